@@ -1,0 +1,34 @@
+# Four Faces: `make play` builds and starts the game, `make test` builds and
+# passes every test. Both install the Debian packages they lack first.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD := build
+
+.PHONY: all build play test bench deps sanitize clean
+
+all: build
+
+deps:
+	@tools/deps.sh core
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake --preset default
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build --preset default -j $(JOBS)
+
+play: build
+	@tools/play.sh
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+bench: build
+	@tools/bench.sh
+
+sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) build-san

@@ -1,0 +1,101 @@
+// fourfaces-sim: the game with no window, driven by a script (docs/sim.md).
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "platform/Content.h"
+#include "platform/headless/SimDriver.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: fourfaces-sim [--seed N] [--dt SECONDS] [--prefs FILE] [--splash]\n"
+               "                     [--content DIR] [--pack DIR] [--ad-fill always|never|ratio:R]\n"
+               "                     [--ad-latency FRAMES] [--ad-autoclose SECONDS] [--log] [SCRIPT]\n"
+               "Reads commands from SCRIPT or standard input; see docs/sim.md.\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ff::SimDriver::Options o;
+  std::string script;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    try {
+      if (a == "--seed") {
+        const char* v = next();
+        if (!v) return Usage();
+        o.seed = std::stoull(v);
+      } else if (a == "--dt") {
+        const char* v = next();
+        if (!v) return Usage();
+        o.dt = std::stod(v);
+        if (!(o.dt > 0 && o.dt < 1)) return Usage();
+      } else if (a == "--prefs") {
+        const char* v = next();
+        if (!v) return Usage();
+        o.prefs = v;
+      } else if (a == "--splash") {
+        o.firstScene = 0;
+      } else if (a == "--content") {
+        const char* v = next();
+        if (!v) return Usage();
+        o.content = v;
+      } else if (a == "--pack") {
+        const char* v = next();
+        if (!v) return Usage();
+        o.pack = v;
+      } else if (a == "--ad-fill") {
+        const char* v = next();
+        if (!v) return Usage();
+        o.adFill = v;
+      } else if (a == "--ad-latency") {
+        const char* v = next();
+        if (!v) return Usage();
+        o.adLatencyFrames = std::stoi(v);
+      } else if (a == "--ad-autoclose") {
+        const char* v = next();
+        if (!v) return Usage();
+        o.adAutoClose = std::stod(v);
+      } else if (a == "--log") {
+        o.echoLog = true;
+      } else if (a == "--help" || a == "-h") {
+        Usage();
+        return 0;
+      } else if (!a.empty() && a[0] == '-') {
+        std::fprintf(stderr, "fourfaces-sim: unknown option %s\n", a.c_str());
+        return Usage();
+      } else {
+        script = a;
+      }
+    } catch (const std::exception&) {
+      std::fprintf(stderr, "fourfaces-sim: bad value for %s\n", a.c_str());
+      return Usage();
+    }
+  }
+  try {
+    ff::SimDriver driver(o);
+    bool ok;
+    if (script.empty()) {
+      ok = driver.Run(std::cin, std::cout, std::cerr);
+    } else {
+      std::ifstream in(script);
+      if (!in) {
+        std::fprintf(stderr, "fourfaces-sim: cannot read %s\n", script.c_str());
+        return 2;
+      }
+      ok = driver.Run(in, std::cout, std::cerr);
+    }
+    std::cout.flush();
+    return ok ? 0 : 1;
+  } catch (const ff::ContentError& e) {
+    std::fprintf(stderr, "fourfaces-sim: %s\n", e.what());
+    return 3;
+  }
+}

@@ -1,0 +1,239 @@
+#include "platform/Content.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace ff {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// The playable categories deal pool indices 0 .. code - 1.
+constexpr size_t kMaleNeeded = 121;
+constexpr size_t kFemaleNeeded = 119;
+
+const char* kSceneFiles[] = {"scenes/splash.json", "scenes/game.json"};
+
+bool LooksLikeImage(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char sig[8] = {};
+  in.read(reinterpret_cast<char*>(sig), 8);
+  if (in.gcount() < 8) return false;
+  static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+  bool isPng = std::equal(sig, sig + 8, png);
+  bool isJpeg = sig[0] == 0xff && sig[1] == 0xd8 && sig[2] == 0xff;
+  return isPng || isJpeg;
+}
+
+}  // namespace
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError(path + ": cannot be read");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+json ReadJson(const std::string& path) {
+  std::string text = ReadFile(path);
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw ContentError(path + ": not valid JSON (" + e.what() + ")");
+  }
+}
+
+std::string Content::DefaultRoot() {
+  if (const char* env = std::getenv("FF_CONTENT")) return env;
+#ifdef FF_SOURCE_DIR
+  if (fs::exists(fs::path(FF_SOURCE_DIR) / "content")) return (fs::path(FF_SOURCE_DIR) / "content").string();
+#endif
+  return "content";
+}
+
+std::string Content::PathOf(const std::string& relative) const {
+  return (fs::path(root_) / relative).string();
+}
+
+Content Content::Load(const std::string& root, const std::string& pack) {
+  Content c;
+  c.root_ = root;
+  if (!fs::is_directory(root)) throw ContentError(root + ": content folder not found");
+  for (const char* f : kSceneFiles) {
+    c.sceneFiles_.push_back(c.PathOf(f));
+    c.scenes_.push_back(ReadJson(c.PathOf(f)));
+  }
+  std::string manifest = pack.empty() ? c.PathOf("pools/manifest.json")
+                                      : (fs::path(pack) / "manifest.json").string();
+  c.LoadPools(manifest);
+  c.LoadArt();
+  c.LoadSounds();
+  c.LoadAnimations();
+  c.LoadTexts();
+  c.LoadConfig();
+  return c;
+}
+
+void Content::LoadPools(const std::string& file) {
+  json m = ReadJson(file);
+  poolDir_ = fs::path(file).parent_path().string();
+  auto fail = [&](const std::string& what) { throw ContentError(file + ": " + what); };
+  if (!m.is_object() || m.value("format", "") != "fourfaces-pack") fail("not a Four Faces pack manifest (\"format\" must be \"fourfaces-pack\")");
+  if (m.value("version", 0) != 1) fail("unsupported pack version");
+  if (m.contains("quarter")) {
+    quarterW_ = m["quarter"].value("w", quarterW_);
+    quarterH_ = m["quarter"].value("h", quarterH_);
+  }
+  std::set<std::string> names;
+  for (const char* pool : {"male", "female"}) {
+    if (!m.contains(pool) || !m[pool].is_array()) fail(std::string("no \"") + pool + "\" list");
+    auto& list = pools_[pool];
+    size_t i = 0;
+    for (const json& e : m[pool]) {
+      std::string where = std::string(pool) + " entry " + std::to_string(i++);
+      if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("image") || !e["image"].is_string())
+        fail(where + ": needs \"name\" and \"image\" texts");
+      std::string name = e["name"], image = e["image"];
+      if (name.empty()) fail(where + ": empty name");
+      if (!names.insert(name).second) fail(where + ": two pictures are named \"" + name + "\"");
+      std::string path = (fs::path(poolDir_) / image).string();
+      if (image.find("..") != std::string::npos || fs::path(image).is_absolute())
+        fail(where + ": image path \"" + image + "\" leaves the pack folder");
+      if (!LooksLikeImage(path)) fail(where + " (\"" + name + "\"): picture " + path + " is missing or not a PNG/JPEG");
+      sprites_.push_back({name, path});
+      list.push_back(&sprites_.back());
+    }
+  }
+  if (pools_["male"].size() < kMaleNeeded)
+    fail("male pool has " + std::to_string(pools_["male"].size()) + " pictures; category 121 needs " + std::to_string(kMaleNeeded));
+  if (pools_["female"].size() < kFemaleNeeded)
+    fail("female pool has " + std::to_string(pools_["female"].size()) + " pictures; category 119 needs " + std::to_string(kFemaleNeeded));
+  auto& both = pools_["both"];
+  both = pools_["male"];
+  both.insert(both.end(), pools_["female"].begin(), pools_["female"].end());
+}
+
+void Content::LoadArt() {
+  std::string file = PathOf("art/art.json");
+  if (!fs::exists(file)) return;
+  json a = ReadJson(file);
+  if (!a.is_object()) throw ContentError(file + ": must map sprite names to files");
+  for (auto& [name, rel] : a.items()) {
+    if (!rel.is_string()) throw ContentError(file + ": sprite \"" + name + "\" needs a file name");
+    std::string path = PathOf("art/" + rel.get<std::string>());
+    if (!LooksLikeImage(path)) throw ContentError(file + ": sprite \"" + name + "\": " + path + " is missing or not a PNG/JPEG");
+    sprites_.push_back({name, path});
+    art_[name] = &sprites_.back();
+  }
+}
+
+void Content::LoadSounds() {
+  const std::string rel = "sounds/sounds.json";
+  std::string file = PathOf(rel);
+  if (!fs::exists(file)) return;  // a scene that names the table reports it missing
+  json t = ReadJson(file);
+  if (!t.is_array()) throw ContentError(file + ": must be a list of sounds");
+  auto& table = soundTables_[rel];
+  for (const json& e : t) {
+    if (!e.is_object() || !e.contains("name") || !e.contains("clip"))
+      throw ContentError(file + ": every sound needs \"name\" and \"clip\"");
+    Sound s;
+    s.name = e["name"];
+    s.clip = PathOf("sounds/" + e["clip"].get<std::string>());
+    s.volume = e.value("volume", 1.0f);
+    s.pitch = e.value("pitch", 1.0f);
+    s.loop = e.value("loop", false);
+    if (!fs::exists(s.clip)) throw ContentError(file + ": sound \"" + s.name + "\": clip " + s.clip + " is missing");
+    table.push_back(std::move(s));
+  }
+}
+
+void Content::LoadAnimations() {
+  std::string file = PathOf("animations/animations.json");
+  if (!fs::exists(file)) return;
+  json a = ReadJson(file);
+  for (auto& [setName, set] : a.items()) {
+    AnimationSet as;
+    as.name = setName;
+    if (!set.is_object() || !set.contains("states")) throw ContentError(file + ": set \"" + setName + "\" has no states");
+    for (auto& [stateName, st] : set["states"].items()) {
+      AnimationState state;
+      state.duration = st.value("duration", 0.0f);
+      for (const json& tr : st.value("tracks", json::array())) {
+        AnimationTrack track;
+        track.object = tr.value("object", "");
+        std::string prop = tr.value("prop", "");
+        if (prop == "position") track.prop = AnimationTrack::kPosition;
+        else if (prop == "scale") track.prop = AnimationTrack::kScale;
+        else if (prop == "alpha") track.prop = AnimationTrack::kAlpha;
+        else if (prop == "color") track.prop = AnimationTrack::kColor;
+        else throw ContentError(file + ": state \"" + stateName + "\": unknown track property \"" + prop + "\"");
+        for (const json& k : tr.value("keys", json::array())) {
+          if (!k.is_array() || k.size() < 2) throw ContentError(file + ": state \"" + stateName + "\": a key is [time, values...]");
+          AnimationTrack::Key key{k[0].get<float>(), {0, 0, 0, 1}};
+          for (size_t j = 1; j < k.size() && j <= 4; ++j) key.v[j - 1] = k[j].get<float>();
+          track.keys.push_back(key);
+        }
+        state.tracks.push_back(std::move(track));
+      }
+      as.states[stateName] = std::move(state);
+    }
+    animations_[setName] = std::move(as);
+  }
+}
+
+void Content::LoadTexts() {
+  fs::path dir = fs::path(root_) / "texts";
+  if (!fs::is_directory(dir)) return;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() != ".txt") continue;
+    std::string rel = "texts/" + e.path().filename().string();
+    texts_[rel] = {rel, ReadFile(e.path().string())};
+  }
+}
+
+void Content::LoadConfig() {
+  std::string file = PathOf("config.json");
+  if (fs::exists(file)) config_ = ReadJson(file);
+}
+
+const json* Content::SceneJson(int index) const {
+  if (index < 0 || index >= static_cast<int>(scenes_.size())) return nullptr;
+  return &scenes_[static_cast<size_t>(index)];
+}
+
+const std::string& Content::SceneFile(int index) const { return sceneFiles_.at(static_cast<size_t>(index)); }
+
+const std::vector<const Sprite*>* Content::Pool(const std::string& name) const {
+  auto it = pools_.find(name);
+  return it == pools_.end() ? nullptr : &it->second;
+}
+
+const Sprite* Content::Art(const std::string& name) const {
+  auto it = art_.find(name);
+  return it == art_.end() ? nullptr : it->second;
+}
+
+const std::vector<Sound>* Content::SoundTable(const std::string& file) const {
+  auto it = soundTables_.find(file);
+  return it == soundTables_.end() ? nullptr : &it->second;
+}
+
+const AnimationSet* Content::Animations(const std::string& name) const {
+  auto it = animations_.find(name);
+  return it == animations_.end() ? nullptr : &it->second;
+}
+
+const TextAsset* Content::Text(const std::string& file) const {
+  auto it = texts_.find(file);
+  return it == texts_.end() ? nullptr : &it->second;
+}
+
+}  // namespace ff

@@ -1,0 +1,81 @@
+// Everything the game loads from content/: the scene descriptions, the
+// picture pools (a pack manifest), scene art, the sound table, animation
+// states, text resources and configuration. Loading checks it all; content
+// that cannot serve stops the start with one ContentError naming the file and
+// the problem, never later in play.
+#pragma once
+#include <deque>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/Object.h"
+
+namespace ff {
+
+struct ContentError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct TextAsset {
+  std::string name;
+  std::string text;
+};
+
+class Content {
+ public:
+  // `root` is the content folder; `pack` an optional folder with a pack
+  // manifest that replaces the sample cast.
+  static Content Load(const std::string& root, const std::string& pack = "");
+  static std::string DefaultRoot();
+
+  const std::string& Root() const { return root_; }
+  std::string PathOf(const std::string& relative) const;
+
+  const nlohmann::json* SceneJson(int index) const;
+  const std::string& SceneFile(int index) const;
+  int SceneCount() const { return static_cast<int>(scenes_.size()); }
+
+  // "male", "female" and "both" (male then female).
+  const std::vector<const Sprite*>* Pool(const std::string& name) const;
+  const Sprite* Art(const std::string& name) const;
+  const std::vector<Sound>* SoundTable(const std::string& file) const;
+  const AnimationSet* Animations(const std::string& name) const;
+  const TextAsset* Text(const std::string& file) const;
+  const nlohmann::json& Config() const { return config_; }
+  const std::string& PoolDir() const { return poolDir_; }
+  float QuarterW() const { return quarterW_; }
+  float QuarterH() const { return quarterH_; }
+
+ private:
+  void LoadPools(const std::string& manifestFile);
+  void LoadArt();
+  void LoadSounds();
+  void LoadAnimations();
+  void LoadTexts();
+  void LoadConfig();
+
+  std::string root_;
+  std::string poolDir_;
+  std::vector<nlohmann::json> scenes_;
+  std::vector<std::string> sceneFiles_;
+  std::deque<Sprite> sprites_;  // stable addresses
+  std::map<std::string, std::vector<const Sprite*>> pools_;
+  std::map<std::string, const Sprite*> art_;
+  std::map<std::string, std::vector<Sound>> soundTables_;
+  std::map<std::string, AnimationSet> animations_;
+  std::map<std::string, TextAsset> texts_;
+  nlohmann::json config_ = nlohmann::json::object();
+  float quarterW_ = 336, quarterH_ = 264;
+};
+
+// Reads a whole file; throws ContentError naming it when it cannot.
+std::string ReadFile(const std::string& path);
+nlohmann::json ReadJson(const std::string& path);
+
+}  // namespace ff

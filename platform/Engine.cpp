@@ -1,0 +1,386 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "platform/Animation.h"
+#include "platform/Content.h"
+#include "platform/PrefStore.h"
+#include "platform/SceneLoader.h"
+#include "platform/headless/RecordingSystem.h"
+
+namespace ff {
+
+namespace {
+
+// Before any ad service is plugged in: every call does nothing.
+class NoAds : public AdService {
+ public:
+  void Initialize(std::function<void()>) override {}
+  int CreateBanner(const std::string&) override { return -1; }
+  void LoadBanner(int) override {}
+  void ShowBanner(int) override {}
+  void HideBanner(int) override {}
+  void DestroyBanner(int) override {}
+  int CreateInterstitial(const std::string&) override { return -1; }
+  void LoadInterstitial(int) override {}
+  bool IsInterstitialReady(int) const override { return false; }
+  void ShowInterstitial(int) override {}
+  void DestroyInterstitial(int) override {}
+  void LoadRewarded(const std::string&) override {}
+  bool IsRewardedReady() const override { return false; }
+  void ShowRewarded() override {}
+  int Subscribe(int, AdHandlers) override { return -1; }
+  void Unsubscribe(int) override {}
+  void Update(double) override {}
+  std::vector<std::string> TakeCalls() override { return {}; }
+};
+
+// A press that moves farther than this (canvas units) becomes a drag.
+constexpr float kDragThreshold = 6;
+
+}  // namespace
+
+float Camera::Scale() const {
+  return std::min(screenW / kCanvasW, screenH / kCanvasH);
+}
+
+Vec2 Camera::Offset() const {
+  float s = Scale();
+  return {(screenW - kCanvasW * s) * 0.5f, (screenH - kCanvasH * s) * 0.5f};
+}
+
+Vec3 Camera::ScreenToWorld(Vec2 p) const {
+  float s = Scale();
+  Vec2 o = Offset();
+  return {(p.x - o.x) / s - kCanvasW * 0.5f, kCanvasH * 0.5f - (p.y - o.y) / s, 0};
+}
+
+Vec2 Camera::WorldToScreen(Vec3 w) const {
+  float s = Scale();
+  Vec2 o = Offset();
+  return {o.x + (w.x + kCanvasW * 0.5f) * s, o.y + (kCanvasH * 0.5f - w.y) * s};
+}
+
+Engine::Engine(const Content& content, PrefStore& prefs, uint64_t seed)
+    : content_(content), prefs_(prefs), rng_(seed), ads_(std::make_unique<NoAds>()) {
+  ownSystem_ = std::make_unique<RecordingSystem>();
+  system_ = ownSystem_.get();
+  wallClock = [] {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+  };
+}
+
+Engine::~Engine() {
+  scene_.reset();
+  prefs_.Flush();
+}
+
+void Engine::SetAds(std::unique_ptr<AdService> ads) { ads_ = std::move(ads); }
+void Engine::SetSystem(SystemCalls* system) { system_ = system ? system : ownSystem_.get(); }
+
+void Engine::Boot(int first) {
+  pending_ = first;
+  SwitchScene();
+}
+
+void Engine::LoadScene(int index) { pending_ = index; }
+
+void Engine::SwitchScene() {
+  if (pending_ < 0) return;
+  int index = pending_;
+  pending_ = -1;
+  // Old objects go first: their sequences, tweens, sounds and contacts with them.
+  contacts_.clear();
+  playing_.clear();
+  pressed_ = dragging_ = false;
+  pressTarget_ = dragTarget_ = clickTarget_ = nullptr;
+  scene_.reset();
+  audio_.Clear();
+  scene_ = BuildScene(*this, content_, index);
+}
+
+void Engine::PointerDown(Vec2 s) { queue_.push_back({PointerEvent::kDown, s}); }
+void Engine::PointerMove(Vec2 s) { queue_.push_back({PointerEvent::kMove, s}); }
+void Engine::PointerUp(Vec2 s) { queue_.push_back({PointerEvent::kUp, s}); }
+void Engine::BackKey() { backQueued_ = true; }
+
+void Engine::Frame(double dt) {
+  if (!scene_) SwitchScene();
+  ++frame_;
+  dt_ = dt;
+  time_ += dt;
+  ads_->Update(dt);
+
+  // Controllers added before this frame get their start first, in scene order.
+  for (size_t i = 0; i < scene_->Controllers().size(); ++i) {
+    Behaviour* b = scene_->Controllers()[i];
+    if (!b->started_) {
+      b->started_ = true;
+      b->Start();
+    }
+  }
+
+  backDown_ = backQueued_;
+  backQueued_ = false;
+  DispatchInput();
+  UpdateTriggers();
+
+  for (size_t i = 0; i < scene_->Controllers().size(); ++i) scene_->Controllers()[i]->Update();
+
+  scene_->Sequences().Resume(time_, frame_);
+  scene_->GetTweens().Update(dt, rng_);
+  AdvanceAnimations(dt);
+  audio_.Update(dt);
+  UpdateTriggers();
+
+  if (onDraw) onDraw();
+  scene_->Sequences().EndOfFrame(time_, frame_);
+  prefs_.Tick(wallClock());
+  SwitchScene();
+}
+
+// ---- input -------------------------------------------------------------
+
+std::vector<Object*> Engine::HitsAt(Vec3 w) {
+  std::vector<Object*> hits;
+  const auto& order = scene_->DrawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Object* o = *it;
+    bool catches = (o->image && o->image->raycast) || (o->text && o->text->raycast);
+    if (!catches || !o->Shown() || !o->BlocksRaycasts()) continue;
+    if (o->WorldRect().Contains(w.x, w.y)) hits.push_back(o);
+  }
+  return hits;
+}
+
+namespace {
+
+Object* Bubble(Object* from, unsigned handler) {
+  for (Object* o = from; o; o = o->Parent())
+    for (Behaviour* b : o->Behaviours())
+      if (b->Handles() & handler) return o;
+  return nullptr;
+}
+
+template <class F>
+void Each(Object* o, unsigned handler, F f) {
+  if (!o) return;
+  // Copy: a handler may change the object's behaviours only through the scene,
+  // which never removes them mid-frame, but keep the walk safe anyway.
+  std::vector<Behaviour*> bs = o->Behaviours();
+  for (Behaviour* b : bs)
+    if (b->Handles() & handler) f(b);
+}
+
+Object* ButtonAt(Object* from) {
+  for (Object* o = from; o; o = o->Parent())
+    if (o->button) return o;
+  return nullptr;
+}
+
+}  // namespace
+
+void Engine::DispatchInput() {
+  // Events queued by the backend since the last frame, in order.
+  std::vector<PointerEvent> events = std::exchange(queue_, {});
+  for (const PointerEvent& e : events) {
+    if (!scene_ || pending_ >= 0) break;  // a scene change drops the rest
+    switch (e.kind) {
+      case PointerEvent::kDown: OnDown(e.screen); break;
+      case PointerEvent::kMove: OnMove(e.screen); break;
+      case PointerEvent::kUp: OnUp(e.screen); break;
+    }
+  }
+}
+
+void Engine::OnDown(Vec2 s) {
+  pointer_ = s;
+  Vec3 w = camera.ScreenToWorld(s);
+  if (overlayInput && overlayInput(w, 0)) return;
+  pressed_ = true;
+  dragging_ = false;
+  pressAt_ = s;
+  auto hits = HitsAt(w);
+  Object* top = hits.empty() ? nullptr : hits.front();
+  pressTarget_ = Bubble(top, Behaviour::kPointerDown);
+  dragTarget_ = Bubble(top, Behaviour::kDrag);
+  clickTarget_ = ButtonAt(top);
+  Each(pressTarget_, Behaviour::kPointerDown, [](Behaviour* b) { b->OnPointerDown(); });
+}
+
+void Engine::OnMove(Vec2 s) {
+  pointer_ = s;
+  if (overlayInput && overlayInput(camera.ScreenToWorld(s), 1)) return;
+  if (!pressed_) return;
+  if (!dragging_) {
+    float k = camera.Scale();
+    float dx = (s.x - pressAt_.x) / k, dy = (s.y - pressAt_.y) / k;
+    if (dx * dx + dy * dy < kDragThreshold * kDragThreshold || !dragTarget_) return;
+    dragging_ = true;
+    clickTarget_ = nullptr;  // a drag is never a click
+    Each(dragTarget_, Behaviour::kDrag, [](Behaviour* b) { b->OnBeginDrag(); });
+  }
+  Each(dragTarget_, Behaviour::kDrag, [](Behaviour* b) { b->OnDrag(); });
+}
+
+void Engine::OnUp(Vec2 s) {
+  pointer_ = s;
+  Vec3 w = camera.ScreenToWorld(s);
+  if (overlayInput && overlayInput(w, 2)) return;
+  if (!pressed_) return;
+  pressed_ = false;
+  auto hits = HitsAt(w);
+  Object* top = hits.empty() ? nullptr : hits.front();
+  if (!dragging_) {
+    Object* released = ButtonAt(top);
+    if (clickTarget_ && released == clickTarget_ && clickTarget_->button->interactable &&
+        clickTarget_->Shown()) {
+      Click(*clickTarget_);
+    }
+  } else {
+    // The drop goes to the topmost object under the pointer that takes drops.
+    if (Object* drop = Bubble(top, Behaviour::kDrop))
+      Each(drop, Behaviour::kDrop, [](Behaviour* b) { b->OnDrop(); });
+    Each(dragTarget_, Behaviour::kDrag, [](Behaviour* b) { b->OnEndDrag(); });
+  }
+  dragging_ = false;
+  pressTarget_ = dragTarget_ = clickTarget_ = nullptr;
+}
+
+void Engine::Click(Object& object) {
+  if (!object.button) return;
+  // Copy: an action may load a scene, but objects live until the frame ends.
+  std::vector<BoundAction> actions = object.button->onClick;
+  for (const BoundAction& a : actions) Perform(a);
+}
+
+void Engine::Perform(const BoundAction& a) {
+  if (!a.target || a.op < 0) return;
+  a.target->Operations().At(a.op).fn(a.target, a.arg);
+}
+
+// ---- triggers ------------------------------------------------------------
+
+void Engine::UpdateTriggers() {
+  std::vector<Object*> movers, zones;
+  for (Object* o : scene_->Colliders()) {
+    if (!o->Shown()) continue;
+    bool zone = false;
+    for (Behaviour* b : o->Behaviours())
+      if (b->Handles() & Behaviour::kTrigger) zone = true;
+    (zone ? zones : movers).push_back(o);
+  }
+  auto box = [](Object* o) {
+    Vec3 p = o->WorldPosition();
+    Vec3 s = o->WorldScale();
+    return Rect{p.x + o->collider->offset.x * s.x, p.y + o->collider->offset.y * s.y,
+                o->collider->size.x * std::fabs(s.x), o->collider->size.y * std::fabs(s.y)};
+  };
+  std::vector<std::pair<Object*, Object*>> now;
+  for (Object* z : zones) {
+    Rect zr = box(z);
+    for (Object* m : movers)
+      if (zr.Overlaps(box(m))) now.emplace_back(z, m);
+  }
+  // Exits first (in the order the contacts began), then entries.
+  for (auto& c : contacts_)
+    if (std::find(now.begin(), now.end(), c) == now.end())
+      Each(c.first, Behaviour::kTrigger, [&](Behaviour* b) { b->OnTriggerExit2D(*c.second); });
+  for (auto& c : now)
+    if (std::find(contacts_.begin(), contacts_.end(), c) == contacts_.end())
+      Each(c.first, Behaviour::kTrigger, [&](Behaviour* b) { b->OnTriggerEnter2D(*c.second); });
+  contacts_ = std::move(now);
+}
+
+// ---- animation -----------------------------------------------------------
+
+void Engine::PlayState(Animator& animator, Object& owner, const std::string& state) {
+  animator.state = state;
+  animator.time = 0;
+  ++animator.plays;
+  animEvents_.push_back(owner.Name() + ":" + state);
+  if (animEvents_.size() > 4096) animEvents_.erase(animEvents_.begin(), animEvents_.begin() + 2048);
+  bool known = false;
+  for (auto& p : playing_) known = known || p.animator == &animator;
+  if (!known) playing_.push_back({&animator, &owner});
+  AdvanceAnimations(0);
+}
+
+namespace {
+
+void Sample(const AnimationTrack& tr, float t, float out[4]) {
+  const auto& k = tr.keys;
+  if (t <= k.front().t) {
+    std::copy(k.front().v, k.front().v + 4, out);
+    return;
+  }
+  for (size_t i = 1; i < k.size(); ++i) {
+    if (t <= k[i].t) {
+      float span = k[i].t - k[i - 1].t;
+      float u = span <= 0 ? 1 : (t - k[i - 1].t) / span;
+      for (int j = 0; j < 4; ++j) out[j] = k[i - 1].v[j] + (k[i].v[j] - k[i - 1].v[j]) * u;
+      return;
+    }
+  }
+  std::copy(k.back().v, k.back().v + 4, out);
+}
+
+}  // namespace
+
+void Engine::AdvanceAnimations(double dt) {
+  for (auto it = playing_.begin(); it != playing_.end();) {
+    Animator& an = *it->animator;
+    const AnimationState* st = nullptr;
+    if (an.set) {
+      auto f = an.set->states.find(an.state);
+      if (f != an.set->states.end()) st = &f->second;
+    }
+    if (!st) {
+      it = playing_.erase(it);
+      continue;
+    }
+    an.time += static_cast<float>(dt);
+    float t = std::min(an.time, st->duration);
+    for (const AnimationTrack& tr : st->tracks) {
+      if (tr.keys.empty()) continue;
+      Object* target = tr.object.empty() ? it->owner : scene_->Find(tr.object);
+      if (!target) continue;
+      float v[4];
+      Sample(tr, t, v);
+      switch (tr.prop) {
+        case AnimationTrack::kPosition: target->localPosition = {v[0], v[1], target->localPosition.z}; break;
+        case AnimationTrack::kScale: target->localScale = {v[0], v[1], 1}; break;
+        case AnimationTrack::kAlpha:
+          if (target->canvasGroup) target->canvasGroup->alpha = v[0];
+          else if (target->image) target->image->color.a = v[0];
+          break;
+        case AnimationTrack::kColor:
+          if (target->image) target->image->color = {v[0], v[1], v[2], v[3]};
+          break;
+      }
+    }
+    if (an.time >= st->duration) it = playing_.erase(it);
+    else ++it;
+  }
+  // Particles and trails are scene-driven effects with a little state of their own.
+  for (Object* o : scene_->Effects()) {
+    if (o->particles && o->particles->playing) {
+      o->particles->time += static_cast<float>(dt);
+      if (o->particles->time >= o->particles->duration) o->particles->playing = false;
+    }
+    if (o->trail && o->Shown()) {
+      Vec3 p = o->WorldPosition();
+      auto& pts = o->trail->points;
+      float d = o->trail->minDistance;
+      if (pts.empty() || std::fabs(pts.back().x - p.x) + std::fabs(pts.back().y - p.y) >= d) {
+        pts.push_back({p.x, p.y});
+        if (pts.size() > o->trail->maxPoints) pts.erase(pts.begin());
+      }
+    }
+  }
+}
+
+}  // namespace ff

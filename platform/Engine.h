@@ -1,0 +1,152 @@
+// The frame loop and the services a scene's controllers use. Backends and the
+// headless driver feed it input and frame durations and read back what to
+// draw and play; the controllers never see a backend.
+//
+// One frame, in order:
+//   1. game time advances by dt; the ad service delivers its due events;
+//   2. controllers that have not run yet get their once-before-first-frame call;
+//   3. queued input: presses, drag begin/move/end, drops, clicks; the back key
+//      is latched for this frame;
+//   4. trigger contacts are updated (enter/exit);
+//   5. every controller's per-frame hook, in scene order;
+//   6. timed sequences whose wait is over resume;
+//   7. tweens, animation states, particles, trails and audio positions advance;
+//   8. trigger contacts are updated again (positions set in code this frame);
+//   9. the draw callback runs (backends draw here);
+//  10. sequences waiting for the end of the frame resume;
+//  11. the preference store flushes if due;
+//  12. a scene load asked for during the frame takes effect: every object of
+//      the old scene is destroyed and the new scene's controllers created.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/AdService.h"
+#include "platform/Audio.h"
+#include "platform/Log.h"
+#include "platform/Math.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/System.h"
+
+namespace ff {
+
+class Content;
+class PrefStore;
+
+struct Camera {
+  // Portrait reference canvas; world units are canvas pixels with the origin
+  // at the centre and y up.
+  static constexpr float kCanvasW = 720, kCanvasH = 1280;
+  float screenW = kCanvasW, screenH = kCanvasH;  // window in pixels
+  float Scale() const;
+  Vec2 Offset() const;  // letterbox offset in pixels
+  Vec3 ScreenToWorld(Vec2 screen) const;
+  Vec2 WorldToScreen(Vec3 world) const;
+};
+
+class Engine {
+ public:
+  Engine(const Content& content, PrefStore& prefs, uint64_t seed = 1);
+  ~Engine();
+
+  // Scene 0 is the splash, scene 1 the game. The first Frame loads `first`.
+  void Boot(int first);
+  void LoadScene(int index);  // takes effect after the current frame
+  Scene* Current() { return scene_.get(); }
+  int PendingScene() const { return pending_; }
+
+  void Frame(double dt);
+  std::function<void()> onDraw;
+
+  // Input, in screen pixels; queued and dispatched at the next frame.
+  void PointerDown(Vec2 screen);
+  void PointerMove(Vec2 screen);
+  void PointerUp(Vec2 screen);
+  void BackKey();
+  Camera camera;
+
+  // What controllers read.
+  double Time() const { return time_; }
+  double DeltaTime() const { return dt_; }
+  long FrameCount() const { return frame_; }
+  Vec2 PointerScreen() const { return pointer_; }
+  bool BackKeyDown() const { return backDown_; }
+
+  // Performs every action bound to a button, exactly as a tap on it does.
+  void Click(Object& object);
+  void Perform(const BoundAction& action);
+
+  PrefStore& Prefs() { return prefs_; }
+  const Content& GetContent() const { return content_; }
+  Log& GetLog() { return log_; }
+  Random& Rng() { return rng_; }
+  AudioSystem& Audio() { return audio_; }
+  AdService& Ads() { return *ads_; }
+  SystemCalls& System() { return *system_; }
+  void SetAds(std::unique_ptr<AdService> ads);
+  void SetSystem(SystemCalls* system);
+  bool QuitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+
+  // Animation states played since the last call: "player-object:state".
+  std::vector<std::string> TakeAnimationEvents() { return std::exchange(animEvents_, {}); }
+  void PlayState(Animator& animator, Object& owner, const std::string& state);
+
+  // Raycast: the objects that catch the pointer at a world point, topmost first.
+  std::vector<Object*> HitsAt(Vec3 world);
+  // Lets an overlay (an ad card) take input before the scene; true = consumed.
+  std::function<bool(Vec3 world, int phase)> overlayInput;
+
+  // Wall time for the store's flush pacing; backends may override it.
+  std::function<double()> wallClock;
+
+ private:
+  struct PointerEvent {
+    enum Kind { kDown, kMove, kUp } kind;
+    Vec2 screen;
+  };
+  void SwitchScene();
+  void DispatchInput();
+  void OnDown(Vec2 screen);
+  void OnMove(Vec2 screen);
+  void OnUp(Vec2 screen);
+  void UpdateTriggers();
+  void AdvanceAnimations(double dt);
+
+  const Content& content_;
+  PrefStore& prefs_;
+  Log log_;
+  Random rng_;
+  AudioSystem audio_;
+  std::unique_ptr<AdService> ads_;
+  std::unique_ptr<SystemCalls> ownSystem_;
+  SystemCalls* system_ = nullptr;
+  std::unique_ptr<Scene> scene_;
+  int pending_ = -1;
+  double time_ = 0, dt_ = 0;
+  long frame_ = 0;
+  bool quit_ = false;
+
+  std::vector<PointerEvent> queue_;
+  bool backQueued_ = false, backDown_ = false;
+  Vec2 pointer_;
+  bool pressed_ = false, dragging_ = false;
+  Vec2 pressAt_;
+  Object* pressTarget_ = nullptr;  // object whose handlers took the press
+  Object* dragTarget_ = nullptr;   // object that takes drag events
+  Object* clickTarget_ = nullptr;  // object with the button pressed
+
+  std::vector<std::pair<Object*, Object*>> contacts_;
+  std::vector<std::string> animEvents_;
+  struct Playing {
+    Animator* animator;
+    Object* owner;
+  };
+  std::vector<Playing> playing_;
+};
+
+}  // namespace ff

@@ -1,0 +1,341 @@
+#include "platform/SceneLoader.h"
+
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Behaviour.h"
+#include "platform/Content.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+namespace ff {
+
+using nlohmann::json;
+
+namespace {
+
+struct Loader {
+  Engine& engine;
+  const Content& content;
+  Scene& scene;
+  std::string file;
+
+  [[noreturn]] void Fail(const std::string& object, const std::string& problem) const {
+    throw ContentError(file + ": object '" + object + "': " + problem);
+  }
+
+  static float Num(const json& j, float def) { return j.is_number() ? j.get<float>() : def; }
+
+  Color ParseColor(const std::string& obj, const json& j) const {
+    if (j.is_array() && (j.size() == 3 || j.size() == 4))
+      return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    if (j.is_string()) {
+      std::string s = j;
+      if (!s.empty() && s[0] == '#' && (s.size() == 7 || s.size() == 9)) {
+        auto byte = [&](size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
+        return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+      }
+    }
+    Fail(obj, "bad colour " + j.dump() + " (use [r,g,b,a] or \"#rrggbb\")");
+  }
+
+  Vec3 ParseVec(const std::string& obj, const json& j, float z = 0) const {
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) Fail(obj, "bad vector " + j.dump());
+    return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : z};
+  }
+
+  void Build(const json& node, Object* parent, std::vector<std::pair<Object*, const json*>>& out) {
+    if (!node.is_object() || !node.contains("name") || !node["name"].is_string())
+      throw ContentError(file + ": every object needs a \"name\"" + (parent ? " (under '" + parent->Name() + "')" : ""));
+    std::string name = node["name"];
+    if (scene.Find(name)) Fail(name, "the name is used twice");
+    static const std::set<std::string> keys = {"name", "tag", "shown", "pos", "scale", "size", "image", "text",
+                                               "slider", "button", "group", "canvas", "collider", "animator",
+                                               "particles", "trail", "controllers", "children", "note"};
+    for (auto& [k, v] : node.items())
+      if (!keys.count(k)) Fail(name, "unknown property \"" + k + "\"");
+    Object* o = scene.Create(name, parent);
+    o->tag = node.value("tag", "");
+    o->SetShown(node.value("shown", true));
+    if (node.contains("pos")) o->localPosition = ParseVec(name, node["pos"]);
+    if (node.contains("scale")) o->localScale = ParseVec(name, node["scale"], 1);
+    if (node.contains("size")) {
+      Vec3 s = ParseVec(name, node["size"]);
+      o->size = {s.x, s.y};
+    }
+    if (node.contains("image")) {
+      const json& j = node["image"];
+      Image im;
+      if (j.contains("color")) im.color = ParseColor(name, j["color"]);
+      if (j.contains("sprite")) {
+        std::string sp = j["sprite"];
+        im.sprite = content.Art(sp);
+        if (!im.sprite) Fail(name, "unknown sprite \"" + sp + "\"");
+      }
+      im.fill = Num(j.value("fill", json(1.0)), 1);
+      im.raycast = j.value("raycast", true);
+      if (j.contains("material")) {
+        im.ownMaterial = true;
+        im.material = ParseColor(name, j["material"]);
+      }
+      o->image = im;
+    }
+    if (node.contains("text")) {
+      const json& j = node["text"];
+      Text t;
+      t.text = j.value("text", "");
+      if (j.contains("color")) t.color = ParseColor(name, j["color"]);
+      t.size = j.value("size", 28.0f);
+      t.bold = j.value("bold", false);
+      std::string al = j.value("align", "center");
+      t.align = al == "left" ? -1 : al == "right" ? 1 : 0;
+      t.raycast = j.value("raycast", false);
+      o->text = t;
+    }
+    if (node.contains("slider")) {
+      Slider s;
+      s.value = node["slider"].value("value", 0.0f);
+      o->slider = s;
+    }
+    if (node.contains("button")) {
+      Button b;
+      b.interactable = node["button"].value("interactable", true);
+      for (const json& a : node["button"].value("onClick", json::array())) {
+        if (!a.is_string()) Fail(name, "a bound action must be a text like \"Class.Operation(1)\"");
+        b.onClick.push_back({a.get<std::string>()});
+      }
+      o->button = b;
+    }
+    if (node.contains("group")) {
+      CanvasGroup g;
+      g.alpha = node["group"].value("alpha", 1.0f);
+      g.blocksRaycasts = node["group"].value("blocks", true);
+      o->canvasGroup = g;
+    }
+    if (node.contains("canvas")) {
+      Canvas c;
+      c.planeDistance = node["canvas"].value("plane", 100.0f);
+      o->canvas = c;
+    }
+    if (node.contains("collider")) {
+      Collider c;
+      Vec3 s = ParseVec(name, node["collider"].value("size", json::array({0, 0})));
+      c.size = {s.x, s.y};
+      if (node["collider"].contains("offset")) {
+        Vec3 off = ParseVec(name, node["collider"]["offset"]);
+        c.offset = {off.x, off.y};
+      }
+      o->collider = c;
+    }
+    if (node.contains("animator")) {
+      Animator a;
+      std::string set = node["animator"].value("set", "");
+      a.set = content.Animations(set);
+      if (!a.set) Fail(name, "unknown animation set \"" + set + "\"");
+      o->animator = a;
+    }
+    if (node.contains("particles")) {
+      Particles p;
+      p.duration = node["particles"].value("duration", 2.0f);
+      o->particles = p;
+    }
+    if (node.contains("trail")) {
+      Trail t;
+      t.maxPoints = node["trail"].value("max", 64u);
+      t.width = node["trail"].value("width", 10.0f);
+      if (node["trail"].contains("color")) t.color = ParseColor(name, node["trail"]["color"]);
+      o->trail = t;
+    }
+    if (node.contains("controllers")) out.emplace_back(o, &node["controllers"]);
+    for (const json& child : node.value("children", json::array())) Build(child, o, out);
+  }
+
+  // Fills a controller's scene-set fields from its "fields" object.
+  class Binder : public FieldVisitor {
+   public:
+    Binder(Loader& l, Object* o, Behaviour* b, const json& fields) : l_(l), o_(o), b_(b), fields_(fields) {}
+
+    void Finish() {
+      for (auto& [k, v] : fields_.items())
+        if (!seen_.count(k)) Fail(k, "is not a field of " + std::string(b_->ClassName()));
+    }
+
+    void Int(const char* n, int& v) override { if (auto* j = Get(n)) v = Typed<int>(n, *j); }
+    void Float(const char* n, float& v) override { if (auto* j = Get(n)) v = Typed<float>(n, *j); }
+    void Bool(const char* n, bool& v) override { if (auto* j = Get(n)) v = Typed<bool>(n, *j); }
+    void String(const char* n, std::string& v) override { if (auto* j = Get(n)) v = Typed<std::string>(n, *j); }
+    void ColorField(const char* n, Color& v) override { if (auto* j = Get(n)) v = l_.ParseColor(o_->Name(), *j); }
+    void Vec3Field(const char* n, Vec3& v) override { if (auto* j = Get(n)) v = l_.ParseVec(o_->Name(), *j); }
+    void IntList(const char* n, std::vector<int>& v) override { if (auto* j = Get(n)) v = Typed<std::vector<int>>(n, *j); }
+    void StringList(const char* n, std::vector<std::string>& v) override {
+      if (auto* j = Get(n)) v = Typed<std::vector<std::string>>(n, *j);
+    }
+    void Vec3List(const char* n, std::vector<Vec3>& v) override {
+      if (auto* j = Get(n)) {
+        v.clear();
+        for (const json& e : *j) v.push_back(l_.ParseVec(o_->Name(), e));
+      }
+    }
+    void RefList(const char* n, RefKind kind, void** slots, size_t count) override {
+      const json* j = Get(n);
+      if (!j) return;
+      std::vector<json> names;
+      if (count == 1 && !j->is_array()) names.push_back(*j);
+      else if (j->is_array()) names = j->get<std::vector<json>>();
+      else Fail(n, "needs a list of " + std::to_string(count) + " object names");
+      if (names.size() != count) Fail(n, "needs " + std::to_string(count) + " object names, has " + std::to_string(names.size()));
+      for (size_t i = 0; i < count; ++i) {
+        if (names[i].is_null()) continue;
+        if (!names[i].is_string()) Fail(n, "names objects by their names");
+        std::string target = names[i];
+        Object* t = l_.scene.Find(target);
+        if (!t) Fail(n, "no object named '" + target + "'");
+        slots[i] = Component(n, t, kind);
+      }
+    }
+    void SpriteList(const char* n, std::vector<const Sprite*>& v) override {
+      if (auto* j = Get(n)) {
+        std::string pool = Typed<std::string>(n, *j);
+        if (pool.rfind("pool:", 0) != 0) Fail(n, "names a picture pool as \"pool:male\", \"pool:female\" or \"pool:both\"");
+        auto* p = l_.content.Pool(pool.substr(5));
+        if (!p) Fail(n, "no picture pool \"" + pool.substr(5) + "\"");
+        v = *p;
+      }
+    }
+    void SpriteRef(const char* n, const Sprite*& v) override {
+      if (auto* j = Get(n)) {
+        std::string s = Typed<std::string>(n, *j);
+        v = l_.content.Art(s);
+        if (!v) Fail(n, "unknown sprite \"" + s + "\"");
+      }
+    }
+    void SoundTable(const char* n, std::vector<Sound>& v) override {
+      if (auto* j = Get(n)) {
+        std::string f = Typed<std::string>(n, *j);
+        auto* t = l_.content.SoundTable(f);
+        if (!t) Fail(n, "sound table \"" + f + "\" is missing");
+        v = *t;
+      }
+    }
+    void TextResource(const char* n, const TextAsset*& v) override {
+      if (auto* j = Get(n)) {
+        std::string f = Typed<std::string>(n, *j);
+        v = l_.content.Text(f);
+        if (!v) Fail(n, "text resource \"" + f + "\" is missing");
+      }
+    }
+
+   private:
+    const json* Get(const char* n) {
+      seen_.insert(n);
+      auto it = fields_.find(n);
+      return it == fields_.end() ? nullptr : &*it;
+    }
+    template <class T>
+    T Typed(const char* n, const json& j) {
+      try {
+        return j.get<T>();
+      } catch (const json::exception&) {
+        Fail(n, "has the wrong type: " + j.dump());
+      }
+    }
+    [[noreturn]] void Fail(const std::string& field, const std::string& problem) {
+      l_.Fail(o_->Name(), std::string(b_->ClassName()) + " field '" + field + "' " + problem);
+    }
+    void* Component(const char* n, Object* t, RefKind kind) {
+      auto need = [&](auto& opt, const char* what) -> void* {
+        if (!opt) Fail(n, "'" + t->Name() + "' has no " + what);
+        return &*opt;
+      };
+      switch (kind) {
+        case RefKind::Object: return t;
+        case RefKind::Image: return need(t->image, "image");
+        case RefKind::Text: return need(t->text, "text label");
+        case RefKind::Slider: return need(t->slider, "slider");
+        case RefKind::Button: return need(t->button, "button");
+        case RefKind::CanvasGroup: return need(t->canvasGroup, "canvas group");
+        case RefKind::Canvas: return need(t->canvas, "canvas");
+        case RefKind::Animator: return need(t->animator, "animation player");
+        case RefKind::Particles: return need(t->particles, "particle effect");
+        case RefKind::Trail: return need(t->trail, "trail drawer");
+      }
+      return nullptr;
+    }
+    Loader& l_;
+    Object* o_;
+    Behaviour* b_;
+    const json& fields_;
+    std::set<std::string> seen_;
+  };
+
+  void ResolveAction(Object* o, BoundAction& a) {
+    // "Class.Operation" or "Class.Operation(N)".
+    const std::string& t = a.text;
+    size_t dot = t.find('.');
+    if (dot == std::string::npos) Fail(o->Name(), "bound action \"" + t + "\" is not Class.Operation");
+    std::string cls = t.substr(0, dot);
+    std::string op = t.substr(dot + 1);
+    size_t paren = op.find('(');
+    if (paren != std::string::npos) {
+      if (op.back() != ')') Fail(o->Name(), "bound action \"" + t + "\" has a bad argument");
+      std::string arg = op.substr(paren + 1, op.size() - paren - 2);
+      op = op.substr(0, paren);
+      try {
+        size_t used = 0;
+        a.arg = std::stoi(arg, &used);
+        if (used != arg.size()) throw std::invalid_argument(arg);
+      } catch (const std::exception&) {
+        Fail(o->Name(), "bound action \"" + t + "\": the argument must be an integer");
+      }
+      a.hasArg = true;
+    }
+    a.target = scene.FindController(cls);
+    if (!a.target) Fail(o->Name(), "bound action \"" + t + "\": the scene has no " + cls);
+    a.op = a.target->Operations().Find(op);
+    if (a.op < 0) Fail(o->Name(), "bound action \"" + t + "\": " + cls + " has no operation " + op);
+    const auto& entry = a.target->Operations().At(a.op);
+    if (entry.takesArg && !a.hasArg) Fail(o->Name(), "bound action \"" + t + "\": " + op + " takes an integer");
+    if (!entry.takesArg && a.hasArg) Fail(o->Name(), "bound action \"" + t + "\": " + op + " takes no argument");
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> BuildScene(Engine& engine, const Content& content, int index) {
+  const json* doc = content.SceneJson(index);
+  if (!doc) throw ContentError("scene " + std::to_string(index) + " does not exist");
+  const std::string& file = content.SceneFile(index);
+  auto scene = std::make_unique<Scene>(engine, index, file);
+  Loader l{engine, content, *scene, file};
+  if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
+    throw ContentError(file + ": needs an \"objects\" list");
+
+  std::vector<std::pair<Object*, const json*>> withControllers;
+  for (const json& node : (*doc)["objects"]) l.Build(node, nullptr, withControllers);
+
+  std::vector<std::pair<Behaviour*, const json*>> created;
+  for (auto& [o, list] : withControllers) {
+    for (const json& c : *list) {
+      std::string cls = c.value("class", "");
+      auto b = ControllerRegistry::Get().Create(cls);
+      if (!b) l.Fail(o->Name(), "unknown controller class \"" + cls + "\"");
+      Behaviour* raw = scene->Attach(o, std::move(b));
+      created.emplace_back(raw, &c);
+    }
+  }
+  for (auto& [b, c] : created) {
+    static const json kEmpty = json::object();
+    const json& fields = c->contains("fields") ? (*c)["fields"] : kEmpty;
+    Loader::Binder binder(l, &b->GetObject(), b, fields);
+    b->Fields(binder);
+    binder.Finish();
+  }
+  for (const auto& o : scene->Objects())
+    if (o->button)
+      for (BoundAction& a : o->button->onClick) l.ResolveAction(o.get(), a);
+  for (Behaviour* b : scene->Controllers()) b->Awake();
+  return scene;
+}
+
+}  // namespace ff

@@ -1,0 +1,236 @@
+#include "platform/SimAds.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+
+namespace ff {
+
+bool SimAds::ParseFill(const std::string& text, Config& c) {
+  if (text == "always") {
+    c.fill = Config::kAlways;
+  } else if (text == "never") {
+    c.fill = Config::kNever;
+  } else if (text.rfind("ratio:", 0) == 0) {
+    try {
+      c.ratio = std::stod(text.substr(6));
+    } catch (const std::exception&) {
+      return false;
+    }
+    if (c.ratio < 0 || c.ratio > 1) return false;
+    c.fill = Config::kRatio;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+SimAds::SimAds(Engine& engine, Config config) : engine_(engine), config_(config), rng_(config.seed) {
+  objects_[kRewardedObject] = {Object::kRewarded, ""};
+  // While a card shows it takes every touch; a release over its close
+  // control closes it.
+  engine_.overlayInput = [this](Vec3 w, int phase) {
+    if (card_.kind == Card::kNone) return false;
+    // The close control sits in the top right corner of the canvas.
+    if (phase == 2 && w.x > 240 && w.y > 500) CloseCard();
+    return true;
+  };
+}
+
+void SimAds::Call(std::string c) {
+  calls_.push_back(std::move(c));
+  if (calls_.size() > 4096) calls_.erase(calls_.begin(), calls_.begin() + 2048);
+}
+
+bool SimAds::Fills() {
+  switch (config_.fill) {
+    case Config::kAlways: return true;
+    case Config::kNever: return false;
+    case Config::kRatio: return std::uniform_real_distribution<double>(0, 1)(rng_) < config_.ratio;
+  }
+  return false;
+}
+
+void SimAds::Queue(int object, AdEvent e, std::string message, int delay) {
+  events_.push_back({frame_ + (delay < 0 ? config_.latencyFrames : delay), object, e, std::move(message)});
+}
+
+void SimAds::QueueLoad(int object) {
+  Object& o = objects_[object];
+  o.loading = true;
+  Pending p{frame_ + config_.latencyFrames, object, AdEvent::kLoaded, {}, true};
+  events_.push_back(p);
+}
+
+void SimAds::Initialize(std::function<void()> done) {
+  Call("Initialize");
+  initDone_ = std::move(done);
+}
+
+int SimAds::CreateBanner(const std::string& unit) {
+  int id = nextId_++;
+  objects_[id] = {Object::kBanner, unit};
+  Call("CreateBanner " + unit + " adaptive-full-width bottom");
+  return id;
+}
+
+void SimAds::LoadBanner(int b) {
+  auto it = objects_.find(b);
+  if (it == objects_.end() || it->second.destroyed) return;
+  Call("LoadBanner " + it->second.unit);
+  QueueLoad(b);
+}
+
+void SimAds::ShowBanner(int b) {
+  auto it = objects_.find(b);
+  if (it == objects_.end() || it->second.destroyed) return;
+  Call("ShowBanner " + it->second.unit);
+  it->second.shown = true;
+}
+
+void SimAds::HideBanner(int b) {
+  auto it = objects_.find(b);
+  if (it == objects_.end() || it->second.destroyed) return;
+  Call("HideBanner " + it->second.unit);
+  it->second.shown = false;
+}
+
+void SimAds::DestroyBanner(int b) {
+  auto it = objects_.find(b);
+  if (it == objects_.end() || it->second.destroyed) return;
+  Call("DestroyBanner " + it->second.unit);
+  it->second.destroyed = true;
+  it->second.shown = false;
+}
+
+bool SimAds::BannerShown() const {
+  for (auto& [id, o] : objects_)
+    if (o.kind == Object::kBanner && o.shown && o.loaded && !o.destroyed) return true;
+  return false;
+}
+
+int SimAds::CreateInterstitial(const std::string& unit) {
+  int id = nextId_++;
+  objects_[id] = {Object::kInterstitial, unit};
+  Call("CreateInterstitial " + unit);
+  return id;
+}
+
+void SimAds::LoadInterstitial(int ad) {
+  auto it = objects_.find(ad);
+  if (it == objects_.end() || it->second.destroyed) return;
+  Call("LoadInterstitial " + it->second.unit);
+  QueueLoad(ad);
+}
+
+bool SimAds::IsInterstitialReady(int ad) const {
+  auto it = objects_.find(ad);
+  return it != objects_.end() && !it->second.destroyed && it->second.loaded;
+}
+
+void SimAds::ShowInterstitial(int ad) {
+  auto it = objects_.find(ad);
+  if (it == objects_.end() || it->second.destroyed) return;
+  Call("ShowInterstitial " + it->second.unit);
+  // Like a real SDK, showing an unloaded interstitial does nothing.
+  if (!it->second.loaded || card_.kind != Card::kNone) return;
+  it->second.loaded = false;
+  card_ = {Card::kInterstitial, ad};
+  Queue(ad, AdEvent::kOpened, {}, 1);
+}
+
+void SimAds::DestroyInterstitial(int ad) {
+  auto it = objects_.find(ad);
+  if (it == objects_.end() || it->second.destroyed) return;
+  Call("DestroyInterstitial " + it->second.unit);
+  it->second.destroyed = true;
+}
+
+void SimAds::LoadRewarded(const std::string& unit) {
+  Call("LoadRewarded " + unit);
+  objects_[kRewardedObject].unit = unit;
+  QueueLoad(kRewardedObject);
+}
+
+bool SimAds::IsRewardedReady() const { return objects_.at(kRewardedObject).loaded; }
+
+void SimAds::ShowRewarded() {
+  Call("ShowRewarded");
+  Object& o = objects_[kRewardedObject];
+  if (!o.loaded || card_.kind != Card::kNone) return;
+  o.loaded = false;
+  card_ = {Card::kRewarded, kRewardedObject, 0, config_.videoSeconds, false};
+  Queue(kRewardedObject, AdEvent::kOpened, {}, 1);
+  Queue(kRewardedObject, AdEvent::kStarted, {}, 2);
+}
+
+int SimAds::Subscribe(int object, AdHandlers handlers) {
+  subs_.push_back({nextToken_, object, std::move(handlers)});
+  return nextToken_++;
+}
+
+void SimAds::Unsubscribe(int token) {
+  std::erase_if(subs_, [token](const Sub& s) { return s.token == token; });
+}
+
+bool SimAds::CloseCard() {
+  if (card_.kind == Card::kNone) return false;
+  if (card_.kind == Card::kRewarded && card_.countdown > 0) return false;
+  int object = card_.object;
+  card_ = {};
+  Queue(object, AdEvent::kClosed, {}, 1);
+  return true;
+}
+
+void SimAds::Deliver(const Pending& p) {
+  // Copy: a handler may subscribe or unsubscribe others.
+  std::vector<Sub> subs = subs_;
+  for (const Sub& s : subs) {
+    bool still = std::any_of(subs_.begin(), subs_.end(), [&](const Sub& x) { return x.token == s.token; });
+    if (s.object == p.object && still && s.handlers.on) s.handlers.on(p.event, p.message);
+  }
+}
+
+void SimAds::Update(double dt) {
+  ++frame_;
+  if (initDone_) std::exchange(initDone_, nullptr)();
+  if (card_.kind != Card::kNone) {
+    card_.shownFor += dt;
+    if (card_.kind == Card::kRewarded && card_.countdown > 0) {
+      card_.countdown -= dt;
+      if (card_.countdown <= 0) {
+        card_.countdown = 0;
+        card_.rewarded = true;
+        Queue(card_.object, AdEvent::kRewarded, {}, 0);
+      }
+    }
+    if (config_.autoCloseSeconds > 0 && card_.shownFor >= config_.autoCloseSeconds) CloseCard();
+  }
+  // Events due now, in the order they were caused.
+  std::vector<Pending> due;
+  for (auto it = events_.begin(); it != events_.end();) {
+    if (it->due <= frame_) {
+      due.push_back(*it);
+      it = events_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (Pending& p : due) {
+    if (p.fill) {
+      Object& o = objects_[p.object];
+      o.loading = false;
+      if (o.destroyed) continue;
+      if (Fills()) {
+        o.loaded = true;
+        p.event = AdEvent::kLoaded;
+      } else {
+        p.event = AdEvent::kFailedToLoad;
+        p.message = "No fill";
+      }
+    }
+    Deliver(p);
+  }
+}
+
+}  // namespace ff

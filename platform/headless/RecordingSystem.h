@@ -1,0 +1,27 @@
+// Headless system calls: nothing opens, nothing is shared; every call is kept
+// for the driver's dumps and for tests.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/System.h"
+
+namespace ff {
+
+class RecordingSystem : public SystemCalls {
+ public:
+  void OpenUrl(const std::string& url) override { calls_.push_back("open " + url); }
+  void ShareText(const std::string& subject, const std::string& text,
+                 const std::string& chooserTitle) override {
+    calls_.push_back("share [" + chooserTitle + "] text/plain subject=" + subject + " text=" + text);
+  }
+  void Quit() override { calls_.push_back("quit"); }
+  std::vector<std::string> Take() { return std::exchange(calls_, {}); }
+  const std::vector<std::string>& Calls() const { return calls_; }
+
+ private:
+  std::vector<std::string> calls_;
+};
+
+}  // namespace ff

@@ -1,0 +1,60 @@
+// The headless driver behind fourfaces-sim: runs the game with no window at a
+// fixed frame time and plays a script of commands, one per line (docs/sim.md).
+// It presses, drags and releases through the same input dispatch as a
+// player's finger.
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace ff {
+
+class Content;
+class Engine;
+class PrefStore;
+class RecordingSystem;
+
+class SimDriver {
+ public:
+  struct Options {
+    uint64_t seed = 1;
+    double dt = 1.0 / 60.0;
+    int firstScene = 1;
+    std::string prefs;    // store file; empty = in memory
+    std::string content;  // content folder; empty = the default
+    std::string pack;     // picture pack folder; empty = the sample cast
+    std::string adFill = "always";  // always | never | ratio:R
+    int adLatencyFrames = 3;
+    double adAutoClose = 1.0;  // seconds an ad card shows before it closes itself; 0 = until closed
+    bool echoLog = false;  // print log lines as they happen
+  };
+
+  explicit SimDriver(Options options);
+  ~SimDriver();
+
+  // Runs a whole script; false on the first bad line (message in `err`).
+  bool Run(std::istream& script, std::ostream& out, std::ostream& err);
+  // One command; false with `error` set when it is not understood.
+  bool Command(const std::string& line, std::ostream& out, std::string& error);
+
+  Engine& GetEngine();
+  PrefStore& Prefs() { return *prefs_; }
+  void Frames(int n);
+  nlohmann::json Dump();
+
+ private:
+  void Boot();
+  bool PointAt(const std::string& target, float& x, float& y, std::string& error);
+
+  Options options_;
+  std::unique_ptr<Content> content_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<RecordingSystem> system_;
+  std::unique_ptr<Engine> engine_;
+  bool booted_ = false;
+};
+
+}  // namespace ff

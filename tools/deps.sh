@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages a make target needs are installed.
+# Usage: tools/deps.sh GROUP...   (groups: core, sdl, web, browser)
+# Installs what is missing as root or through sudo; otherwise stops with the
+# exact line to run.
+set -euo pipefail
+
+pkgs_core="cmake g++ make nlohmann-json3-dev libgtest-dev libbenchmark-dev"
+pkgs_sdl="libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev"
+pkgs_web="emscripten node-acorn"
+pkgs_browser="chromium nodejs npm"
+
+want=()
+for group in "$@"; do
+  var="pkgs_${group}"
+  for p in ${!var}; do want+=("$p"); done
+done
+
+missing=()
+for p in "${want[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+line="apt-get install -y ${missing[*]}"
+echo "Installing missing packages: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq || true
+  apt-get install -y -qq "${missing[@]}"
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  sudo DEBIAN_FRONTEND=noninteractive apt-get update -qq || true
+  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+else
+  echo "These packages are missing and I cannot install them without root. Run:" >&2
+  echo "  sudo apt-get update && sudo $line" >&2
+  exit 1
+fi
