@@ -297,10 +297,11 @@ void Engine::UpdateTriggers() {
 
 // ---- animation -----------------------------------------------------------
 
-void Engine::PlayState(Animator& animator, Object& owner, const std::string& state) {
+void Engine::PlayState(Animator& animator, const std::string& state) {
   animator.state = state;
   animator.time = 0;
   ++animator.plays;
+  Object& owner = *animator.owner;
   animEvents_.push_back(owner.Name() + ":" + state);
   if (animEvents_.size() > 4096) animEvents_.erase(animEvents_.begin(), animEvents_.begin() + 2048);
   bool known = false;

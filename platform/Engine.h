@@ -94,7 +94,8 @@ class Engine {
 
   // Animation states played since the last call: "player-object:state".
   std::vector<std::string> TakeAnimationEvents() { return std::exchange(animEvents_, {}); }
-  void PlayState(Animator& animator, Object& owner, const std::string& state);
+  // Plays a named state of an animation player at once.
+  void PlayState(Animator& animator, const std::string& state);
 
   // Raycast: the objects that catch the pointer at a world point, topmost first.
   std::vector<Object*> HitsAt(Vec3 world);

@@ -74,6 +74,7 @@ struct Collider {
 struct AnimationSet;
 struct Animator {
   const AnimationSet* set = nullptr;
+  Object* owner = nullptr;
   std::string state;    // state playing, empty before the first play
   float time = 0;
   int plays = 0;
@@ -84,6 +85,11 @@ struct Particles {
   float time = 0;
   float duration = 2;
   int plays = 0;
+  void Play() {
+    playing = true;
+    time = 0;
+    ++plays;
+  }
 };
 
 struct Trail {

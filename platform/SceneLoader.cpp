@@ -133,6 +133,7 @@ struct Loader {
       std::string set = node["animator"].value("set", "");
       a.set = content.Animations(set);
       if (!a.set) Fail(name, "unknown animation set \"" + set + "\"");
+      a.owner = o;
       o->animator = a;
     }
     if (node.contains("particles")) {

@@ -7,15 +7,15 @@
 
 namespace ff {
 
-void Tweens::ColorTo(Object* target, Color to, double duration, std::function<void()> done) {
-  if (!target || !target->image) return;
-  Tween t{target, false, target->image->color, to, {}, duration, 0, std::move(done)};
+void Tweens::ColorTo(Image* target, Color to, double duration, std::function<void()> done) {
+  if (!target) return;
+  Tween t{target, nullptr, false, target->color, to, {}, duration, 0, std::move(done)};
   (updating_ ? added_ : tweens_).push_back(std::move(t));
 }
 
-void Tweens::TextTo(Object* target, std::string to, double duration) {
-  if (!target || !target->text) return;
-  Tween t{target, true, {}, {}, std::move(to), duration, 0, nullptr};
+void Tweens::TextTo(Text* target, std::string to, double duration) {
+  if (!target) return;
+  Tween t{nullptr, target, true, {}, {}, std::move(to), duration, 0, nullptr};
   (updating_ ? added_ : tweens_).push_back(std::move(t));
 }
 
@@ -31,9 +31,9 @@ void Tweens::Update(double dt, Random& rng) {
       size_t shown = static_cast<size_t>(std::floor(p * static_cast<double>(n)));
       std::string s = t.finalText.substr(0, shown);
       for (size_t i = shown; i < n; ++i) s.push_back(static_cast<char>('0' + rng.Range(0, 10)));
-      t.target->text->text = std::move(s);
+      t.label->text = std::move(s);
     } else {
-      t.target->image->color = Color::Lerp(t.from, t.to, static_cast<float>(p));
+      t.image->color = Color::Lerp(t.from, t.to, static_cast<float>(p));
     }
     if (p >= 1.0) {
       t.duration = -1;  // mark finished

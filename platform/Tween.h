@@ -14,15 +14,19 @@ class Random;
 
 class Tweens {
  public:
-  void ColorTo(Object* target, Color to, double duration, std::function<void()> done);
-  void TextTo(Object* target, std::string to, double duration);
+  // Moves an image's colour from its current one to `to`; `done` runs at the end.
+  void ColorTo(Image* target, Color to, double duration, std::function<void()> done);
+  // Turns a label's text into `to`, revealing it from the left over `duration`;
+  // the characters not yet revealed show random digits.
+  void TextTo(Text* target, std::string to, double duration);
   void Update(double dt, Random& rng);
   void Clear() { tweens_.clear(); }
   size_t Running() const { return tweens_.size(); }
 
  private:
   struct Tween {
-    Object* target;
+    Image* image;
+    Text* label;
     bool text;
     Color from, to;
     std::string finalText;

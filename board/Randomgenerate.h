@@ -1,0 +1,68 @@
+// The board generator: deals photos and names, keeps the level record shown, chooses hint targets and leaves the board.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+
+namespace ff {
+
+class Randomgenerate : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void Fields(FieldVisitor& v) override;
+  void Ops(OpTable& t) override;
+
+  void Setno(int v);
+  void Lvlshow();
+  void Levelup();
+  void Rebuyload();
+  void Generatequiz(int v);
+  void Optlist();
+  void Extbutton();
+  void Ivalue();
+  void Max(int v);
+  void Quizgen();
+  void Rpichange(int v);
+  void Backoff();
+  void Showhint();
+  void Pathway();
+  void Tutoranim();
+
+ private:
+  std::vector<int> pl1;
+  std::vector<int> pl2;
+  std::vector<int> pl3;
+  std::vector<int> ebtn;
+  std::vector<int> ranpath;
+  std::vector<std::string> eopt;
+  std::array<Image*, 4> pic{};
+  std::array<Text*, 6> opt{};
+  std::vector<const Sprite*> Mceleb;
+  std::vector<const Sprite*> Fceleb;
+  std::vector<const Sprite*> mfCeleb;
+  Object* btn5 = nullptr;
+  Object* btn6 = nullptr;
+  Text* leevl = nullptr;
+  int p = 0;
+  int q = 0;
+  int r = 0;
+  int z = 0;
+  int s = 0;
+  int al = 0;
+  int nob = 6;
+  int rpi = 0;
+  int a = 0;
+  int c = 0;
+  int extralevels = 0;
+  int level = 0;
+  int i = 0;
+  int pg = 0;
+  int b = 0;
+};
+
+}  // namespace ff

@@ -1,0 +1,53 @@
+// Every named sound, and the music and effects switches.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Behaviour.h"
+
+namespace ff {
+
+class Audiomanager : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  void Awake() override;
+  void Start() override;
+  void Fields(FieldVisitor& v) override;
+  void Ops(OpTable& t) override;
+  void Play(const std::string& name);
+  void Stop(const std::string& name);
+  void Mute(const std::string& name);
+  void UnMute(const std::string& name);
+
+  void Musicplay();
+  void Stopmusic();
+  void Musicoff();
+  void Clicksound();
+  void Dragsound();
+  void Dropsound();
+  void Errorsound();
+  void Winsound1();
+  void Noterror();
+  void Winsound2();
+  void Nlev();
+  void Sfxon();
+  void Sfxoff();
+  void Cmusic();
+  void Csound();
+  void Fxaudio();
+
+ private:
+  std::vector<Sound> sounds;
+  int m = 0;
+  int s = 0;
+  Image* msc = nullptr;
+  Image* msc1 = nullptr;
+  Image* snd = nullptr;
+  Image* snd1 = nullptr;
+  Color c1;
+  Color c2;
+};
+
+}  // namespace ff

@@ -1,0 +1,23 @@
+// The splash: shows for 4 seconds, then loads the game scene.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+
+namespace ff {
+
+class Loadgame : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  void Start() override;
+  void Fields(FieldVisitor& v) override;
+  void Ops(OpTable& t) override;
+
+  void Loadnew();
+
+ private:
+};
+
+}  // namespace ff

@@ -1,0 +1,68 @@
+// Coins, hints, the level count of a run, the level timer and the heart bar.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+
+namespace ff {
+
+class Progressdata : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  void Start() override;
+  void Update() override;
+  void Fields(FieldVisitor& v) override;
+  void Ops(OpTable& t) override;
+
+  void Addcoins(int v);
+  void Addhints(int v);
+  void Coinschange(int v);
+  void Keypass();
+  void Lvlincrease();
+  void Playpar();
+  void Lchange(int v);
+  void StopPs();
+  void Heartfill(int v);
+  void Lcount();
+  void Hintstart();
+
+ private:
+  Text* coins = nullptr;
+  Text* coins2 = nullptr;
+  Text* timer = nullptr;
+  Text* Fcoins = nullptr;
+  Text* Wcoins = nullptr;
+  Text* hint = nullptr;
+  Text* hint2 = nullptr;
+  Image* fill = nullptr;
+  Image* hearfill = nullptr;
+  Particles* pars = nullptr;
+  int l = 1;
+  int c = 0;
+  int m = 0;
+  int h = 0;
+  int sc = 0;
+  int dc = 0;
+  int oc = 0;
+  int kains = 0;
+  int hnt = 0;
+  float count = 0;
+  float t = 0;
+  bool letcount = false;
+  bool hf = true;
+  bool tanim = false;
+  bool canim = false;
+  bool banim = false;
+  Slider* slidecount = nullptr;
+  Object* failed = nullptr;
+  Object* handle = nullptr;
+  Object* ps = nullptr;
+  Object* hearts = nullptr;
+  Object* winning = nullptr;
+  Text* Doopcoins = nullptr;
+  std::string scoins;
+};
+
+}  // namespace ff
