@@ -68,7 +68,7 @@ Content Content::Load(const std::string& root, const std::string& pack) {
   if (!fs::is_directory(root)) throw ContentError(root + ": content folder not found");
   for (const char* f : kSceneFiles) {
     c.sceneFiles_.push_back(c.PathOf(f));
-    c.scenes_.push_back(ReadJson(c.PathOf(f)));
+    c.scenes_.push_back(c.ExpandIncludes(c.PathOf(f)));
   }
   std::string manifest = pack.empty() ? c.PathOf("pools/manifest.json")
                                       : (fs::path(pack) / "manifest.json").string();
@@ -79,6 +79,30 @@ Content Content::Load(const std::string& root, const std::string& pack) {
   c.LoadTexts();
   c.LoadConfig();
   return c;
+}
+
+// A scene's root list may name other files, {"include": "scenes/game/board.json"},
+// whose own "objects" take that place; each root remembers its file for messages.
+json Content::ExpandIncludes(const std::string& file, int depth) const {
+  json doc = ReadJson(file);
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+    throw ContentError(file + ": needs an \"objects\" list");
+  if (depth > 8) throw ContentError(file + ": includes nest too deep");
+  json out = json::array();
+  for (json& node : doc["objects"]) {
+    if (node.is_object() && node.contains("include")) {
+      if (!node["include"].is_string()) throw ContentError(file + ": \"include\" names a file");
+      std::string rel = node["include"];
+      if (rel.find("..") != std::string::npos) throw ContentError(file + ": include \"" + rel + "\" leaves the content folder");
+      json sub = ExpandIncludes(PathOf(rel), depth + 1);
+      for (json& n : sub["objects"]) out.push_back(std::move(n));
+    } else {
+      if (node.is_object() && !node.contains("__file")) node["__file"] = file;
+      out.push_back(std::move(node));
+    }
+  }
+  doc["objects"] = std::move(out);
+  return doc;
 }
 
 void Content::LoadPools(const std::string& file) {

@@ -53,6 +53,7 @@ class Content {
   float QuarterH() const { return quarterH_; }
 
  private:
+  nlohmann::json ExpandIncludes(const std::string& file, int depth = 0) const;
   void LoadPools(const std::string& manifestFile);
   void LoadArt();
   void LoadSounds();

@@ -258,6 +258,10 @@ void Engine::Click(Object& object) {
 }
 
 void Engine::Perform(const BoundAction& a) {
+  if (a.object) {
+    a.object->SetShown(a.show);
+    return;
+  }
   if (!a.target || a.op < 0) return;
   a.target->Operations().At(a.op).fn(a.target, a.arg);
 }

@@ -44,12 +44,16 @@ struct Slider {
   float min = 0, max = 1;
 };
 
+// One click action of a control: a controller operation ("GameMenu.Sizedeclare(121)")
+// or showing or hiding an object ("show:m2", "hide:m1").
 struct BoundAction {
-  std::string text;        // as written in the content, e.g. "GameMenu.Sizedeclare(121)"
+  std::string text;        // as written in the content
   Behaviour* target = nullptr;
   int op = -1;             // index in the target's operation table
   bool hasArg = false;
   int arg = 0;
+  Object* object = nullptr;  // for show: and hide:
+  bool show = false;
 };
 
 struct Button {

@@ -1,5 +1,6 @@
 #include "platform/SceneLoader.h"
 
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -21,8 +22,11 @@ struct Loader {
   Scene& scene;
   std::string file;
 
+  std::map<std::string, std::string> fileOf;  // messages name the file an object came from
+
   [[noreturn]] void Fail(const std::string& object, const std::string& problem) const {
-    throw ContentError(file + ": object '" + object + "': " + problem);
+    auto it = fileOf.find(object);
+    throw ContentError((it == fileOf.end() ? file : it->second) + ": object '" + object + "': " + problem);
   }
 
   static float Num(const json& j, float def) { return j.is_number() ? j.get<float>() : def; }
@@ -52,10 +56,11 @@ struct Loader {
     if (scene.Find(name)) Fail(name, "the name is used twice");
     static const std::set<std::string> keys = {"name", "tag", "shown", "pos", "scale", "size", "image", "text",
                                                "slider", "button", "group", "canvas", "collider", "animator",
-                                               "particles", "trail", "controllers", "children", "note"};
+                                               "particles", "trail", "controllers", "children", "note", "__file"};
     for (auto& [k, v] : node.items())
       if (!keys.count(k)) Fail(name, "unknown property \"" + k + "\"");
     Object* o = scene.Create(name, parent);
+    fileOf[name] = file;
     o->tag = node.value("tag", "");
     o->SetShown(node.value("shown", true));
     if (node.contains("pos")) o->localPosition = ParseVec(name, node["pos"]);
@@ -273,6 +278,14 @@ struct Loader {
   void ResolveAction(Object* o, BoundAction& a) {
     // "Class.Operation" or "Class.Operation(N)".
     const std::string& t = a.text;
+    for (const char* verb : {"show:", "hide:"}) {
+      if (t.rfind(verb, 0) == 0) {
+        a.object = scene.Find(t.substr(5));
+        if (!a.object) Fail(o->Name(), "bound action \"" + t + "\": no object named '" + t.substr(5) + "'");
+        a.show = verb[0] == 's';
+        return;
+      }
+    }
     size_t dot = t.find('.');
     if (dot == std::string::npos) Fail(o->Name(), "bound action \"" + t + "\" is not Class.Operation");
     std::string cls = t.substr(0, dot);
@@ -313,7 +326,11 @@ std::unique_ptr<Scene> BuildScene(Engine& engine, const Content& content, int in
     throw ContentError(file + ": needs an \"objects\" list");
 
   std::vector<std::pair<Object*, const json*>> withControllers;
-  for (const json& node : (*doc)["objects"]) l.Build(node, nullptr, withControllers);
+  for (const json& node : (*doc)["objects"]) {
+    l.file = node.is_object() ? node.value("__file", file) : file;
+    l.Build(node, nullptr, withControllers);
+  }
+
 
   std::vector<std::pair<Behaviour*, const json*>> created;
   for (auto& [o, list] : withControllers) {
