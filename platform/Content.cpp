@@ -223,9 +223,12 @@ void Content::LoadTexts() {
   }
 }
 
+// Every content/config/NAME.json is Config()["NAME"].
 void Content::LoadConfig() {
-  std::string file = PathOf("config.json");
-  if (fs::exists(file)) config_ = ReadJson(file);
+  fs::path dir = fs::path(root_) / "config";
+  if (!fs::is_directory(dir)) return;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".json") config_[e.path().stem().string()] = ReadJson(e.path().string());
 }
 
 const json* Content::SceneJson(int index) const {

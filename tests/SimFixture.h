@@ -1,0 +1,58 @@
+// A game run through the headless driver, for tests that play as a player
+// would: script lines in, dumps and inspections out.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Engine.h"
+#include "platform/Inspect.h"
+#include "platform/PrefStore.h"
+#include "platform/Scene.h"
+#include "platform/headless/SimDriver.h"
+
+namespace ff::test {
+
+class Sim {
+ public:
+  explicit Sim(SimDriver::Options o = {}) : driver_(Defaults(std::move(o))) {}
+
+  static SimDriver::Options Defaults(SimDriver::Options o) { return o; }
+
+  // Runs script lines; a line the driver refuses fails the test.
+  void Run(const std::string& script) {
+    std::istringstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::string error;
+      std::ostringstream out;
+      ASSERT_TRUE(driver_.Command(line, out, error)) << "'" << line << "': " << error;
+      last_ = out.str();
+    }
+  }
+  nlohmann::json Dump() { return driver_.Dump(); }
+  nlohmann::json Inspect(const std::string& cls) {
+    Behaviour* b = driver_.GetEngine().Current()->FindController(cls);
+    EXPECT_NE(b, nullptr) << "no " << cls;
+    return b ? InspectFields(*b) : nlohmann::json();
+  }
+  Object* Find(const std::string& name) {
+    Object* o = driver_.GetEngine().Current()->Find(name);
+    EXPECT_NE(o, nullptr) << "no object " << name;
+    return o;
+  }
+  template <class T> T* Get() { return driver_.GetEngine().Current()->Find<T>(); }
+  Engine& GetEngine() { return driver_.GetEngine(); }
+  PrefStore& Prefs() { return driver_.Prefs(); }
+  SimDriver& Driver() { return driver_; }
+  void Frames(int n) { driver_.Frames(n); }
+
+ private:
+  SimDriver driver_;
+  std::string last_;
+};
+
+}  // namespace ff::test
