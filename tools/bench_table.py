@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Prints one table of every benchmark figure beside its budget.
+
+Reads Google Benchmark JSON files and extra figures (bench/*.sh write
+NAME.figure files holding "value unit") from the folder given."""
+import glob
+import json
+import os
+import platform
+import sys
+import datetime
+
+# name -> (label, budget value, unit)
+BUDGETS = {
+    "BM_Quizgen": ("one Quizgen deal", 2000, "ns"),
+    "BM_IdleFrame": ("idle frame of the game scene", 2000, "ns"),
+    "BM_FrameWhileDragging": ("frame with a drag in progress", 5000, "ns"),
+    "BM_WriteIntKoins": ("WriteInt", 50, "ns"),
+    "cold_start": ("cold start to first game frame", 150, "ms"),
+    "peak_rss": ("peak RSS with the sample pack", 60, "MB"),
+    "board_draw": ("draw one board frame (software)", 4, "ms"),
+    "web_bundle": ("web wasm + js gzipped", 400, "KB"),
+}
+
+
+def main(folder):
+    figures = {}
+    for f in glob.glob(os.path.join(folder, "*.json")):
+        try:
+            data = json.load(open(f))
+        except (OSError, ValueError):
+            continue
+        for b in data.get("benchmarks", []):
+            name = b["name"].split("/")[0]
+            scale = {"ns": 1, "us": 1e3, "ms": 1e6}.get(b.get("time_unit", "ns"), 1)
+            figures[name] = (b["real_time"] * scale, "ns")
+    for f in glob.glob(os.path.join(folder, "*.figure")):
+        name = os.path.splitext(os.path.basename(f))[0]
+        value, unit = open(f).read().split()[:2]
+        figures[name] = (float(value), unit)
+    print()
+    print(f"Four Faces benchmarks, {datetime.date.today()}, {platform.node()} "
+          f"({os.cpu_count()} cores, {platform.machine()})")
+    print(f"{'figure':40} {'measured':>14} {'budget':>10}  verdict")
+    for key, (label, budget, unit) in BUDGETS.items():
+        if key not in figures:
+            print(f"{label:40} {'not measured':>14} {budget:>8} {unit}")
+            continue
+        value, vunit = figures[key]
+        if vunit == "ns" and unit != "ns":
+            value = value / 1e6 if unit == "ms" else value
+        ok = "ok" if value <= budget else "OVER"
+        print(f"{label:40} {value:>11.1f} {unit:>2} {budget:>8} {unit}  {ok}")
+    others = sorted(k for k in figures if k not in BUDGETS)
+    for k in others:
+        value, unit = figures[k]
+        print(f"{k:40} {value:>11.1f} {unit:>2}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else "build/bench")
