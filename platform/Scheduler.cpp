@@ -20,8 +20,8 @@ Sequence& Sequence::WaitEndOfFrame() {
   return *this;
 }
 
-Sequence::operator Routine() && {
-  auto steps = std::make_shared<std::vector<Step>>(std::move(steps_));
+Sequence::operator Routine() const {
+  auto steps = std::make_shared<std::vector<Step>>(steps_);
   auto pos = std::make_shared<size_t>(0);
   return [steps, pos]() -> ff::Wait {
     while (*pos < steps->size()) {

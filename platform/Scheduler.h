@@ -29,7 +29,7 @@ class Sequence {
   Sequence& Do(std::function<void()> f);
   Sequence& Wait(double seconds);
   Sequence& WaitEndOfFrame();
-  operator Routine() &&;
+  operator Routine() const;  // NOLINT: a sequence is handed over as a routine
 
  private:
   struct Step {
