@@ -154,7 +154,10 @@ struct Loader {
       o->trail = t;
     }
     if (node.contains("controllers")) out.emplace_back(o, &node["controllers"]);
-    for (const json& child : node.value("children", json::array())) Build(child, o, out);
+    if (node.contains("children")) {
+      if (!node["children"].is_array()) Fail(name, "\"children\" must be a list");
+      for (const json& child : node["children"]) Build(child, o, out);
+    }
   }
 
   // Fills a controller's scene-set fields from its "fields" object.
