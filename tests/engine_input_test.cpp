@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/Behaviour.h"
+#include "platform/Scene.h"
+
+namespace ff {
+
+// Test-only controllers that record what the engine tells them.
+std::vector<std::string>& Events() {
+  static std::vector<std::string> e;
+  return e;
+}
+
+class ProbeDrag : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  unsigned Handles() const override { return kPointerDown | kDrag; }
+  void OnPointerDown() override { Events().push_back("down " + GetObject().Name()); }
+  void OnBeginDrag() override { Events().push_back("begin " + GetObject().Name()); }
+  void OnDrag() override {
+    GetObject().SetWorldPosition(GetEngine().camera.ScreenToWorld(GetEngine().PointerScreen()));
+  }
+  void OnEndDrag() override { Events().push_back("end " + GetObject().Name()); }
+};
+FF_CONTROLLER(ProbeDrag)
+
+class ProbeDrop : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  unsigned Handles() const override { return kDrop | kTrigger; }
+  void OnDrop() override { Events().push_back("drop " + GetObject().Name()); }
+  void OnTriggerEnter2D(Object& o) override { Events().push_back("enter " + GetObject().Name() + " " + o.Name()); }
+  void OnTriggerExit2D(Object& o) override { Events().push_back("exit " + GetObject().Name() + " " + o.Name()); }
+};
+FF_CONTROLLER(ProbeDrop)
+
+class ProbeOps : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  void Ops(OpTable& t) override {
+    t.Add("Hit", &ProbeOps::Hit);
+    t.Add("Load", &ProbeOps::Load);
+  }
+  void Start() override { Events().push_back("start " + std::to_string(GetEngine().Prefs().ReadInt("k", 0))); }
+  void Hit(int n) { Events().push_back("hit " + std::to_string(n)); }
+  void Load() {
+    GetEngine().LoadScene(1);
+    GetEngine().Prefs().WriteInt("k", 5);  // after the request, still seen by the next scene
+    GetScene().StartSequence(Sequence().Wait(0.1).Do([] { Events().push_back("stale sequence"); }));
+  }
+};
+FF_CONTROLLER(ProbeOps)
+
+namespace {
+
+using nlohmann::json;
+using test::EngineRig;
+
+json Scene() {
+  return json::parse(R"J([
+    {"name": "root", "canvas": {"plane": 100}, "size": [720, 1280], "children": [
+      {"name": "left zone", "pos": [-200, 200], "size": [200, 200], "image": {"color": [0,0,0,0]},
+       "collider": {"size": [200, 200]}, "controllers": [{"class": "ProbeDrop"}]},
+      {"name": "right zone", "pos": [200, 200], "size": [200, 200], "image": {"color": [0,0,0,0]},
+       "collider": {"size": [200, 200]}, "controllers": [{"class": "ProbeDrop"}]},
+      {"name": "ops", "controllers": [{"class": "ProbeOps"}]},
+      {"name": "button", "pos": [0, -300], "size": [200, 80], "image": {},
+       "button": {"onClick": ["ProbeOps.Hit(3)", "hide:left zone"]}},
+      {"name": "chip", "tag": "options", "pos": [0, -100], "size": [100, 60], "image": {},
+       "group": {"alpha": 1, "blocks": true}, "collider": {"size": [10, 10]},
+       "controllers": [{"class": "ProbeDrag"}]},
+      {"name": "cover", "pos": [200, 200], "size": [100, 100], "shown": false, "image": {}}
+    ]}
+  ])J");
+}
+
+class EngineInput : public ::testing::Test {
+ protected:
+  void SetUp() override { Events().clear(); }
+  EngineRig rig{Scene()};
+  void Drag(const std::string& from, Vec2 to, bool passThrough) {
+    Vec2 a = rig.ScreenOf(from);
+    rig.engine.PointerDown(a);
+    rig.Frames(1);
+    if (passThrough) rig.Find(from)->canvasGroup->blocksRaycasts = false;
+    for (int i = 1; i <= 5; ++i) {
+      rig.engine.PointerMove({a.x + (to.x - a.x) * i / 5, a.y + (to.y - a.y) * i / 5});
+      rig.Frames(1);
+    }
+    rig.engine.PointerUp(to);
+    rig.Frames(1);
+  }
+};
+
+TEST_F(EngineInput, DragEntersZonesAndDropsOnTheTopmostTarget) {
+  Vec2 to = rig.ScreenOf("right zone");
+  Drag("chip", to, true);
+  std::vector<std::string> want = {"start 0", "down chip", "begin chip", "enter right zone chip", "drop right zone",
+                                   "end chip"};
+  EXPECT_EQ(Events(), want);
+}
+
+TEST_F(EngineInput, ADraggedObjectThatBlocksThePointerCatchesItsOwnDrop) {
+  Drag("chip", rig.ScreenOf("right zone"), false);
+  for (const auto& e : Events()) EXPECT_NE(e, "drop right zone");
+}
+
+TEST_F(EngineInput, PositionsSetInCodeRaiseTriggerEnterAndExit) {
+  rig.Frames(1);
+  Events().clear();
+  rig.Find("chip")->localPosition = {-200, 200, 0};
+  rig.Frames(1);
+  rig.Find("chip")->localPosition = {0, -100, 0};
+  rig.Frames(1);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"enter left zone chip", "exit left zone chip"}));
+}
+
+TEST_F(EngineInput, TapClicksEveryBoundActionAndAReleaseElsewhereDoesNot) {
+  Vec2 b = rig.ScreenOf("button");
+  rig.engine.PointerDown(b);
+  rig.engine.PointerUp(b);
+  rig.Frames(1);
+  EXPECT_EQ(Events().back(), "hit 3");
+  EXPECT_FALSE(rig.Find("left zone")->Shown());
+
+  Events().clear();
+  rig.engine.PointerDown(b);
+  rig.engine.PointerMove({b.x, b.y - 300});
+  rig.engine.PointerUp({b.x, b.y - 300});
+  rig.Frames(1);
+  EXPECT_TRUE(Events().empty()) << Events().front();
+}
+
+TEST_F(EngineInput, ANonInteractableButtonIgnoresTaps) {
+  rig.Find("button")->button->interactable = false;
+  Vec2 b = rig.ScreenOf("button");
+  rig.engine.PointerDown(b);
+  rig.engine.PointerUp(b);
+  rig.Frames(1);
+  for (const auto& e : Events()) EXPECT_NE(e, "hit 3");
+}
+
+TEST_F(EngineInput, HiddenObjectsCatchNothingAndShownOnesOnTopWin) {
+  Vec3 w = rig.Find("right zone")->WorldPosition();
+  auto hits = rig.engine.HitsAt(w);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front()->Name(), "right zone");
+  rig.Find("cover")->SetShown(true);
+  hits = rig.engine.HitsAt(w);
+  EXPECT_EQ(hits.front()->Name(), "cover");
+  rig.Find("root")->SetShown(false);
+  EXPECT_TRUE(rig.engine.HitsAt(w).empty());
+}
+
+TEST_F(EngineInput, ASceneLoadTakesEffectAfterTheFrameAndEndsItsSequences) {
+  rig.Frames(1);
+  Object* before = rig.Find("ops");
+  rig.engine.Perform({"", before->Behaviours()[0], 1});
+  EXPECT_EQ(rig.engine.Current()->Find("ops"), before);  // still the old scene in this frame
+  rig.Frames(1);                                           // the switch happens at the end of this frame
+  EXPECT_NE(rig.engine.Current()->Find("ops"), nullptr);
+  rig.Frames(20);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "start 5"), 1);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "stale sequence"), 0);
+}
+
+TEST(EngineCamera, ScreenAndWorldRoundTripWithLetterboxing) {
+  Camera c;
+  c.screenW = 1000;  // wider than the canvas: bars left and right
+  c.screenH = 1280;
+  Vec3 w = c.ScreenToWorld({500, 640});
+  EXPECT_NEAR(w.x, 0, 1e-3);
+  EXPECT_NEAR(w.y, 0, 1e-3);
+  Vec2 s = c.WorldToScreen({-360, 640, 0});
+  EXPECT_NEAR(s.x, 140, 1e-3);
+  EXPECT_NEAR(s.y, 0, 1e-3);
+}
+
+}  // namespace
+}  // namespace ff
