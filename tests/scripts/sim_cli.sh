@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# fourfaces-sim as QA uses it: errors name their line and fail the run.
+set -u
+sim=${FF_SIM:?}
+fail() { echo "FAIL: $*"; exit 1; }
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+
+printf 'frames 1\nfly away\n' > "$tmp/bad.sim"
+"$sim" "$tmp/bad.sim" >"$tmp/out" 2>"$tmp/err"; rc=$?
+[ $rc -ne 0 ] || fail "an unknown command exited 0"
+grep -q "line 2: unknown command 'fly'" "$tmp/err" || fail "no line number: $(cat "$tmp/err")"
+
+printf 'tap nobody here\n' | "$sim" >"$tmp/out" 2>"$tmp/err"; rc=$?
+[ $rc -ne 0 ] || fail "an unknown object exited 0"
+grep -q "line 1: unknown object 'nobody here'" "$tmp/err" || fail "unknown object: $(cat "$tmp/err")"
+
+printf 'call Nobody.Nothing\n' | "$sim" >"$tmp/out" 2>"$tmp/err" && fail "an unknown class exited 0"
+grep -q "line 1: the scene has no Nobody" "$tmp/err" || fail "unknown class: $(cat "$tmp/err")"
+
+# The store file: written by one run, read by the next.
+printf 'pref koins 321\nframes 2\n' | "$sim" --prefs "$tmp/p.txt" >/dev/null || fail "pref run failed"
+grep -q '^koins ' "$tmp/p.txt" || fail "store file lacks koins"
+printf 'dump\n' | "$sim" --prefs "$tmp/p.txt" | grep -q '"store":{[^}]*"koins"' || fail "next run did not read the store"
+
+# Broken content stops at start with one line naming the file.
+mkdir -p "$tmp/content/scenes"
+echo '{ "objects": [] }' > "$tmp/content/scenes/splash.json"
+echo '{ "objects": [ {"name": "x", "controllers": [{"class": "Nope"}]} ] }' > "$tmp/content/scenes/game.json"
+printf 'frames 1\n' | "$sim" --content "$tmp/content" --pack "$FF_SRC/content/pools" >/dev/null 2>"$tmp/err" && fail "bad content exited 0"
+[ "$(wc -l < "$tmp/err")" -eq 1 ] || fail "more than one line: $(cat "$tmp/err")"
+grep -q "game.json: object 'x': unknown controller class \"Nope\"" "$tmp/err" || fail "content message: $(cat "$tmp/err")"
+echo "sim_cli: ok"
