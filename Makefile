@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 
-.PHONY: all build play test bench deps sanitize clean
+.PHONY: all build play test bench deps sanitize fuzz clean
 
 all: build
 
@@ -30,5 +30,8 @@ sanitize: deps
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
+fuzz: deps
+	@tools/fuzz.sh $(or $(SECONDS),60)
+
 clean:
-	rm -rf $(BUILD) build-san
+	rm -rf $(BUILD) build-san build-fuzz

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for SECONDS (default 60).
+# `make fuzz` runs it; the test suite runs a short smoke of it when clang is present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang++ is not installed (apt-get install clang libclang-rt-dev); skipping"
+  exit 0
+fi
+cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j "$(nproc)" >/dev/null
+for t in prefs scene manifest; do
+  work=$(mktemp -d)
+  cp tests/fuzz/corpus/$t/* "$work/"
+  echo "fuzz_$t: ${seconds}s"
+  ASAN_OPTIONS=detect_leaks=1 build-fuzz/bin/fuzz_$t -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=0 "$work" 2>build-fuzz/fuzz_$t.log || { tail -30 build-fuzz/fuzz_$t.log; rm -rf "$work"; exit 1; }
+  grep -E '^#[0-9]+.*(DONE|pulse)' build-fuzz/fuzz_$t.log | tail -1 || true
+  rm -rf "$work"
+done
+echo "fuzz: no crash, hang or leak"
