@@ -269,7 +269,13 @@ void Engine::Perform(const BoundAction& a) {
 // ---- triggers ------------------------------------------------------------
 
 void Engine::UpdateTriggers() {
-  std::vector<Object*> movers, zones;
+  // Scratch lists live in the engine: this runs twice a frame.
+  auto& movers = scratchMovers_;
+  auto& zones = scratchZones_;
+  auto& now = scratchContacts_;
+  movers.clear();
+  zones.clear();
+  now.clear();
   for (Object* o : scene_->Colliders()) {
     if (!o->Shown()) continue;
     bool zone = false;
@@ -283,20 +289,22 @@ void Engine::UpdateTriggers() {
     return Rect{p.x + o->collider->offset.x * s.x, p.y + o->collider->offset.y * s.y,
                 o->collider->size.x * std::fabs(s.x), o->collider->size.y * std::fabs(s.y)};
   };
-  std::vector<std::pair<Object*, Object*>> now;
   for (Object* z : zones) {
     Rect zr = box(z);
     for (Object* m : movers)
       if (zr.Overlaps(box(m))) now.emplace_back(z, m);
   }
-  // Exits first (in the order the contacts began), then entries.
-  for (auto& c : contacts_)
+  if (now == contacts_) return;
+  // Exits first (in the order the contacts began), then entries. Handlers run
+  // on a copy: they may move objects, which the next update picks up.
+  auto before = contacts_;
+  contacts_ = now;
+  for (auto& c : before)
     if (std::find(now.begin(), now.end(), c) == now.end())
       Each(c.first, Behaviour::kTrigger, [&](Behaviour* b) { b->OnTriggerExit2D(*c.second); });
-  for (auto& c : now)
-    if (std::find(contacts_.begin(), contacts_.end(), c) == contacts_.end())
+  for (auto& c : contacts_)
+    if (std::find(before.begin(), before.end(), c) == before.end())
       Each(c.first, Behaviour::kTrigger, [&](Behaviour* b) { b->OnTriggerEnter2D(*c.second); });
-  contacts_ = std::move(now);
 }
 
 // ---- animation -----------------------------------------------------------

@@ -141,7 +141,8 @@ class Engine {
   Object* dragTarget_ = nullptr;   // object that takes drag events
   Object* clickTarget_ = nullptr;  // object with the button pressed
 
-  std::vector<std::pair<Object*, Object*>> contacts_;
+  std::vector<std::pair<Object*, Object*>> contacts_, scratchContacts_;
+  std::vector<Object*> scratchMovers_, scratchZones_;
   std::vector<std::string> animEvents_;
   struct Playing {
     Animator* animator;

@@ -20,6 +20,7 @@ void Tweens::TextTo(Text* target, std::string to, double duration) {
 }
 
 void Tweens::Update(double dt, Random& rng) {
+  if (tweens_.empty()) return;
   updating_ = true;
   std::vector<std::function<void()>> finished;
   for (Tween& t : tweens_) {
