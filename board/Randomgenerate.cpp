@@ -72,5 +72,6 @@ void Randomgenerate::Backoff() {}
 void Randomgenerate::Showhint() {}
 void Randomgenerate::Pathway() {}
 void Randomgenerate::Tutoranim() {}
+bool Randomgenerate::HasHintTarget() const { return !ranpath.empty(); }
 
 }  // namespace ff

@@ -32,6 +32,8 @@ class Randomgenerate : public Behaviour {
   void Showhint();
   void Pathway();
   void Tutoranim();
+  // True while some quarter is still unanswered, so a hint has a target.
+  bool HasHintTarget() const;
 
  private:
   std::vector<int> pl1;
