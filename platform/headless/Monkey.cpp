@@ -1,0 +1,139 @@
+#include "platform/headless/Monkey.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/PrefStore.h"
+#include "platform/Scene.h"
+#include "platform/headless/SimDriver.h"
+
+namespace ff {
+
+namespace {
+
+// Every key the game may keep; anything else in the store is a fault.
+bool KnownKey(const std::string& k) {
+  static const std::set<std::string> keys = {
+      "m1", "m2", "m3", "f1", "f2", "f3", "mf1", "mf2", "mf3", "p1", "p2", "p3", "a1", "a2", "a3",
+      "koins", "hint", "u1", "u2", "u5", "u6", "moosic", "sownd", "backbn", "Back", "ads", "facts"};
+  return keys.count(k) > 0;
+}
+
+constexpr size_t kMaxSequences = 256;
+constexpr size_t kMaxTweens = 64;
+
+const Vec3 kHome[6] = {{-142, -298, 0}, {161, -298, 0}, {-143, -417, 0},
+                       {161, -417, 0},  {-143, -538, 0}, {161, -538, 0}};
+
+}  // namespace
+
+Monkey::Monkey(SimDriver& driver, uint64_t seed) : driver_(driver), seed_(seed), rng_(seed) {}
+
+bool Monkey::Do(const std::string& line) {
+  script_.push_back(line);
+  std::ostringstream out;
+  std::string error;
+  long before = driver_.GetEngine().FrameCount();
+  bool ok = driver_.Command(line, out, error);
+  result_.frames += driver_.GetEngine().FrameCount() - before;
+  ++result_.steps;
+  if (!ok) Fail("'" + line + "' refused: " + error);
+  return ok;
+}
+
+void Monkey::Fail(const std::string& what) {
+  std::ostringstream s;
+  s << "seed " << seed_ << " step " << result_.steps << ": " << what;
+  result_.failures.push_back(s.str());
+}
+
+std::string Monkey::RandomAction() {
+  Scene& scene = *driver_.GetEngine().Current();
+  auto pick = [&](int n) { return static_cast<int>(rng_() % static_cast<uint64_t>(n)); };
+  int roll = pick(100);
+  if (roll < 45) {
+    // Drag a shown option somewhere: a photo, between photos, a return zone, off the board.
+    std::vector<std::string> options;
+    for (int i = 1; i <= 6; ++i) {
+      Object* o = scene.Find("btn " + std::to_string(i));
+      if (o && o->Shown()) options.push_back(o->Name());
+    }
+    if (options.empty()) return "frames 1";
+    static const char* targets[] = {"photo 1", "photo 2", "photo 3", "photo 4", "0,124", "-180,124",
+                                    "Droptwo", "Dropthree", "Dropfour", "-350,-630", "0,700"};
+    std::string to = targets[pick(11)];
+    if (!scene.Find(to) && to.find(',') == std::string::npos) to = "0,124";
+    return "drag " + options[static_cast<size_t>(pick(static_cast<int>(options.size())))] + " " + to;
+  }
+  if (roll < 75) {
+    // Tap a shown, interactable control.
+    std::vector<std::string> buttons;
+    for (const auto& o : scene.Objects())
+      if (o->button && o->button->interactable && o->Shown()) buttons.push_back(o->Name());
+    if (buttons.empty()) return "frames 1";
+    return "tap " + buttons[static_cast<size_t>(pick(static_cast<int>(buttons.size())))];
+  }
+  if (roll < 80) return "key back";
+  if (roll < 84) return scene.Find("bulb") ? "tap bulb" : "frames 1";
+  if (roll < 86) return "ad close";
+  if (roll < 87) return std::string("ad fill ") + (pick(2) ? "never" : "always");
+  return "frames " + std::to_string(1 + pick(pick(4) == 0 ? 240 : 30));
+}
+
+void Monkey::Check() {
+  ++result_.checks;
+  Engine& e = driver_.GetEngine();
+  Scene& scene = *e.Current();
+  for (const auto& [k, v] : driver_.Prefs().Entries())
+    if (!KnownKey(k)) Fail("the store holds an unknown key \"" + k + "\"");
+  if (scene.Sequences().Running() > kMaxSequences)
+    Fail(std::to_string(scene.Sequences().Running()) + " timed sequences running");
+  if (scene.GetTweens().Running() > kMaxTweens) Fail(std::to_string(scene.GetTweens().Running()) + " tweens running");
+
+  // A new deal: four different photos, each name on an option in use; every
+  // option home and white.
+  std::vector<std::string> photos;
+  for (int q = 1; q <= 4; ++q) {
+    Object* p = scene.Find("photo " + std::to_string(q));
+    photos.push_back(p && p->image && p->image->sprite ? p->image->sprite->name : "");
+  }
+  if (photos != lastPhotos_ && std::find(photos.begin(), photos.end(), "") == photos.end()) {
+    ++result_.deals;
+    std::set<std::string> distinct(photos.begin(), photos.end());
+    if (distinct.size() != 4) Fail("a board shows the same photo twice");
+    std::set<std::string> labels;
+    for (int i = 1; i <= 6; ++i) {
+      Object* b = scene.Find("btn " + std::to_string(i));
+      Object* l = scene.Find("label " + std::to_string(i));
+      if (!b || !l || !l->text || !b->Shown()) continue;
+      labels.insert(l->text->text);
+      Vec3 pos = b->localPosition;
+      if (std::abs(pos.x - kHome[i - 1].x) > 0.5f || std::abs(pos.y - kHome[i - 1].y) > 0.5f)
+        Fail("after a deal btn " + std::to_string(i) + " is not home");
+      if (b->image && !(b->image->color == Color::White()))
+        Fail("after a deal btn " + std::to_string(i) + " is not white");
+    }
+    for (const std::string& p : photos)
+      if (!labels.count(p)) Fail("photo \"" + p + "\" has no option carrying its name");
+  }
+  lastPhotos_ = photos;
+  for (auto& check : extraChecks)
+    if (std::string f = check(driver_); !f.empty()) Fail(f);
+}
+
+Monkey::Result Monkey::Run(int category, int tier, long frames) {
+  Do("frames 1");
+  Do("call GameMenu.Sizedeclare(" + std::to_string(category) + ")");
+  Do("call Randomgenerate.Setno(" + std::to_string(tier) + ")");
+  Do("frames 1");
+  Check();
+  while (result_.frames < frames && result_.failures.empty() && !driver_.GetEngine().QuitRequested()) {
+    if (!Do(RandomAction())) break;
+    Check();
+  }
+  return result_;
+}
+
+}  // namespace ff
