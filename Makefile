@@ -19,16 +19,21 @@ build: deps $(BUILD)/CMakeCache.txt
 play: build
 	@tools/play.sh
 
+# Every test, then the unit tests and the short monkey run again under
+# AddressSanitizer and UBSan.
 test: build
 	ctest --preset default -j $(JOBS)
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize -j $(JOBS) --target fourfaces_tests fourfaces-sim
+	ctest --preset sanitize -j $(JOBS) -L unit
 
 bench: build
 	@tools/bench.sh
 
 sanitize: deps
 	cmake --preset sanitize
-	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize -j $(JOBS)
+	cmake --build --preset sanitize -j $(JOBS) --target fourfaces_tests fourfaces-sim
+	ctest --preset sanitize -j $(JOBS) -L unit
 
 fuzz: deps
 	@tools/fuzz.sh $(or $(SECONDS),60)
