@@ -1,5 +1,16 @@
 #include "progress/Progressdata.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "ads/Admobads.h"
+#include "board/Randomgenerate.h"
+#include "feedback/Clips.h"
+#include "menus/Firstmenu.h"
+#include "platform/Engine.h"
+#include "platform/PrefStore.h"
+#include "platform/Scene.h"
+
 namespace ff {
 
 FF_CONTROLLER(Progressdata)
@@ -55,18 +66,263 @@ void Progressdata::Ops(OpTable& t) {
   t.Add("Hintstart", &Progressdata::Hintstart);
 }
 
-void Progressdata::Start() {}
-void Progressdata::Update() {}
-void Progressdata::Addcoins(int) {}
-void Progressdata::Addhints(int) {}
-void Progressdata::Coinschange(int) {}
-void Progressdata::Keypass() {}
-void Progressdata::Lvlincrease() {}
-void Progressdata::Playpar() {}
-void Progressdata::Lchange(int) {}
-void Progressdata::StopPs() {}
-void Progressdata::Heartfill(int) {}
-void Progressdata::Lcount() {}
-void Progressdata::Hintstart() {}
+namespace {
+
+constexpr float kHeart = 0.2f;       // one heart of the heart bar
+constexpr float kCountdown = 10;     // seconds for a board in timer mode
+constexpr double kRollSeconds = 5;
+constexpr double kEffectSeconds = 5;
+
+// The heart bar moves in fifths; snap float drift so that five hearts empty
+// it and five refills fill it exactly.
+float ClampFill(float f) {
+  f = std::clamp(f, 0.0f, 1.0f);
+  if (f < 1e-4f) return 0;
+  if (f > 1 - 1e-4f) return 1;
+  return f;
+}
+
+}  // namespace
+
+void Progressdata::Start() {
+  PrefStore& prefs = GetEngine().Prefs();
+  kains = prefs.ReadInt("koins", 0);
+  hnt = prefs.ReadInt("hint", 5);
+  ShowHints();
+  c = kains;
+  ShowCoins();
+  if (hearfill) hearfill->fill = 1;
+  pars = ps && ps->particles ? &*ps->particles : nullptr;
+  if (timer) timerColor_ = timer->color;
+  if (Object* o = GetScene().Find("failed title"); o && o->text) failTitle_ = &*o->text;
+  modeBar_ = GetScene().Find("mode bar");
+  boardScreen_ = GetScene().Find("game");
+  if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Lvlshow();
+}
+
+// The frame's work, in this order: coin count, roll copy, heart check and
+// countdown, then the balance goes to the store.
+void Progressdata::Update() {
+  CountStep();
+  RollCopy();
+  HeartCheck();
+  CountdownStep();
+  GetEngine().Prefs().WriteInt("koins", c);
+  ModeBarStep();
+}
+
+void Progressdata::ShowCoins() {
+  std::string s = std::to_string(c);
+  if (coins) coins->text = s;
+  if (coins2) coins2->text = s;
+}
+
+void Progressdata::ShowHints() {
+  std::string s = std::to_string(hnt);
+  if (hint) hint->text = s;
+  if (hint2) hint2->text = s;
+}
+
+void Progressdata::Addcoins(int v) {
+  int delta = v == 1 ? 100 : v == 2 ? 1000 : v == 3 ? -5000 : 0;
+  if (delta == 0) return;
+  c += delta;
+  ShowCoins();
+  GetEngine().Prefs().WriteInt("koins", c);
+  if (v == 3)
+    if (auto* fm = GetScene().Find<Firstmenu>()) fm->Unlocking();
+}
+
+void Progressdata::Addhints(int v) {
+  int delta = v == 1 ? -1 : v == 2 ? 1 : v == 3 ? 10 : 0;
+  if (delta == 0) return;
+  hnt += delta;
+  ShowHints();
+  GetEngine().Prefs().WriteInt("hint", hnt);
+}
+
+// Awards share one running count: `oc` is its signed target and `dc` the
+// signed steps made so far, so a new award while a count runs moves the
+// target by exactly that award. The count walks towards the target one coin a
+// frame, and the balance ends at the start plus every award, whatever the
+// overlap.
+void Progressdata::Award(int amount) {
+  sc += amount;
+  oc += amount;
+  canim = oc > dc;
+  banim = oc < dc;
+  if (!canim && !banim) oc = dc = 0;
+}
+
+void Progressdata::CountStep() {
+  if (!canim && !banim) return;
+  int step = canim ? 1 : -1;
+  c += step;
+  dc += step;
+  ShowCoins();
+  if (dc == oc) {
+    canim = banim = false;
+    dc = oc = 0;
+  }
+}
+
+void Progressdata::Coinschange(int v) {
+  m = v;
+  if (auto* clips = GetScene().Find<Clips>()) clips->CoinsAnime(m);
+  hf = true;
+  modeOpen_ = false;
+  if (m == 1) Award(-20);
+  else if (m == 0) Award(25);
+}
+
+void Progressdata::Keypass() {
+  if (c > 4999) Addcoins(3);
+}
+
+void Progressdata::Lvlincrease() {
+  l += 1;
+  if (l <= 100) {
+    Award(100);
+    ShowCoins();
+    if (h > 3) {
+      if (h == 4) {
+        letcount = true;
+        ResetCountdown();
+      }
+    } else if (l % 2 == 0 && hearfill) {
+      hearfill->fill = ClampFill(hearfill->fill + kHeart);
+    }
+  } else {
+    // The finale: the run's result rolls up from "1" on the winning panel.
+    if (ps) ps->SetShown(true);
+    if (pars) pars->Play();
+    StopPs();
+    l = 0;
+    Award(100);
+    if (Doopcoins) Doopcoins->text = "1";
+    StartRoll(sc);
+    if (winning) winning->SetShown(true);
+    letcount = false;
+  }
+  GetEngine().Prefs().WriteInt("koins", c);
+  if (l >= 1 && l % 3 == 0)
+    if (auto* ads = GetScene().Find<Admobads>()) ads->Intlshow();
+}
+
+void Progressdata::Playpar() {
+  if (l % 5 != 0) return;
+  if (ps) ps->SetShown(true);
+  if (pars) pars->Play();
+  StopPs();
+}
+
+void Progressdata::Lchange(int v) { l = v; }
+
+void Progressdata::StopPs() {
+  GetScene().StartSequence(Sequence().Wait(kEffectSeconds).Do([this] {
+    if (ps) ps->SetShown(false);
+  }));
+}
+
+void Progressdata::StartRoll(int v) {
+  scoins = std::to_string(v);
+  if (Doopcoins) GetScene().GetTweens().TextTo(Doopcoins, scoins, kRollSeconds);
+  tanim = true;
+}
+
+void Progressdata::RollCopy() {
+  if (!tanim) return;
+  const std::string& rolled = Doopcoins ? Doopcoins->text : scoins;
+  if (Wcoins) Wcoins->text = rolled;
+  if (Fcoins) Fcoins->text = Wcoins ? Wcoins->text : rolled;
+  if ((Wcoins ? Wcoins->text : rolled) == scoins) tanim = false;
+}
+
+// An empty heart bar ends the run as a time-out does: the clock stops and the
+// failure panel shows the run's result rolling in.
+void Progressdata::HeartCheck() {
+  if (!hearfill || hearfill->fill >= 0.1f || !hf) return;
+  StartRoll(sc);
+  hf = false;
+  letcount = false;
+  ShowFailure("Out of hearts");
+}
+
+void Progressdata::CountdownStep() {
+  if (!letcount) return;
+  float dt = static_cast<float>(GetEngine().DeltaTime());
+  count -= dt;
+  if (timer) timer->text = std::to_string(std::lround(count));
+  if (slidecount) slidecount->value = std::clamp(count / kCountdown, slidecount->min, slidecount->max);
+  t += dt / 5;
+  if (fill) fill->material = Color::Lerp(Color::Green(), Color::Red(), t);
+  if (count < 5 && timer) timer->color = Color::Red();
+  if (count <= 0) {
+    letcount = false;
+    if (handle) handle->SetShown(false);
+    StartRoll(sc);
+    ShowFailure("Time's up");
+  }
+}
+
+void Progressdata::ResetCountdown() {
+  count = kCountdown;
+  t = 0;
+  if (timer) {
+    timer->color = timerColor_;
+    timer->text = std::to_string(std::lround(count));
+  }
+  if (slidecount) slidecount->value = slidecount->max;
+  if (fill) fill->material = Color::Green();
+}
+
+void Progressdata::ShowFailure(const char* title) {
+  if (failTitle_) failTitle_->text = title;
+  if (failed) failed->SetShown(true);
+}
+
+// A lost heart (1) takes a fifth of the bar and keeps the mode, so timer mode
+// survives wrong drops.
+void Progressdata::Heartfill(int v) {
+  if (v == 1) {
+    if (hearfill) hearfill->fill = ClampFill(hearfill->fill - kHeart);
+    return;
+  }
+  h = v;
+  if (v == 4) {
+    ResetCountdown();
+    if (handle) handle->SetShown(true);
+    modeOpen_ = false;
+  } else if (v == 3) {
+    if (hearfill) hearfill->fill = 1;
+    letcount = false;
+    if (hearts) hearts->SetShown(true);
+    modeOpen_ = false;
+  }
+}
+
+void Progressdata::Lcount() {
+  if (h == 4) letcount = !letcount;
+}
+
+// The mode choice sits on the board screen until a mode is picked or the
+// first drop is judged.
+void Progressdata::ModeBarStep() {
+  if (!modeBar_) return;
+  if (modeOpen_) modeBar_->SetShown(boardScreen_ && boardScreen_->Shown());
+  else if (modeBar_->SelfShown()) modeBar_->SetShown(false);
+}
+
+// The bulb: with no hint left the shop opens first. A hint is only taken when
+// there is an unanswered quarter to point at.
+void Progressdata::Hintstart() {
+  if (hnt <= 0)
+    if (auto* clips = GetScene().Find<Clips>()) clips->Shopopen();
+  if (hnt < 1) return;
+  auto* rg = GetScene().Find<Randomgenerate>();
+  if (!rg || !rg->HasHintTarget()) return;
+  Addhints(1);
+  rg->Showhint();
+}
 
 }  // namespace ff

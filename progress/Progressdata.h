@@ -28,7 +28,26 @@ class Progressdata : public Behaviour {
   void Lcount();
   void Hintstart();
 
+  // The balance and the hint count as they stand, for the menu's unlock checks.
+  int Coins() const { return c; }
+  int Hints() const { return hnt; }
+
  private:
+  // A coin award or charge, counted onto the balance one coin per frame.
+  void Award(int amount);
+  void CountStep();
+  void ShowCoins();
+  void ShowHints();
+  // The result roll: Doopcoins turns into v over 5 s; the panels copy it.
+  void StartRoll(int v);
+  void RollCopy();
+  void HeartCheck();
+  void CountdownStep();
+  // A fresh 10-second countdown: bar green, label in its normal colour.
+  void ResetCountdown();
+  void ShowFailure(const char* title);
+  void ModeBarStep();
+
   Text* coins = nullptr;
   Text* coins2 = nullptr;
   Text* timer = nullptr;
@@ -63,6 +82,13 @@ class Progressdata : public Behaviour {
   Object* winning = nullptr;
   Text* Doopcoins = nullptr;
   std::string scoins;
+
+  // Not scene-set: found by name or remembered when the run starts.
+  Color timerColor_ = Color::White();
+  Text* failTitle_ = nullptr;
+  Object* modeBar_ = nullptr;
+  Object* boardScreen_ = nullptr;
+  bool modeOpen_ = true;  // no mode chosen and no drop judged yet this run
 };
 
 }  // namespace ff
