@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 
-.PHONY: all build play test bench deps sanitize fuzz clean
+.PHONY: all build play test bench deps sanitize fuzz stress clean
 
 all: build
 
@@ -34,6 +34,9 @@ sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS) --target fourfaces_tests fourfaces-sim
 	ctest --preset sanitize -j $(JOBS) -L unit
+
+stress: build
+	@tools/stress.sh
 
 fuzz: deps
 	@tools/fuzz.sh $(or $(SECONDS),60)
