@@ -21,6 +21,9 @@ class Backbtns : public Behaviour {
   void Achange(int v);
 
  private:
+  // Performs a button's bound actions as a tap would; a missing button does nothing.
+  void Press(Object* button);
+
   Object* bm = nullptr;
   Object* bc = nullptr;
   Object* bl = nullptr;

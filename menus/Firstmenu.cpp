@@ -1,8 +1,25 @@
 #include "menus/Firstmenu.h"
 
+#include "ads/Admobads.h"
+#include "menus/Links.h"
+#include "menus/ShareAndRate.h"
+#include "platform/Content.h"
+#include "platform/Engine.h"
+#include "platform/PrefStore.h"
+#include "platform/Scene.h"
+#include "progress/Progressdata.h"
+
 namespace ff {
 
 FF_CONTROLLER(Firstmenu)
+
+namespace {
+// Categories with tier locks, and the lock code a cover gets under each. The
+// codes differ so that a cover tried under one category never opens the
+// other category's lock.
+constexpr int kFemale = 119, kBoth = 240, kMale = 121;
+constexpr int kFemaleCode = 1, kBothCode = 3;
+}  // namespace
 
 void Firstmenu::Fields(FieldVisitor& v) {
   v.Ref("retxt", retxt);
@@ -38,23 +55,97 @@ void Firstmenu::Ops(OpTable& t) {
   t.Add("Share", &Firstmenu::Share);
 }
 
-void Firstmenu::Start() {}
-void Firstmenu::Unlock(int) {}
-void Firstmenu::Unlocking() {}
-void Firstmenu::Lock() {}
-void Firstmenu::Lock2() {}
-void Firstmenu::Locking() {}
-void Firstmenu::Rewarding() {}
-void Firstmenu::RewardMenu() {}
-void Firstmenu::Reset() {}
-void Firstmenu::Quiting() {}
-void Firstmenu::Moreon() {}
-void Firstmenu::Facebook() {}
-void Firstmenu::Twitter() {}
-void Firstmenu::Internet() {}
-void Firstmenu::Youtube() {}
-void Firstmenu::Privacypolicy() {}
-void Firstmenu::Rating() {}
-void Firstmenu::Share() {}
+void Firstmenu::Start() { Locking(); }
+
+void Firstmenu::Unlock(int v) {
+  ul = v;
+  if (v == kMale) {
+    if (g1) g1->SetShown(false);
+    if (g2) g2->SetShown(false);
+  }
+}
+
+void Firstmenu::Unlocking() {
+  PrefStore& prefs = GetEngine().Prefs();
+  auto open = [&prefs](Object* cover, const char* key) {
+    if (cover) cover->SetShown(false);
+    if (key) prefs.WriteInt(key, 1);
+  };
+  if (ul == kFemale) {
+    a = prefs.ReadInt("u1", 0);
+    b = prefs.ReadInt("u2", 0);
+    if (c1 == kFemaleCode || a == 1) open(g1, "u1");
+    if (c2 == kFemaleCode || b == 1) open(g2, "u2");
+  } else if (ul == kBoth) {
+    e = prefs.ReadInt("u5", 0);
+    f = prefs.ReadInt("u6", 0);
+    if (c1 == kBothCode || e == 1) open(g1, "u5");
+    if (c2 == kBothCode || f == 1) open(g2, "u6");
+  } else if (ul == kMale) {
+    open(g1, nullptr);
+    open(g2, nullptr);
+  }
+}
+
+void Firstmenu::TryLock(int& code, const char* femaleKey, const char* bothKey) {
+  const char* key = nullptr;
+  if (ul == kFemale) {
+    code = kFemaleCode;
+    key = femaleKey;
+  } else if (ul == kBoth) {
+    code = kBothCode;
+    key = bothKey;
+  }
+  // Coins are taken only for a lock that is there and still shut.
+  if (!key || GetEngine().Prefs().ReadInt(key, 0) == 1) return;
+  // Keypass pays 5000 for an unlock when the balance allows, and the payment
+  // runs Unlocking; with fewer coins nothing happens and the code stays set
+  // for a later lock video.
+  if (auto* progress = GetScene().Find<Progressdata>()) progress->Keypass();
+}
+
+void Firstmenu::Lock() { TryLock(c1, "u1", "u5"); }
+void Firstmenu::Lock2() { TryLock(c2, "u2", "u6"); }
+
+void Firstmenu::Locking() {
+  if (g1) g1->SetShown(true);
+  if (g2) g2->SetShown(true);
+}
+
+void Firstmenu::Rewarding() {
+  rb = GetEngine().Rng().Range(1, 3);
+  if (!retxt) return;
+  // The coins offer names what its video grants: Addcoins code 1, 100 coins.
+  if (rb == 2) retxt->text = "+1 Hint";
+  else if (rb == 1) retxt->text = "+100 Coins";
+}
+
+void Firstmenu::RewardMenu() {
+  if (auto* ads = GetScene().Find<Admobads>()) ads->Addingvid(rb);
+}
+
+void Firstmenu::Reset() { GetEngine().Prefs().WriteInt("ads", 1); }
+
+void Firstmenu::Quiting() {
+  GetEngine().System().Quit();
+  GetEngine().RequestQuit();
+}
+
+void Firstmenu::OpenPage(const char* key) {
+  std::string url = links::Address(GetEngine().GetContent().Config(), key);
+  if (!url.empty()) GetEngine().System().OpenUrl(url);
+}
+
+void Firstmenu::Moreon() { OpenPage(links::kStore); }
+void Firstmenu::Facebook() { OpenPage(links::kSocial); }
+void Firstmenu::Twitter() { OpenPage(links::kMessages); }
+void Firstmenu::Internet() { OpenPage(links::kWebsite); }
+void Firstmenu::Youtube() { OpenPage(links::kVideos); }
+void Firstmenu::Privacypolicy() { OpenPage(links::kPrivacy); }
+void Firstmenu::Rating() { OpenPage(links::kPrivacy); }
+
+void Firstmenu::Share() {
+  if (auto* share = GetScene().Find<ShareAndRate>()) share->Sharing();
+}
 
 }  // namespace ff

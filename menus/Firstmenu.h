@@ -34,6 +34,10 @@ class Firstmenu : public Behaviour {
   void Share();
 
  private:
+  // Lock and Lock2: `code` is c1 or c2, the keys those of its cover.
+  void TryLock(int& code, const char* femaleKey, const char* bothKey);
+  void OpenPage(const char* key);
+
   Text* retxt = nullptr;
   Object* g1 = nullptr;
   Object* g2 = nullptr;

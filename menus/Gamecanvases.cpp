@@ -1,5 +1,10 @@
 #include "menus/Gamecanvases.h"
 
+#include "feedback/Audiomanager.h"
+#include "platform/Engine.h"
+#include "platform/PrefStore.h"
+#include "platform/Scene.h"
+
 namespace ff {
 
 FF_CONTROLLER(Gamecanvases)
@@ -21,9 +26,34 @@ void Gamecanvases::Ops(OpTable& t) {
   t.Add("Planechange", &Gamecanvases::Planechange);
 }
 
-void Gamecanvases::Awake() {}
-void Gamecanvases::Start() {}
-void Gamecanvases::Reload() {}
-void Gamecanvases::Planechange(float) {}
+void Gamecanvases::Awake() {
+  if (c1) c1->SetShown(true);
+  if (c2) c2->SetShown(false);
+}
+
+void Gamecanvases::Start() {
+  // "Back" is 1 only across the reload that follows leaving a board.
+  PrefStore& prefs = GetEngine().Prefs();
+  rl = prefs.ReadInt("Back", 0);
+  if (rl == 1) {
+    Reload();
+    prefs.WriteInt("Back", 0);
+  }
+  Planechange(pd);
+}
+
+void Gamecanvases::Reload() {
+  if (m2) m2->SetShown(true);
+  if (m1) m1->SetShown(false);
+  if (m3) m3->SetShown(false);
+  if (auto* audio = GetScene().Find<Audiomanager>()) audio->Fxaudio();
+  if (cm) GetEngine().PlayState(*cm, "menu2");
+}
+
+void Gamecanvases::Planechange(float v) {
+  if (!ca2) return;
+  ca2->planeDistance = v;
+  GetScene().InvalidateOrder();  // root canvases are drawn by their distance
+}
 
 }  // namespace ff

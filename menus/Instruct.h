@@ -15,6 +15,8 @@ class Instruct : public Behaviour {
   void Ops(OpTable& t) override;
 
   void INstructing();
+  // The tip for one draw of 1..9, or nullptr when the draw keeps the current line.
+  static const char* TipFor(int draw);
 
  private:
   Text* instruction = nullptr;

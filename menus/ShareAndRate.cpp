@@ -1,8 +1,18 @@
 #include "menus/ShareAndRate.h"
 
+#include "menus/Links.h"
+#include "platform/Content.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
 namespace ff {
 
 FF_CONTROLLER(ShareAndRate)
+
+namespace {
+// Finished boards in a run before the rating request appears, once.
+constexpr int kBoardsBeforeRating = 5;
+}  // namespace
 
 void ShareAndRate::Fields(FieldVisitor& v) {
   v.String("subject", subject);
@@ -17,8 +27,27 @@ void ShareAndRate::Ops(OpTable& t) {
   t.Add("Closerate", &ShareAndRate::Closerate);
 }
 
-void ShareAndRate::Rateo() {}
-void ShareAndRate::Sharing() {}
-void ShareAndRate::Closerate() {}
+void ShareAndRate::Awake() {
+  // The share texts are configuration; the scene's values stand in for a
+  // text the file lacks.
+  const auto& config = GetEngine().GetContent().Config();
+  if (std::string s = links::Text(config, links::kSubject); !s.empty()) subject = s;
+  if (std::string s = links::Text(config, links::kBody); !s.empty()) body = s;
+}
+
+void ShareAndRate::Rateo() {
+  ++r;
+  if (r == kBoardsBeforeRating && rate) rate->SetShown(true);
+}
+
+void ShareAndRate::Sharing() {
+  GetScene().StartSequence(Sequence().WaitEndOfFrame().Do([this] {
+    GetEngine().System().ShareText(subject, body, "Share Via");
+  }));
+}
+
+void ShareAndRate::Closerate() {
+  if (rate) rate->SetShown(false);
+}
 
 }  // namespace ff

@@ -11,10 +11,13 @@ namespace ff {
 class ShareAndRate : public Behaviour {
  public:
   FF_CLASS_NAME;
+  void Awake() override;
   void Fields(FieldVisitor& v) override;
   void Ops(OpTable& t) override;
 
   void Rateo();
+  // The share sequence: at the end of the frame, a plain-text send request
+  // with `subject` and `body` through a chooser titled "Share Via".
   void Sharing();
   void Closerate();
 

@@ -16,6 +16,8 @@ class TeleType : public Behaviour {
   void Start() override;
   void Fields(FieldVisitor& v) override;
   void Ops(OpTable& t) override;
+  // The fact text split at every line feed, nothing trimmed.
+  static std::vector<std::string> SplitLines(const std::string& text);
 
  private:
   std::vector<std::string> lines;
