@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AdService.h"
 #include "platform/Behaviour.h"
 
 namespace ff {
@@ -13,6 +14,7 @@ class Admobads : public Behaviour {
   FF_CLASS_NAME;
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
   void Fields(FieldVisitor& v) override;
   void Ops(OpTable& t) override;
 
@@ -47,6 +49,26 @@ class Admobads : public Behaviour {
   int interstitialView2 = -1;
   int rewardVideo = -1;
   int rewardVideo2 = -1;
+
+  // The placement identifiers come from the ads configuration.
+  void ReadPlacements();
+  void Subscribe(int object, std::function<void(AdEvent, const std::string&)> on);
+  void CreateInterstitial(int slot);  // 1 or 2
+  void OnBanner(AdEvent e, const std::string& message);
+  void OnInterstitial(int slot, AdEvent e, const std::string& message);
+  void OnRewarded(int set, AdEvent e, const std::string& message);
+  void RetryRewarded(int set);
+  void Grant(int set);
+  const std::string& RewardedUnit(int set) const { return set == 1 ? Rewardvideo : Rewardvideoagain; }
+
+  // Every handler set this instance registered, removed with its scene so that
+  // the shared rewarded-video object never calls into a destroyed one.
+  std::vector<int> tokens_;
+  // A failed rewarded load is retried after a delay that doubles per failure
+  // (from 1 s to at most 60 s) and returns to 1 s on a load; one retry waits per set.
+  static constexpr double kFirstRetry = 1, kLongestRetry = 60;
+  double retryDelay_[2] = {kFirstRetry, kFirstRetry};
+  bool retryPending_[2] = {false, false};
 };
 
 }  // namespace ff

@@ -1,5 +1,9 @@
 #include "feedback/Audiomanager.h"
 
+#include "platform/Engine.h"
+#include "platform/PrefStore.h"
+#include "platform/Scene.h"
+
 namespace ff {
 
 FF_CONTROLLER(Audiomanager)
@@ -35,27 +39,130 @@ void Audiomanager::Ops(OpTable& t) {
   t.Add("Fxaudio", &Audiomanager::Fxaudio);
 }
 
-void Audiomanager::Awake() {}
-void Audiomanager::Start() {}
-void Audiomanager::Play(const std::string& name) {}
-void Audiomanager::Stop(const std::string& name) {}
-void Audiomanager::Mute(const std::string& name) {}
-void Audiomanager::UnMute(const std::string& name) {}
-void Audiomanager::Musicplay() {}
-void Audiomanager::Stopmusic() {}
-void Audiomanager::Musicoff() {}
-void Audiomanager::Clicksound() {}
-void Audiomanager::Dragsound() {}
-void Audiomanager::Dropsound() {}
-void Audiomanager::Errorsound() {}
-void Audiomanager::Winsound1() {}
-void Audiomanager::Noterror() {}
-void Audiomanager::Winsound2() {}
-void Audiomanager::Nlev() {}
-void Audiomanager::Sfxon() {}
-void Audiomanager::Sfxoff() {}
-void Audiomanager::Cmusic() {}
-void Audiomanager::Csound() {}
-void Audiomanager::Fxaudio() {}
+// Players go on the registry's own object; the table's order is kept so that
+// lookups find the first sound of a name.
+void Audiomanager::Awake() {
+  for (Sound& sound : sounds) {
+    AudioPlayer p;
+    p.clip = sound.clip;
+    p.name = sound.name;
+    p.volume = sound.volume;
+    p.pitch = sound.pitch;
+    p.loop = sound.loop;
+    sound.source = GetEngine().Audio().Create(std::move(p));
+  }
+}
+
+void Audiomanager::Start() { Fxaudio(); }
+
+Sound* Audiomanager::Lookup(const std::string& name) {
+  for (Sound& sound : sounds)
+    if (sound.name == name) return &sound;
+  return nullptr;
+}
+
+void Audiomanager::Play(const std::string& name) {
+  Sound* sound = Lookup(name);
+  if (!sound) {
+    GetEngine().GetLog().Line("Sound:" + name + "not found on game");
+    return;
+  }
+  GetEngine().Audio().Play(sound->source);
+}
+
+// A name the table lacks touches no other sound.
+void Audiomanager::Stop(const std::string& name) {
+  if (Sound* sound = Lookup(name)) GetEngine().Audio().Stop(sound->source);
+}
+
+void Audiomanager::Mute(const std::string& name) {
+  if (Sound* sound = Lookup(name)) GetEngine().Audio().SetMuted(sound->source, true);
+}
+
+void Audiomanager::UnMute(const std::string& name) {
+  if (Sound* sound = Lookup(name)) GetEngine().Audio().SetMuted(sound->source, false);
+}
+
+void Audiomanager::Musicplay() { Play("music"); }
+void Audiomanager::Stopmusic() { Stop("music"); }
+void Audiomanager::Musicoff() { Mute("music"); }
+void Audiomanager::Clicksound() { Play("clicksound"); }
+void Audiomanager::Dragsound() { Play("dragsound"); }
+void Audiomanager::Dropsound() { Play("dropsound"); }
+void Audiomanager::Errorsound() { Play("error"); }
+void Audiomanager::Winsound1() { Play("win1"); }
+void Audiomanager::Noterror() { Play("noterror"); }
+void Audiomanager::Winsound2() { Nlev(); }
+
+void Audiomanager::Nlev() {
+  GetScene().StartSequence(Sequence().Wait(1.2).Do([this] { Play("win2"); }));
+}
+
+void Audiomanager::Sfxon() {
+  for (const char* name : kEffects) UnMute(name);
+}
+
+void Audiomanager::Sfxoff() {
+  for (const char* name : kEffects) Mute(name);
+}
+
+void Audiomanager::Paint(Image* a, Image* b, const Color& c) {
+  if (a) a->color = c;
+  if (b) b->color = c;
+}
+
+void Audiomanager::Cmusic() {
+  if (m == 1) {
+    UnMute("music");
+    m = 0;
+    GetEngine().Prefs().WriteInt("moosic", 1);
+    Paint(msc, msc1, c1);
+  } else {
+    Mute("music");
+    m = 1;
+    GetEngine().Prefs().WriteInt("moosic", 0);
+    Paint(msc, msc1, c2);
+  }
+}
+
+void Audiomanager::Csound() {
+  if (s == 1) {
+    Sfxon();
+    s = 0;
+    GetEngine().Prefs().WriteInt("sownd", 1);
+    Paint(snd, snd1, c1);
+  } else {
+    Sfxoff();
+    s = 1;
+    GetEngine().Prefs().WriteInt("sownd", 0);
+    Paint(snd, snd1, c2);
+  }
+}
+
+// The stored switches hold 1 for on; m and s hold the opposite. A stored value
+// other than 0 or 1 leaves that switch as it is.
+void Audiomanager::Fxaudio() {
+  m = GetEngine().Prefs().ReadInt("moosic", 1);
+  s = GetEngine().Prefs().ReadInt("sownd", 1);
+  if (m == 0) {
+    Mute("music");
+    Paint(msc, msc1, c2);
+    m = 1;
+  } else if (m == 1) {
+    UnMute("music");
+    Paint(msc, msc1, c1);
+    m = 0;
+  }
+  if (s == 0) {
+    Sfxoff();
+    Paint(snd, snd1, c2);
+    s = 1;
+  } else if (s == 1) {
+    Sfxon();
+    Paint(snd, snd1, c1);
+    s = 0;
+  }
+  Musicplay();
+}
 
 }  // namespace ff

@@ -48,6 +48,12 @@ class Audiomanager : public Behaviour {
   Image* snd1 = nullptr;
   Color c1;
   Color c2;
+
+  // The effects group, in the order the switch mutes and unmutes it.
+  static constexpr const char* kEffects[] = {"clicksound", "dragsound", "dropsound", "error",
+                                             "noterror",   "win1",      "win2"};
+  Sound* Lookup(const std::string& name);
+  static void Paint(Image* a, Image* b, const Color& c);
 };
 
 }  // namespace ff

@@ -34,6 +34,8 @@ class Clips : public Behaviour {
   int a = 0;
   int x = 0;
   int s = 0;
+
+  void Cue(Animator* player, const char* state);
 };
 
 }  // namespace ff
