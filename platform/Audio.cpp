@@ -14,7 +14,7 @@ void AudioSystem::Play(int id) {
   AudioPlayer& p = players_[static_cast<size_t>(id)];
   p.playing = true;
   p.position = 0;
-  events_.push_back({p.clip, !p.muted});
+  events_.push_back({p.name.empty() ? p.clip : p.name, !p.muted});
   if (events_.size() > 4096) events_.erase(events_.begin(), events_.begin() + 2048);
   if (sink_) sink_->Played(id, p);
 }

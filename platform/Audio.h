@@ -11,6 +11,7 @@ namespace ff {
 
 struct AudioPlayer {
   std::string clip;  // file relative to the content root
+  std::string name;  // the sound's name in its table, for dumps; may be empty
   float volume = 1, pitch = 1;
   bool loop = false;
   bool playing = false;
@@ -43,7 +44,7 @@ class AudioSystem {
 
   // What played since the last Take, for dumps: "name" or "name (muted)".
   struct Event {
-    std::string clip;
+    std::string name;  // the player's name, or its clip when it has none
     bool audible;
   };
   std::vector<Event> Take() { return std::exchange(events_, {}); }

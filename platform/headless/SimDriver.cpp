@@ -285,7 +285,7 @@ json SimDriver::Dump() {
   d["objects"] = objects;
   d["log"] = engine_->GetLog().Take();
   json sounds = json::array();
-  for (auto& e : engine_->Audio().Take()) sounds.push_back(e.audible ? e.clip : e.clip + " (muted)");
+  for (auto& e : engine_->Audio().Take()) sounds.push_back(e.audible ? e.name : e.name + " (muted)");
   d["sounds"] = sounds;
   d["animations"] = engine_->TakeAnimationEvents();
   d["ads"] = engine_->Ads().TakeCalls();
