@@ -369,9 +369,12 @@ void Engine::AdvanceAnimations(double dt) {
         case AnimationTrack::kAlpha:
           if (target->canvasGroup) target->canvasGroup->alpha = v[0];
           else if (target->image) target->image->color.a = v[0];
+          else if (target->text) target->text->color.a = v[0];
           break;
         case AnimationTrack::kColor:
+          // A plain label takes the colour as its text colour.
           if (target->image) target->image->color = {v[0], v[1], v[2], v[3]};
+          else if (target->text) target->text->color = {v[0], v[1], v[2], v[3]};
           break;
       }
     }
