@@ -201,6 +201,7 @@ void Progressdata::Lvlincrease() {
     Award(100);
     if (Doopcoins) Doopcoins->text = "1";
     StartRoll(sc);
+    RollCopy();  // the panel opens on "1", before the roll's first step
     if (winning) winning->SetShown(true);
     letcount = false;
   }

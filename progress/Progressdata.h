@@ -28,10 +28,6 @@ class Progressdata : public Behaviour {
   void Lcount();
   void Hintstart();
 
-  // The balance and the hint count as they stand, for the menu's unlock checks.
-  int Coins() const { return c; }
-  int Hints() const { return hnt; }
-
  private:
   // A coin award or charge, counted onto the balance one coin per frame.
   void Award(int amount);

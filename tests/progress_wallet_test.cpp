@@ -203,11 +203,10 @@ TEST(ProgressLevels, FinaleAfterTheHundredthLevelRollsTheResultFromOne) {
   EXPECT_EQ(p.Field("scoins"), "80");
   EXPECT_EQ(p.Field("letcount"), false);
   EXPECT_EQ(p.Field("tanim"), true);
-  // The panels copy the roll before it moves: they show "1" first.
-  p.Frames(1);
+  // The panel opens on "1", before the roll's first step.
   EXPECT_EQ(p.Label("Wcoins"), "1");
   EXPECT_EQ(p.Label("Fcoins"), "1");
-  p.Frames(1);
+  p.Frames(2);
   std::string rolling = p.Label("Wcoins");
   EXPECT_EQ(rolling.size(), 2u);
   EXPECT_EQ(p.Label("Fcoins"), rolling);
