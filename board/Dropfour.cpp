@@ -1,5 +1,12 @@
 #include "board/Dropfour.h"
 
+#include <string>
+
+#include "board/Board.h"
+#include "feedback/Audiomanager.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
 namespace ff {
 
 FF_CONTROLLER(Dropfour)
@@ -18,7 +25,13 @@ void Dropfour::Ops(OpTable& t) {
   t.Add("Ovalues", &Dropfour::Ovalues);
 }
 
-void Dropfour::OnDrop() {}
-void Dropfour::Ovalues(int) {}
+// A neutral return: the option goes home with no cost and keeps its colour.
+void Dropfour::OnDrop() {
+  GetEngine().GetLog().Line("hello drop 3 is working " + std::to_string(ovalue));
+  if (auto* am = GetScene().Find<Audiomanager>()) am->Noterror();
+  board::SendHome({b1, b2, b3, b4, b5, b6}, ovalue);
+}
+
+void Dropfour::Ovalues(int v) { ovalue = v; }
 
 }  // namespace ff

@@ -1,8 +1,32 @@
 #include "board/Dropone.h"
 
+#include "board/Board.h"
+#include "board/Bscale.h"
+#include "board/Dropthree.h"
+#include "board/Droptwo.h"
+#include "board/Randomgenerate.h"
+#include "board/Trailgen.h"
+#include "feedback/Audiomanager.h"
+#include "feedback/Clips.h"
+#include "menus/ShareAndRate.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "progress/Progressdata.h"
+
 namespace ff {
 
 FF_CONTROLLER(Dropone)
+
+namespace {
+
+// Where a right option sits in each quarter.
+constexpr std::array<Vec3, 4> kTarget = {{{-222, 167, 0}, {247, 167, 0}, {-220, -67, 0}, {245, -67, 0}}};
+constexpr Vec2 kBadgeSize{140, 148}, kSolvedBadgeSize{75, 75};
+constexpr float kTappedAlpha = 0.6f;
+
+size_t At(int index) { return static_cast<size_t>(index); }
+
+}  // namespace
 
 void Dropone::Fields(FieldVisitor& v) {
   v.Refs("img", img);
@@ -31,22 +55,203 @@ void Dropone::Ops(OpTable& t) {
   t.Add("Nxtlvl", &Dropone::Nxtlvl);
   t.Add("Panelnum", &Dropone::Panelnum);
   t.Add("Optnum", &Dropone::Optnum);
+  t.Add("Tapoption", &Dropone::Tapoption);
+  t.Add("Tapboard", &Dropone::Tapboard);
 }
 
-void Dropone::Awake() {}
-void Dropone::Update() {}
-void Dropone::OnDrop() {}
-void Dropone::Backing() {}
-void Dropone::Matchone(int) {}
-void Dropone::Matchtwo(int) {}
-void Dropone::Matchthree(int) {}
-void Dropone::Matchfour(int) {}
-void Dropone::Aftmatch() {}
-void Dropone::Buttonpos() {}
-void Dropone::Error() {}
-void Dropone::Wrongcolor() {}
-void Dropone::Nxtlvl() {}
-void Dropone::Panelnum(int) {}
-void Dropone::Optnum(int) {}
+void Dropone::Awake() {
+  picx.assign(4, nullptr);
+  for (size_t i = 0; i < options.size(); ++i) catches_[i] = options[i] && options[i]->image && options[i]->image->raycast;
+}
+
+// ---- judging -------------------------------------------------------------
+
+void Dropone::OnDrop() {
+  for (size_t i = 0; i < picy.size(); ++i) picx[i] = picy[i] ? picy[i]->sprite : nullptr;
+  if (opt < 1 || opt > 6) return;  // nothing picked up yet
+  if (nopanel == 0 || nopanel == board::kNoQuarter) {
+    Buttonpos();
+    return;
+  }
+  if (nopanel < 1 || nopanel > 4) return;
+  const Sprite* photo = picx[At(nopanel - 1)];
+  const Text* label = names[At(opt - 1)];
+  // A photo without a picture has no name, so nothing is right for it.
+  if (photo && label && label->text == photo->name) {
+    Place(nopanel, opt - 1);
+  } else {
+    Buttonpos();
+    Error();
+  }
+}
+
+void Dropone::Matchone(int v) { Place(1, v); }
+void Dropone::Matchtwo(int v) { Place(2, v); }
+void Dropone::Matchthree(int v) { Place(3, v); }
+void Dropone::Matchfour(int v) { Place(4, v); }
+
+void Dropone::Place(int quarter, int index) {
+  if (index < 0 || index > 5) return;
+  if (auto* am = GetScene().Find<Audiomanager>()) am->Dropsound();
+  if (auto* tg = GetScene().Find<Trailgen>()) tg->Tclear(0);
+  if (Object* o = options[At(index)]) o->localPosition = kTarget[At(quarter - 1)];
+  if (Object* b = btn[At(index)]) b->localScale = {1, 1, 1};
+  Paint(index, Color::Green());
+  // A placed name stays put until the board is reset: it no longer catches
+  // the pointer, so a solved quarter cannot be played again.
+  Catches(index, false);
+  ++wrongGen_[At(index)];
+  if (tapped_ == index + 1) CancelTap();
+  if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Rpichange(quarter - 1);
+  Aftmatch();
+}
+
+void Dropone::Aftmatch() {
+  if (auto* am = GetScene().Find<Audiomanager>()) am->Winsound1();
+  if (nopanel >= 1 && nopanel <= 4) {
+    if (Object* m = cvar[At(nopanel - 1)]) m->SetShown(true);
+    if (Object* e = img[At(nopanel - 1)]) e->size = kSolvedBadgeSize;
+  }
+  if (auto* pd = GetScene().Find<Progressdata>()) pd->Coinschange(0);
+  ++nxt;
+}
+
+void Dropone::Buttonpos() {
+  if (opt < 1 || opt > 6) return;
+  Paint(opt - 1, Color::Red());
+  if (auto* pd = GetScene().Find<Progressdata>()) {
+    pd->Coinschange(1);
+    pd->Heartfill(1);
+  }
+  StartWrongcolor(opt);
+}
+
+void Dropone::Error() {
+  if (auto* am = GetScene().Find<Audiomanager>()) am->Errorsound();
+}
+
+void Dropone::Wrongcolor() { StartWrongcolor(opt); }
+
+// The sequence belongs to the option of the drop that started it: a quick
+// second pick-up must neither strand that option red nor pull the new one home.
+void Dropone::StartWrongcolor(int slot) {
+  if (slot < 1 || slot > 6) return;
+  size_t k = At(slot - 1);
+  int gen = ++wrongGen_[k];
+  int picks = pickups_[k];
+  GetScene().StartSequence(Sequence()
+                               .Wait(0.3)
+                               .Do([this, k, gen, picks] {
+                                 if (wrongGen_[k] == gen && pickups_[k] == picks)
+                                   board::SendHome(options, static_cast<int>(k) + 1);
+                               })
+                               .Wait(0.3)
+                               .Do([this, k, gen] {
+                                 if (wrongGen_[k] == gen) Paint(static_cast<int>(k), Color::White());
+                               }));
+}
+
+// ---- completion ----------------------------------------------------------
+
+// Every completed board of a run is recognised; `ov` only counts them.
+void Dropone::Update() {
+  if (nxt != 4) return;
+  if (auto* am = GetScene().Find<Audiomanager>()) am->Nlev();
+  nxt = 0;
+  ++ov;
+  if (auto* pd = GetScene().Find<Progressdata>()) pd->Lcount();
+  if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Levelup();
+  Nxtlvl();
+}
+
+void Dropone::Nxtlvl() {
+  GetScene().StartSequence(Sequence()
+                               .Do([this] {
+                                 if (auto* cl = GetScene().Find<Clips>()) cl->Splitagain();
+                                 if (auto* pd = GetScene().Find<Progressdata>()) pd->Playpar();
+                               })
+                               .Wait(3)
+                               .Do([this] {
+                                 if (auto* sr = GetScene().Find<ShareAndRate>()) sr->Rateo();
+                                 if (auto* pd = GetScene().Find<Progressdata>()) pd->Lvlincrease();
+                                 if (auto* bs = GetScene().Find<Bscale>()) bs->RescaleButtns();
+                                 if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Quizgen();
+                                 Backing();
+                               }));
+}
+
+void Dropone::Backing() {
+  nxt = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    if (cvar[i]) cvar[i]->SetShown(false);
+    if (img[i]) img[i]->size = kBadgeSize;
+  }
+  CancelTap();
+  for (int i = 0; i < 6; ++i) {
+    Paint(i, Color::White());
+    Catches(i, true);
+    ++wrongGen_[At(i)];
+    board::SendHome(options, i + 1);
+  }
+}
+
+void Dropone::Panelnum(int v) { nopanel = v; }
+
+void Dropone::Optnum(int v) {
+  opt = v;
+  if (v >= 1 && v <= 6) ++pickups_[At(v - 1)];
+}
+
+// ---- placing by taps -----------------------------------------------------
+
+void Dropone::Tapoption(int slot) {
+  if (slot < 1 || slot > 6) return;
+  if (tapped_ == slot) {
+    CancelTap();
+    return;
+  }
+  CancelTap();
+  tapped_ = slot;
+  Optnum(slot);
+  if (auto* z = GetScene().Find<Droptwo>()) z->Ovalues(slot);
+  if (auto* z = GetScene().Find<Dropthree>()) z->Ovalues(slot);
+  if (Object* o = options[At(slot - 1)]; o && o->canvasGroup) o->canvasGroup->alpha = kTappedAlpha;
+}
+
+// The picked option goes where the finger tapped; the quarter zones report it
+// at this frame's contact update, and the judging follows at the frame's end,
+// just as a release there would be judged.
+void Dropone::Tapboard() {
+  int slot = tapped_;
+  if (slot == 0) return;
+  CancelTap();
+  Object* o = options[At(slot - 1)];
+  if (!o) return;
+  Vec3 p = GetEngine().camera.ScreenToWorld(GetEngine().PointerScreen());
+  Optnum(slot);
+  Panelnum(board::kNoQuarter);
+  o->SetWorldPosition({p.x, p.y, 0});
+  GetScene().StartSequence(Sequence().WaitEndOfFrame().Do([this, slot] {
+    opt = slot;
+    OnDrop();
+  }));
+}
+
+void Dropone::CancelTap() {
+  if (tapped_ == 0) return;
+  if (Object* o = options[At(tapped_ - 1)]; o && o->canvasGroup) o->canvasGroup->alpha = 1;
+  tapped_ = 0;
+}
+
+// ---- looks ---------------------------------------------------------------
+
+void Dropone::Paint(int index, Color c) {
+  if (Object* b = btn[At(index)])
+    if (Image* bg = b->BackgroundImage()) bg->color = c;
+}
+
+void Dropone::Catches(int index, bool on) {
+  if (Object* o = options[At(index)]; o && o->image) o->image->raycast = on && catches_[At(index)];
+}
 
 }  // namespace ff

@@ -31,18 +31,39 @@ class Dropone : public Behaviour {
   void Panelnum(int v);
   void Optnum(int v);
 
+  // Placing by taps, for players who cannot drag: a tap on an option picks it
+  // (a second tap on it puts it back), a tap on the board then judges it
+  // exactly as a drop at that point would.
+  void Tapoption(int slot);
+  void Tapboard();
+  void CancelTap();
+  int TappedSlot() const { return tapped_; }
+
  private:
+  void Place(int quarter, int index);
+  void StartWrongcolor(int slot);
+  void Paint(int index, Color c);
+  void Catches(int index, bool on);
+
   std::array<Object*, 4> img{};
   std::array<Object*, 6> btn{};
   std::array<Object*, 6> options{};
   std::array<Object*, 4> cvar{};
   std::array<Image*, 4> picy{};
   std::array<Text*, 6> names{};
-  std::vector<const Sprite*> picx;
+  std::vector<const Sprite*> picx = std::vector<const Sprite*>(4, nullptr);
   int nopanel = 0;
   int opt = 0;
   int nxt = 0;
-  int ov = 0;
+  int ov = 1;
+
+  // Per slot: bumped by every wrong drop, placement and reset, so that only the
+  // latest wrong drop's sequence acts on the option; and bumped by every
+  // pick-up, so that an option taken in hand again is not pulled home.
+  std::array<int, 6> wrongGen_{};
+  std::array<int, 6> pickups_{};
+  std::array<bool, 6> catches_{};  // the options' own pointer catching, from the scene
+  int tapped_ = 0;                 // slot picked by a tap, 0 for none
 };
 
 }  // namespace ff

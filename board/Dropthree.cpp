@@ -1,5 +1,12 @@
 #include "board/Dropthree.h"
 
+#include <string>
+
+#include "board/Board.h"
+#include "feedback/Audiomanager.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
 namespace ff {
 
 FF_CONTROLLER(Dropthree)
@@ -18,7 +25,12 @@ void Dropthree::Ops(OpTable& t) {
   t.Add("Ovalues", &Dropthree::Ovalues);
 }
 
-void Dropthree::OnDrop() {}
-void Dropthree::Ovalues(int) {}
+// A neutral return: the option goes home with no cost and keeps its colour.
+void Dropthree::OnDrop() {
+  if (auto* am = GetScene().Find<Audiomanager>()) am->Noterror();
+  board::SendHome({b1, b2, b3, b4, b5, b6}, ovalue, board::kHomeFromTop);
+}
+
+void Dropthree::Ovalues(int v) { ovalue = v; }
 
 }  // namespace ff

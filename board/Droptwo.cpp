@@ -1,5 +1,12 @@
 #include "board/Droptwo.h"
 
+#include <string>
+
+#include "board/Board.h"
+#include "feedback/Audiomanager.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
 namespace ff {
 
 FF_CONTROLLER(Droptwo)
@@ -18,7 +25,12 @@ void Droptwo::Ops(OpTable& t) {
   t.Add("Ovalues", &Droptwo::Ovalues);
 }
 
-void Droptwo::OnDrop() {}
-void Droptwo::Ovalues(int) {}
+// A neutral return: the option goes home with no cost and keeps its colour.
+void Droptwo::OnDrop() {
+  if (auto* am = GetScene().Find<Audiomanager>()) am->Noterror();
+  board::SendHome({b1, b2, b3, b4, b5, b6}, ovalue);
+}
+
+void Droptwo::Ovalues(int v) { ovalue = v; }
 
 }  // namespace ff

@@ -1,8 +1,47 @@
 #include "board/Randomgenerate.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <unordered_set>
+
+#include "board/Bscale.h"
+#include "board/Dropone.h"
+#include "board/GameMenu.h"
+#include "board/Trailgen.h"
+#include "feedback/Audiomanager.h"
+#include "menus/Backbtns.h"
+#include "menus/Firstmenu.h"
+#include "platform/Engine.h"
+#include "platform/PrefStore.h"
+#include "platform/Scene.h"
+
 namespace ff {
 
 FF_CONTROLLER(Randomgenerate)
+
+namespace {
+
+const char* RecordPrefix(int code) {
+  switch (code) {
+    case 121: return "m";
+    case 119: return "f";
+    case 240: return "mf";
+    case 37: return "p";
+    case 152: return "a";
+    default: return nullptr;
+  }
+}
+
+bool Advances(int code) { return code == 121 || code == 119 || code == 240; }
+
+void Append(std::vector<int>& list, int from, int to) {
+  for (int j = from; j < to; ++j) list.push_back(j);
+}
+
+void EraseAt(std::vector<int>& list, int at) { list.erase(list.begin() + at); }
+
+}  // namespace
 
 void Randomgenerate::Fields(FieldVisitor& v) {
   v.IntList("pl1", pl1);
@@ -54,24 +93,308 @@ void Randomgenerate::Ops(OpTable& t) {
   t.Add("Tutoranim", &Randomgenerate::Tutoranim);
 }
 
-void Randomgenerate::Awake() {}
-void Randomgenerate::Start() {}
-void Randomgenerate::Update() {}
-void Randomgenerate::Setno(int) {}
-void Randomgenerate::Lvlshow() {}
-void Randomgenerate::Levelup() {}
-void Randomgenerate::Rebuyload() {}
-void Randomgenerate::Generatequiz(int) {}
-void Randomgenerate::Optlist() {}
-void Randomgenerate::Extbutton() {}
-void Randomgenerate::Ivalue() {}
-void Randomgenerate::Max(int) {}
-void Randomgenerate::Quizgen() {}
-void Randomgenerate::Rpichange(int) {}
-void Randomgenerate::Backoff() {}
-void Randomgenerate::Showhint() {}
-void Randomgenerate::Pathway() {}
-void Randomgenerate::Tutoranim() {}
+// ---- hooks ---------------------------------------------------------------
+
+void Randomgenerate::Awake() {
+  if (btn5) btn5->SetShown(false);
+  if (btn6) btn6->SetShown(false);
+}
+
+void Randomgenerate::Start() {
+  level = 1;
+  ShowLevel();
+}
+
+// The record is read again while it shows 1, since the category is chosen
+// after the screen starts; the no-repeat cycle restarts when it runs short.
+void Randomgenerate::Update() {
+  if (level <= 1) Lvlshow();
+  if (pl3.size() <= 4) {
+    pl3.clear();
+    Max(1);
+  }
+}
+
+// ---- category, tier and level record --------------------------------------
+
+void Randomgenerate::Setno(int sn) {
+  z = sn;
+  Lvlshow();
+  if (sn >= 1 && sn <= 3) {
+    nob = 3 + sn;
+    extralevels = nob - 1;
+    if (sn >= 2 && btn5) btn5->SetShown(true);
+    if (sn == 3 && btn6) btn6->SetShown(true);
+  }
+  if (auto* gm = GetScene().Find<GameMenu>()) gm->Gameplay();
+}
+
+const char* Randomgenerate::RecordKey() const {
+  const char* prefix = RecordPrefix(al);
+  if (!prefix || z < 1 || z > 3) return nullptr;
+  size_t n = 0;
+  for (; prefix[n]; ++n) key_[n] = prefix[n];
+  key_[n] = static_cast<char>('0' + z);
+  key_[n + 1] = 0;
+  return key_;
+}
+
+void Randomgenerate::ShowLevel() {
+  if (!leevl) return;
+  char buf[16];
+  int n = std::snprintf(buf, sizeof buf, "%d", level);
+  leevl->text.assign(buf, static_cast<size_t>(n));
+}
+
+void Randomgenerate::Lvlshow() {
+  if (const char* key = RecordKey()) level = GetEngine().Prefs().ReadInt(key, 1);
+  ShowLevel();
+}
+
+// One step per completed board, from the same default the display reads, so
+// a fresh record runs 1, 2, 3 and a stored n goes on with n + 1.
+void Randomgenerate::Levelup() {
+  const char* key = Advances(al) ? RecordKey() : nullptr;
+  if (key) {
+    level = GetEngine().Prefs().ReadInt(key, 1) + 1;
+    GetEngine().Prefs().WriteInt(key, level);
+  }
+  ShowLevel();
+}
+
+void Randomgenerate::Rebuyload() { GetEngine().LoadScene(1); }
+
+// ---- dealing ---------------------------------------------------------------
+
+const std::vector<const Sprite*>* Randomgenerate::Pool() const {
+  switch (al) {
+    case 121: return &Mceleb;
+    case 119: return &Fceleb;
+    case 240: return &mfCeleb;
+    default: return nullptr;
+  }
+}
+
+const Sprite* Randomgenerate::PoolSprite(int index) const {
+  const auto* pool = Pool();
+  if (!pool || index < 0 || static_cast<size_t>(index) >= pool->size()) return nullptr;
+  return (*pool)[static_cast<size_t>(index)];
+}
+
+void Randomgenerate::Generatequiz(int ol) {
+  Optlist();
+  al = ol;
+  Append(pl3, 0, al);
+  Extbutton();
+}
+
+void Randomgenerate::Optlist() { Append(pl2, 0, nob); }
+
+void Randomgenerate::Extbutton() { FillDealLists(true); }
+
+void Randomgenerate::FillDealLists(bool names) {
+  ranpath.clear();
+  Append(ebtn, 0, al);
+  if (names) {
+    bool wasEmpty = eopt.empty();
+    for (int j = 0; j < al; ++j)
+      if (const Sprite* sp = PoolSprite(j)) eopt.push_back(sp->name);
+    std::unordered_set<std::string_view> seen(eopt.begin(), eopt.end());
+    namesIntact_ = wasEmpty && seen.size() == eopt.size() && eopt.size() == static_cast<size_t>(std::max(al, 0));
+  }
+  Ivalue();
+}
+
+void Randomgenerate::Ivalue() {
+  Append(pl1, 0, 4);
+  Append(ranpath, 0, 4);
+}
+
+void Randomgenerate::Max(int v) {
+  if (v != 1) return;
+  pl3.clear();
+  Append(pl3, 0, al);
+}
+
+// A position in the list, or -1 for an empty list (no draw is made then).
+int Randomgenerate::Draw(const std::vector<int>& list) {
+  if (list.empty()) return -1;
+  return GetEngine().Rng().Range(0, static_cast<int>(list.size()));
+}
+
+int Randomgenerate::LiveNames() const { return static_cast<int>(eopt.size()) - (namesIntact_ ? takenCount_ : 0); }
+
+const std::string& Randomgenerate::NameAt(int position) const {
+  if (!namesIntact_) return eopt[static_cast<size_t>(position)];
+  int at = position;
+  for (int t = 0; t < takenCount_; ++t)
+    if (taken_[static_cast<size_t>(t)] <= at) ++at;
+  return eopt[static_cast<size_t>(at)];
+}
+
+void Randomgenerate::RemoveNameAt(int position) {
+  if (!namesIntact_) {
+    // The first entry with that text goes, as with any removal by name.
+    std::string name = eopt[static_cast<size_t>(position)];
+    RemoveName(name, -1);
+    return;
+  }
+  int at = position;
+  for (int t = 0; t < takenCount_; ++t)
+    if (taken_[static_cast<size_t>(t)] <= at) ++at;
+  RemoveName(eopt[static_cast<size_t>(at)], at);
+}
+
+void Randomgenerate::RemoveName(const std::string& name, int poolIndex) {
+  if (namesIntact_ && poolIndex >= 0 && static_cast<size_t>(poolIndex) < eopt.size() && takenCount_ < 6) {
+    // Names are all different here, so the pool index is the name's only place.
+    auto* end = taken_.begin() + takenCount_;
+    if (std::find(taken_.begin(), end, poolIndex) != end) return;
+    *end = poolIndex;
+    ++takenCount_;
+    std::sort(taken_.begin(), taken_.begin() + takenCount_);
+    return;
+  }
+  if (namesIntact_) return;
+  auto it = std::find(eopt.begin(), eopt.end(), name);
+  if (it != eopt.end()) eopt.erase(it);
+}
+
+void Randomgenerate::RebuildNames() {
+  Log& log = GetEngine().GetLog();
+  if (namesIntact_) {
+    takenCount_ = 0;  // the list itself was never changed
+    log.Line("0");
+    log.Line(std::to_string(eopt.size()));
+    return;
+  }
+  eopt.clear();
+  log.Line("0");
+  for (int j = 0; j < al; ++j)
+    if (const Sprite* sp = PoolSprite(j)) eopt.push_back(sp->name);
+  std::unordered_set<std::string_view> seen(eopt.begin(), eopt.end());
+  namesIntact_ = seen.size() == eopt.size() && eopt.size() == static_cast<size_t>(std::max(al, 0));
+  takenCount_ = 0;
+  log.Line(std::to_string(eopt.size()));
+}
+
+// Deals one board and readies the lists for the next. A code without a pool,
+// or a list that has run dry, places only what it can.
+void Randomgenerate::Quizgen() {
+  i = 0;
+  takenCount_ = 0;
+  for (int pass = 0; pass < 4; ++pass) {
+    int i1 = Draw(pl1), i2 = Draw(pl2), i3 = Draw(pl3), i4 = Draw(ebtn);
+    if (i1 >= 0) p = pl1[static_cast<size_t>(i1)];
+    if (i2 >= 0) q = pl2[static_cast<size_t>(i2)];
+    if (i3 >= 0) r = pl3[static_cast<size_t>(i3)];
+    if (i4 >= 0) s = ebtn[static_cast<size_t>(i4)];
+    if (i1 >= 0) EraseAt(pl1, i1);
+    if (i2 >= 0) EraseAt(pl2, i2);
+    if (i3 >= 0) EraseAt(pl3, i3);
+    if (i4 >= 0) EraseAt(ebtn, i4);
+    const Sprite* sp = i3 >= 0 ? PoolSprite(r) : nullptr;
+    if (sp && i1 >= 0 && i2 >= 0) {
+      if (Image* im = pic[static_cast<size_t>(p)]) im->sprite = sp;
+      if (Text* label = opt[static_cast<size_t>(q)]) label->text = sp->name;
+      RemoveName(sp->name, r);
+    }
+    ++i;
+  }
+  int distractors = nob == 5 ? 1 : nob == 6 ? 2 : 0;
+  for (int d = 0; d < distractors; ++d) {
+    int i2 = Draw(pl2), i4 = Draw(ebtn);
+    int live = LiveNames();
+    int ie = live > 0 ? GetEngine().Rng().Range(0, live) : -1;
+    if (i2 >= 0 && ie >= 0) {
+      if (d == 0) GetEngine().GetLog().Line(std::to_string(live));
+      q = pl2[static_cast<size_t>(i2)];
+      if (i4 >= 0) s = ebtn[static_cast<size_t>(i4)];
+      if (Text* label = opt[static_cast<size_t>(q)]) label->text = NameAt(ie);
+      EraseAt(pl2, i2);
+      if (i4 >= 0) EraseAt(ebtn, i4);
+      RemoveNameAt(ie);
+    }
+    ++i;
+  }
+  // Ready for the next board; the no-repeat cycle of `pl3` goes on.
+  pl1.clear();
+  pl2.clear();
+  ebtn.clear();
+  Optlist();
+  FillDealLists(false);
+  RebuildNames();
+}
+
+void Randomgenerate::Rpichange(int f) {
+  a = f;
+  auto it = std::find(ranpath.begin(), ranpath.end(), f);
+  if (it != ranpath.end()) ranpath.erase(it);
+}
+
+// ---- leaving ---------------------------------------------------------------
+
+void Randomgenerate::Backoff() {
+  pl1.clear();
+  pl2.clear();
+  ebtn.clear();
+  pl3.clear();
+  ranpath.clear();
+  eopt.clear();
+  namesIntact_ = false;
+  takenCount_ = 0;
+  if (btn5) btn5->SetShown(false);
+  if (btn6) btn6->SetShown(false);
+  if (auto* d = GetScene().Find<Dropone>()) d->Backing();
+  if (auto* bs = GetScene().Find<Bscale>()) bs->RescaleButtns();
+  if (auto* tg = GetScene().Find<Trailgen>()) tg->Tclear(0);
+  if (auto* fm = GetScene().Find<Firstmenu>()) fm->Locking();
+  GetEngine().LoadScene(1);
+  // The reload waits for the end of the frame, so the new scene sees these.
+  GetEngine().Prefs().WriteInt("Back", 1);
+  if (auto* bb = GetScene().Find<Backbtns>()) bb->Bchange(1);
+}
+
+// ---- hints -----------------------------------------------------------------
+
+void Randomgenerate::Showhint() {
+  if (auto* am = GetScene().Find<Audiomanager>()) am->Clicksound();
+  if (ranpath.empty()) return;  // the board is finished: nothing to point at
+  rpi = GetEngine().Rng().Range(0, static_cast<int>(ranpath.size()));
+  a = ranpath[static_cast<size_t>(rpi)];
+  if (a >= 0 && a <= 3) Pathway();
+}
+
+// The first slot in use whose label is the quarter photo's name wins.
+void Randomgenerate::Pathway() {
+  if (a < 0 || a > 3) return;
+  const Image* photo = pic[static_cast<size_t>(a)];
+  const Sprite* sp = photo ? photo->sprite : nullptr;
+  while (pg < nob && b >= 0 && b < 6) {
+    const Text* label = opt[static_cast<size_t>(b)];
+    if (sp && label && label->text == sp->name) {
+      int slot = b;
+      pg = 0;
+      b = 0;
+      if (auto* tg = GetScene().Find<Trailgen>()) tg->Hinton(a, slot);
+      return;
+    }
+    if (pg == extralevels) {
+      pg = 0;
+      b = 0;
+      return;
+    }
+    ++pg;
+    ++b;
+    ++c;
+  }
+}
+
 bool Randomgenerate::HasHintTarget() const { return !ranpath.empty(); }
+
+void Randomgenerate::Tutoranim() {
+  Lvlshow();
+  if (level <= 1) Showhint();
+}
 
 }  // namespace ff

@@ -36,6 +36,18 @@ class Randomgenerate : public Behaviour {
   bool HasHintTarget() const;
 
  private:
+  const std::vector<const Sprite*>* Pool() const;
+  const Sprite* PoolSprite(int index) const;
+  const char* RecordKey() const;  // nullptr when the play keeps no record
+  void ShowLevel();
+  void FillDealLists(bool names);
+  int Draw(const std::vector<int>& list);
+  int LiveNames() const;
+  const std::string& NameAt(int position) const;
+  void RemoveNameAt(int position);
+  void RemoveName(const std::string& name, int poolIndex);
+  void RebuildNames();
+
   std::vector<int> pl1;
   std::vector<int> pl2;
   std::vector<int> pl3;
@@ -65,6 +77,14 @@ class Randomgenerate : public Behaviour {
   int i = 0;
   int pg = 0;
   int b = 0;
+
+  // While `eopt` is exactly the pool's names in index order, all different, a
+  // deal leaves it untouched and keeps the positions it has taken out in
+  // `taken_` (sorted), so that the rebuild after the deal costs nothing.
+  bool namesIntact_ = false;
+  std::array<int, 6> taken_{};
+  int takenCount_ = 0;
+  mutable char key_[4] = {};  // the record key, "m1" .. "mf3"
 };
 
 }  // namespace ff
