@@ -20,7 +20,19 @@ void Loadgame::Ops(OpTable& t) {
   t.Add("Loadnew", &Loadgame::Loadnew);
 }
 
-void Loadgame::Start() { Loadnew(); }
+void Loadgame::Start() {
+  Object* bar = GetScene().Find("splash bar");
+  bar_ = bar && bar->image ? &*bar->image : nullptr;
+  shownAt_ = GetEngine().Time();
+  if (bar_) bar_->fill = 0;
+  Loadnew();
+}
+
+void Loadgame::Update() {
+  if (!bar_) return;
+  double f = (GetEngine().Time() - shownAt_) / kSplashSeconds;
+  bar_->fill = static_cast<float>(f < 0 ? 0 : f > 1 ? 1 : f);
+}
 
 void Loadgame::Loadnew() {
   Engine& engine = GetEngine();

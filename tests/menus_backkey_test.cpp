@@ -1,0 +1,332 @@
+// The back key: its state table and side flags on a scene of eight probe
+// buttons, and the real menu screens walked back by it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "SimFixture.h"
+#include "platform/Inspect.h"
+#include "platform/Scene.h"
+#include "platform/headless/RecordingSystem.h"
+
+namespace ff {
+
+// Records which of the eight buttons a back key clicked.
+class MenusBackProbe : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  void Ops(OpTable& t) override { t.Add("Hit", &MenusBackProbe::Hit); }
+  void Hit(int n) { hits.push_back(n); }
+  std::vector<int> hits;
+};
+FF_CONTROLLER(MenusBackProbe)
+
+namespace {
+
+using nlohmann::json;
+
+// Button n of the fixture: bm=1, bc=2, bl=3, bpl=4, bsa=5, bsb=6, bo=7, be=8.
+const char* kButtons[] = {"bm", "bc", "bl", "bpl", "bsa", "bsb", "bo", "be"};
+enum { kBm = 1, kBc, kBl, kBpl, kBsa, kBsb, kBo, kBe };
+
+json Fixture(const std::string& extraOnBc = "") {
+  json children = json::array();
+  json fields = json::object();
+  for (int i = 0; i < 8; ++i) {
+    std::string name = std::string("button ") + kButtons[i];
+    json click = json::array({"MenusBackProbe.Hit(" + std::to_string(i + 1) + ")"});
+    if (i == 1 && !extraOnBc.empty()) click.push_back(extraOnBc);
+    children.push_back({{"name", name}, {"size", {10, 10}}, {"image", json::object()}, {"button", {{"onClick", click}}}});
+    fields[kButtons[i]] = name;
+  }
+  return json::array({{{"name", "root"},
+                       {"children", children},
+                       {"controllers", json::array({{{"class", "MenusBackProbe"}},
+                                                    {{"class", "Backbtns"}, {"fields", fields}}})}}});
+}
+
+struct BackRig {
+  explicit BackRig(const std::string& extraOnBc = "") : rig(Fixture(extraOnBc)) { rig.Frames(1); }
+  // One press of the back key; returns the buttons it clicked.
+  std::vector<int> Press() {
+    auto& hits = Probe().hits;
+    hits.clear();
+    rig.engine.BackKey();
+    rig.Frames(1);
+    return hits;
+  }
+  MenusBackProbe& Probe() { return *rig.engine.Current()->Find<MenusBackProbe>(); }
+  Behaviour& Back() { return *rig.engine.Current()->FindController("Backbtns"); }
+  void Call(const std::string& op, int arg) {
+    Behaviour& b = Back();
+    int i = b.Operations().Find(op);
+    b.Operations().At(i).fn(&b, arg);
+  }
+  int Stored() { return rig.prefs.ReadInt("backbn", -999); }
+  json Fields() { return InspectFields(Back()); }
+  bool Quit() {
+    auto* sys = dynamic_cast<RecordingSystem*>(&rig.engine.System());
+    for (auto& c : sys->Calls())
+      if (c == "quit") return true;
+    return false;
+  }
+  test::EngineRig rig;
+};
+
+struct Row {
+  int state, c;
+  std::vector<int> clicked;
+  int next;
+  bool quits;
+};
+
+TEST(MenusBackKey, EachStateClicksItsButtonAndStoresTheNext) {
+  const Row rows[] = {
+      {0, 0, {}, 0, true},        {1, 0, {kBc}, 0, false},    {2, 0, {kBm}, 0, false},
+      {3, 0, {kBl}, 1, false},    {4, 0, {kBpl}, 8, false},   {5, 0, {kBsa}, 0, false},
+      {6, 0, {kBsb}, 7, false},   {7, 0, {kBo}, 4, false},    {8, 0, {kBe}, 4, false},
+      {8, 1, {kBe}, 7, false},    {8, 2, {}, 8, false},       {8, -1, {}, 8, false},
+      {12, 0, {}, 12, false},     {-3, 0, {}, -3, false},     {9, 0, {}, 9, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("state " + std::to_string(r.state) + " c " + std::to_string(r.c));
+    BackRig t;
+    t.rig.prefs.WriteInt("backbn", r.state);
+    t.Call("Cchange", r.c);
+    EXPECT_EQ(t.Press(), r.clicked);
+    EXPECT_EQ(t.Stored(), r.next);
+    EXPECT_EQ(t.Fields()["b"], r.next);
+    EXPECT_EQ(t.Quit(), r.quits);
+  }
+}
+
+TEST(MenusBackKey, StateSevenClearsTheSideFlagOfStateEight) {
+  BackRig t;
+  t.rig.prefs.WriteInt("backbn", 7);
+  t.Call("Cchange", 1);
+  EXPECT_EQ(t.Press(), std::vector<int>{kBo});
+  EXPECT_EQ(t.Fields()["c"], 0);
+}
+
+TEST(MenusBackKey, BoardChainGoesFourEightFour) {
+  BackRig t;
+  t.rig.prefs.WriteInt("backbn", 4);
+  EXPECT_EQ(t.Press(), std::vector<int>{kBpl});
+  EXPECT_EQ(t.Stored(), 8);
+  EXPECT_EQ(t.Press(), std::vector<int>{kBe});
+  EXPECT_EQ(t.Stored(), 4);
+  EXPECT_EQ(t.Press(), std::vector<int>{kBpl});
+  EXPECT_EQ(t.Stored(), 8);
+}
+
+TEST(MenusBackKey, SideFlagTakesPrecedenceAndLeavesTheState) {
+  BackRig t;
+  t.rig.prefs.WriteInt("backbn", 5);
+  t.Call("Achange", 2);
+  EXPECT_EQ(t.Press(), std::vector<int>{kBm});
+  EXPECT_EQ(t.Fields()["a"], 0);
+  EXPECT_EQ(t.Stored(), 5);
+  EXPECT_EQ(t.Press(), std::vector<int>{kBsa});
+  EXPECT_EQ(t.Stored(), 0);
+
+  t.rig.prefs.WriteInt("backbn", 1);
+  t.Call("Achange", 3);
+  EXPECT_EQ(t.Press(), std::vector<int>{kBsb});
+  EXPECT_EQ(t.Fields()["a"], 0);
+  EXPECT_EQ(t.Stored(), 1);
+}
+
+TEST(MenusBackKey, AnyOtherSideFlagBlocksTheKeyUntilChanged) {
+  BackRig t;
+  t.rig.prefs.WriteInt("backbn", 0);
+  t.Call("Achange", 1);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(t.Press().empty());
+  EXPECT_FALSE(t.Quit());
+  EXPECT_EQ(t.Fields()["a"], 1);
+  t.Call("Achange", 0);
+  t.Press();
+  EXPECT_TRUE(t.Quit());
+}
+
+TEST(MenusBackKey, TheTableStateReplacesWhatTheClickStored) {
+  BackRig t("Backbtns.Bchange(6)");
+  t.rig.prefs.WriteInt("backbn", 1);
+  EXPECT_EQ(t.Press(), std::vector<int>{kBc});
+  EXPECT_EQ(t.Stored(), 0);
+}
+
+TEST(MenusBackKey, ActsOncePerPressNotWhileHeld) {
+  BackRig t;
+  t.rig.prefs.WriteInt("backbn", 3);
+  t.Press();
+  t.rig.Frames(30);
+  EXPECT_EQ(t.Probe().hits, std::vector<int>{kBl});
+  EXPECT_EQ(t.Stored(), 1);
+}
+
+TEST(MenusBackKey, StartTakesTheStoredStateAndBchangeStoresIt) {
+  test::TempContent files(Fixture());
+  Content content = files.Load();
+  PrefStore prefs;
+  prefs.WriteInt("backbn", 6);
+  Engine engine(content, prefs, 3);
+  engine.Boot(1);
+  engine.Frame(1.0 / 60);
+  Behaviour& b = *engine.Current()->FindController("Backbtns");
+  EXPECT_EQ(InspectFields(b)["b"], 6);
+  EXPECT_EQ(InspectFields(b)["c"], 0);
+  b.Operations().At(b.Operations().Find("Bchange")).fn(&b, 3);
+  EXPECT_EQ(prefs.ReadInt("backbn", -1), 3);
+  EXPECT_EQ(InspectFields(b)["b"], 3);
+}
+
+// ---- the real screens ----
+
+bool Shown(const json& d, const char* name) { return d["objects"][name]["shown"].get<bool>(); }
+
+bool Has(const json& list, const std::string& s) {
+  for (auto& e : list)
+    if (e == s) return true;
+  return false;
+}
+
+TEST(MenusBackKeyScene, ReturnFromTheBoardReopensCategoriesThenQuits) {
+  test::Sim sim;
+  sim.Run("frames 2\ncall GameMenu.Sizedeclare(121)\ncall Randomgenerate.Setno(1)\nframes 2");
+  sim.Dump();
+  sim.Run("call Randomgenerate.Backoff\nframes 2");
+  auto d = sim.Dump();
+  EXPECT_TRUE(Shown(d, "m2"));
+  EXPECT_FALSE(Shown(d, "m1"));
+  EXPECT_FALSE(Shown(d, "m3"));
+  EXPECT_TRUE(Shown(d, "menu"));
+  EXPECT_FALSE(Shown(d, "game"));
+  EXPECT_TRUE(Has(d["animations"], "anim menu:menu2")) << d["animations"];
+  EXPECT_EQ(d["store"]["Back"], 0);
+  EXPECT_EQ(d["store"]["backbn"], 1);
+
+  sim.Run("key back");
+  d = sim.Dump();
+  EXPECT_TRUE(Shown(d, "m1"));  // bc: the categories' own back control
+  EXPECT_FALSE(Shown(d, "m2"));
+  EXPECT_EQ(d["store"]["backbn"], 0);
+  EXPECT_FALSE(Has(d["system"], "quit"));
+
+  sim.Run("key back");
+  EXPECT_TRUE(Has(sim.Dump()["system"], "quit"));
+}
+
+TEST(MenusBackKeyScene, FreshStartOpensTheMainPanel) {
+  test::Sim sim;
+  sim.Run("frames 2");
+  auto d = sim.Dump();
+  EXPECT_TRUE(Shown(d, "m1"));
+  EXPECT_FALSE(Shown(d, "m2"));
+  EXPECT_FALSE(Shown(d, "game"));
+  EXPECT_FALSE(Has(d["animations"], "anim menu:menu2"));
+  EXPECT_EQ(d["objects"]["popups"]["plane"], 50);
+}
+
+TEST(MenusBackKeyScene, TiersWalkBackThroughCategoriesToTheMainPanel) {
+  test::Sim sim;
+  sim.Run("frames 2\ntap play btn\ntap category women");
+  auto d = sim.Dump();
+  ASSERT_TRUE(Shown(d, "m3"));
+  EXPECT_EQ(d["store"]["backbn"], 3);
+  sim.Run("key back");
+  d = sim.Dump();
+  EXPECT_TRUE(Shown(d, "m2"));
+  EXPECT_FALSE(Shown(d, "m3"));
+  EXPECT_EQ(d["store"]["backbn"], 1);
+  sim.Run("key back");
+  d = sim.Dump();
+  EXPECT_TRUE(Shown(d, "m1"));
+  EXPECT_EQ(d["store"]["backbn"], 0);
+}
+
+TEST(MenusBackKeyScene, OverlaysOfTheMainPanelCloseToIt) {
+  struct Case {
+    const char* opener;
+    const char* shade;
+    int state;
+  } cases[] = {{"options btn", "options shade", 2}, {"social btn", "social shade", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opener);
+    test::Sim sim;
+    sim.Run(std::string("frames 2\ntap ") + c.opener + "\nframes 30");
+    auto d = sim.Dump();
+    ASSERT_TRUE(Shown(d, c.shade));
+    EXPECT_EQ(d["store"]["backbn"], c.state);
+    sim.Run("key back\nframes 30");
+    d = sim.Dump();
+    EXPECT_FALSE(Shown(d, c.shade));
+    EXPECT_TRUE(Shown(d, "m1"));
+    EXPECT_EQ(d["store"]["backbn"], 0);
+    EXPECT_FALSE(Has(d["system"], "quit"));
+  }
+}
+
+TEST(MenusBackKeyScene, ShopOverTheMenuClosesWithoutChangingTheState) {
+  test::Sim sim;
+  sim.Run("frames 2\ntap shop btn\nframes 30");
+  auto d = sim.Dump();
+  ASSERT_TRUE(Shown(d, "shop panel"));
+  EXPECT_EQ(d["store"].value("backbn", 0), 0);
+  sim.Run("key back");
+  d = sim.Dump();
+  EXPECT_FALSE(Shown(d, "shop panel"));
+  EXPECT_FALSE(Has(d["system"], "quit"));
+  sim.Run("key back");
+  EXPECT_TRUE(Has(sim.Dump()["system"], "quit"));
+}
+
+TEST(MenusBackKeyScene, BoardPauseAndShopWalkBackToTheBoard) {
+  test::Sim sim;
+  sim.Run("frames 2\ntap play btn\ntap category men\ntap tier 1\nframes 5");
+  auto d = sim.Dump();
+  ASSERT_TRUE(Shown(d, "game"));
+  EXPECT_TRUE(Shown(d, "pause btn"));
+  EXPECT_EQ(d["store"]["backbn"], 4);
+
+  sim.Run("key back");
+  d = sim.Dump();
+  EXPECT_TRUE(Shown(d, "pause panel"));
+  EXPECT_EQ(d["store"]["backbn"], 8);
+  sim.Run("key back");
+  d = sim.Dump();
+  EXPECT_FALSE(Shown(d, "pause panel"));
+  EXPECT_EQ(d["store"]["backbn"], 4);
+
+  sim.Run("tap pause btn\ntap pause shop\nframes 30");
+  d = sim.Dump();
+  ASSERT_TRUE(Shown(d, "shop panel"));
+  EXPECT_TRUE(Shown(d, "shop return"));
+  EXPECT_EQ(d["store"]["backbn"], 6);
+  sim.Run("key back");
+  d = sim.Dump();
+  EXPECT_FALSE(Shown(d, "shop panel"));
+  EXPECT_TRUE(Shown(d, "pause panel"));
+  EXPECT_EQ(d["store"]["backbn"], 7);
+  sim.Run("key back");
+  d = sim.Dump();
+  EXPECT_FALSE(Shown(d, "pause panel"));
+  EXPECT_TRUE(Shown(d, "game"));
+  EXPECT_EQ(d["store"]["backbn"], 4);
+}
+
+TEST(MenusBackKeyScene, TappingALeaveControlStoresWhatTheKeyWould) {
+  // The same screens left by a finger: the state matches the back key's.
+  test::Sim sim;
+  sim.Run("frames 2\ntap play btn\ntap category men\ntap tier 1\nframes 5");
+  sim.Run("tap pause btn\ntap pause shop\nframes 30\ntap shop return");
+  EXPECT_EQ(sim.Dump()["store"]["backbn"], 7);
+  sim.Run("tap pause close");
+  auto d = sim.Dump();
+  EXPECT_EQ(d["store"]["backbn"], 4);
+  EXPECT_FALSE(Shown(d, "pause panel"));
+}
+
+}  // namespace
+}  // namespace ff

@@ -1,0 +1,140 @@
+// Outside pages and sharing: only the addresses and texts of
+// content/config/links.json leave the game.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EngineFixture.h"
+#include "SimFixture.h"
+#include "menus/Firstmenu.h"
+#include "menus/ShareAndRate.h"
+#include "platform/Content.h"
+#include "platform/headless/RecordingSystem.h"
+
+namespace ff {
+namespace {
+
+using nlohmann::json;
+
+json Links() { return Content::Load(Content::DefaultRoot()).Config()["links"]; }
+
+TEST(MenusLinks, EachPageOpensItsConfiguredAddress) {
+  json links = Links();
+  struct Case {
+    const char* op;
+    const char* key;
+  } cases[] = {{"Moreon", "store"},   {"Facebook", "social"}, {"Twitter", "messages"},    {"Internet", "website"},
+               {"Youtube", "videos"}, {"Privacypolicy", "privacy"}, {"Rating", "privacy"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    ASSERT_TRUE(links.contains(c.key));
+    test::Sim sim;
+    sim.Run(std::string("frames 1\ncall Firstmenu.") + c.op);
+    auto sys = sim.Dump()["system"];
+    ASSERT_EQ(sys.size(), 1u);
+    EXPECT_EQ(sys[0], "open " + links[c.key].get<std::string>());
+  }
+}
+
+TEST(MenusLinks, TheSixAddressesAreDistinctWebAddresses) {
+  json links = Links();
+  std::set<std::string> seen;
+  for (const char* k : {"store", "social", "messages", "website", "videos", "privacy"}) {
+    std::string url = links.value(k, "");
+    EXPECT_EQ(url.rfind("https://", 0), 0u) << k;
+    seen.insert(url);
+  }
+  EXPECT_EQ(seen.size(), 6u);
+}
+
+TEST(MenusLinks, RatingAndPrivacyPolicyOpenTheSamePage) {
+  test::Sim sim;
+  sim.Run("frames 1\ntap rate btn\ncall Firstmenu.Privacypolicy");
+  auto sys = sim.Dump()["system"];
+  ASSERT_EQ(sys.size(), 2u);
+  EXPECT_EQ(sys[0], sys[1]);
+}
+
+TEST(MenusLinks, ShareHandsTheConfiguredTextsAtTheEndOfTheFrame) {
+  json links = Links();
+  std::string want = "share [Share Via] text/plain subject=" + links["subject"].get<std::string>() +
+                     " text=" + links["body"].get<std::string>();
+  test::Sim sim;
+  sim.Run("frames 1\ncall Firstmenu.Share");
+  EXPECT_TRUE(sim.Dump()["system"].empty());  // not before the frame has ended
+  sim.Run("frames 1");
+  auto sys = sim.Dump()["system"];
+  ASSERT_EQ(sys.size(), 1u);
+  EXPECT_EQ(sys[0], want);
+  sim.Run("tap share btn");
+  sys = sim.Dump()["system"];
+  ASSERT_EQ(sys.size(), 1u);
+  EXPECT_EQ(sys[0], want);
+}
+
+// A scene of the menu controllers alone, on a links file of the test's own.
+struct LinkRig {
+  explicit LinkRig(const std::string& linksJson)
+      : files(json::array({{{"name", "root"},
+                            {"controllers", json::array({{{"class", "Firstmenu"}},
+                                                         {{"class", "ShareAndRate"},
+                                                          {"fields", {{"subject", "scene subject"}, {"body", "scene body"}}}}})}}})) {
+    if (!linksJson.empty()) files.Write("config/links.json", linksJson);
+    content = std::make_unique<Content>(files.Load());
+    engine = std::make_unique<Engine>(*content, prefs, 1);
+    engine->Boot(1);
+    engine->Frame(1.0 / 60);
+  }
+  Firstmenu& Menu() { return *engine->Current()->Find<Firstmenu>(); }
+  const std::vector<std::string>& Calls() { return dynamic_cast<RecordingSystem&>(engine->System()).Calls(); }
+  test::TempContent files;
+  std::unique_ptr<Content> content;
+  PrefStore prefs;
+  std::unique_ptr<Engine> engine;
+};
+
+TEST(MenusLinks, OnlyAddressesFromTheFileAreOpened) {
+  LinkRig t(R"J({"store": "https://elsewhere.example/a", "social": "javascript:alert(1)",
+                "messages": 12, "website": "", "privacy": "http://elsewhere.example/p"})J");
+  t.Menu().Moreon();
+  t.Menu().Facebook();
+  t.Menu().Twitter();
+  t.Menu().Internet();
+  t.Menu().Youtube();  // no entry
+  t.Menu().Rating();
+  EXPECT_EQ(t.Calls(), (std::vector<std::string>{"open https://elsewhere.example/a", "open http://elsewhere.example/p"}));
+}
+
+TEST(MenusLinks, WithoutALinksFileNothingOpensAndTheSceneTextsAreShared) {
+  LinkRig t("");
+  t.Menu().Privacypolicy();
+  t.Menu().Share();
+  t.engine->Frame(1.0 / 60);
+  EXPECT_EQ(t.Calls(), (std::vector<std::string>{"share [Share Via] text/plain subject=scene subject text=scene body"}));
+}
+
+TEST(MenusRate, TheRatingRequestShowsAtTheFifthBoardOnly) {
+  test::Sim sim;
+  sim.Run("frames 1");
+  for (int i = 1; i <= 7; ++i) {
+    sim.Run("call ShareAndRate.Rateo");
+    bool shown = sim.Dump()["objects"]["rate"]["shown"];
+    EXPECT_EQ(shown, i == 5) << "board " << i;
+    if (i == 5) sim.Run("tap rate later");
+  }
+  EXPECT_EQ(sim.Inspect("ShareAndRate")["r"], 7);
+}
+
+TEST(MenusRate, RatingFromTheRequestOpensThePageAndCloses) {
+  test::Sim sim;
+  sim.Run("frames 1");
+  for (int i = 0; i < 5; ++i) sim.Run("call ShareAndRate.Rateo");
+  sim.Run("tap rate now");
+  auto d = sim.Dump();
+  EXPECT_FALSE(d["objects"]["rate"]["shown"]);
+  ASSERT_EQ(d["system"].size(), 1u);
+  EXPECT_EQ(d["system"][0], "open " + Links()["privacy"].get<std::string>());
+}
+
+}  // namespace
+}  // namespace ff
