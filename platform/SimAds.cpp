@@ -25,16 +25,55 @@ bool SimAds::ParseFill(const std::string& text, Config& c) {
   return true;
 }
 
+bool SimAds::ApplySetting(const nlohmann::json& setting, Config& config, std::string& error) {
+  if (setting.is_null()) return true;
+  if (!setting.is_object()) {
+    error = "the simulated ad service's setting must be an object";
+    return false;
+  }
+  Config c = config;
+  try {
+    if (setting.contains("fill") && !ParseFill(setting["fill"].get<std::string>(), c)) {
+      error = "\"fill\" must be always, never or ratio:R with R in 0..1";
+      return false;
+    }
+    if (setting.contains("latencyFrames")) c.latencyFrames = setting["latencyFrames"].get<int>();
+    if (setting.contains("videoSeconds")) c.videoSeconds = setting["videoSeconds"].get<double>();
+    if (setting.contains("seed")) c.seed = setting["seed"].get<uint64_t>();
+  } catch (const nlohmann::json::exception&) {
+    error = "the simulated ad service's setting has a value of the wrong type";
+    return false;
+  }
+  if (c.latencyFrames < 0 || c.videoSeconds < 0) {
+    error = "\"latencyFrames\" and \"videoSeconds\" cannot be negative";
+    return false;
+  }
+  config = c;
+  return true;
+}
+
 SimAds::SimAds(Engine& engine, Config config) : engine_(engine), config_(config), rng_(config.seed) {
   objects_[kRewardedObject] = {Object::kRewarded, ""};
   // While a card shows it takes every touch; a release over its close
   // control closes it.
-  engine_.overlayInput = [this](Vec3 w, int phase) {
-    if (card_.kind == Card::kNone) return false;
-    // The close control sits in the top right corner of the canvas.
-    if (phase == 2 && w.x > 240 && w.y > 500) CloseCard();
-    return true;
-  };
+  engine_.overlayInput = Overlay{this};
+}
+
+bool SimAds::Overlay::operator()(Vec3 w, int phase) const {
+  if (self->card_.kind == Card::kNone) return false;
+  if (phase == 2 && CloseControl().Contains(w.x, w.y)) self->CloseCard();
+  return true;
+}
+
+// The engine outlives a service that it replaces; the card's input goes with
+// it, unless the new service has already put its own in place.
+SimAds::~SimAds() {
+  const Overlay* mine = engine_.overlayInput.target<Overlay>();
+  if (mine && mine->self == this) engine_.overlayInput = nullptr;
+}
+
+bool SimAds::CloseControlActive() const {
+  return card_.kind == Card::kInterstitial || (card_.kind == Card::kRewarded && card_.countdown <= 0);
 }
 
 void SimAds::Call(std::string c) {
@@ -135,7 +174,7 @@ void SimAds::ShowInterstitial(int ad) {
   // Like a real SDK, showing an unloaded interstitial does nothing.
   if (!it->second.loaded || card_.kind != Card::kNone) return;
   it->second.loaded = false;
-  card_ = {Card::kInterstitial, ad};
+  card_ = {Card::kInterstitial, ad, it->second.unit};
   Queue(ad, AdEvent::kOpened, {}, 1);
 }
 
@@ -159,7 +198,7 @@ void SimAds::ShowRewarded() {
   Object& o = objects_[kRewardedObject];
   if (!o.loaded || card_.kind != Card::kNone) return;
   o.loaded = false;
-  card_ = {Card::kRewarded, kRewardedObject, 0, config_.videoSeconds, false};
+  card_ = {Card::kRewarded, kRewardedObject, o.unit, 0, config_.videoSeconds, false};
   Queue(kRewardedObject, AdEvent::kOpened, {}, 1);
   Queue(kRewardedObject, AdEvent::kStarted, {}, 2);
 }
@@ -174,8 +213,7 @@ void SimAds::Unsubscribe(int token) {
 }
 
 bool SimAds::CloseCard() {
-  if (card_.kind == Card::kNone) return false;
-  if (card_.kind == Card::kRewarded && card_.countdown > 0) return false;
+  if (!CloseControlActive()) return false;
   int object = card_.object;
   card_ = {};
   Queue(object, AdEvent::kClosed, {}, 1);

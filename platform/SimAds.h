@@ -5,7 +5,8 @@
 // a few frames after its cause. A shown interstitial is a full-screen house
 // card with a close control; a rewarded video is a card with a countdown that
 // reports started, then rewarded and closed. Backends draw the card from
-// Card(); input goes to it first while it shows.
+// CurrentCard() and its close control from CloseControl(); input goes to the
+// card first while it shows.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -15,7 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/AdService.h"
+#include "platform/Math.h"
 
 namespace ff {
 
@@ -32,8 +36,13 @@ class SimAds : public AdService {
     double autoCloseSeconds = 0; // > 0: cards close by themselves (headless runs)
   };
   static bool ParseFill(const std::string& text, Config& config);
+  // Applies the "simulated" object of the ads configuration: "fill" (always,
+  // never, ratio:R), "latencyFrames", "videoSeconds", "seed". False with
+  // `error` set when a value is unusable; `config` is then unchanged.
+  static bool ApplySetting(const nlohmann::json& setting, Config& config, std::string& error);
 
   SimAds(Engine& engine, Config config);
+  ~SimAds() override;
   void SetConfig(const Config& c) { config_ = c; }
   const Config& GetConfig() const { return config_; }
 
@@ -60,12 +69,17 @@ class SimAds : public AdService {
   struct Card {
     enum Kind { kNone, kInterstitial, kRewarded } kind = kNone;
     int object = -1;
+    std::string unit;      // placement it was loaded for
     double shownFor = 0;   // seconds
     double countdown = 0;  // seconds left of a rewarded video
     bool rewarded = false;
   };
   const Card& CurrentCard() const { return card_; }
   bool BannerShown() const;
+  // The card's close control, in canvas units: a square in the top right
+  // corner. It takes a tap only once a rewarded video has finished counting.
+  static Rect CloseControl() { return {294, 558, 96, 96}; }
+  bool CloseControlActive() const;
   // Taps the card's close control (ignored while a video still counts down).
   bool CloseCard();
   size_t Subscribers() const { return subs_.size(); }
@@ -89,6 +103,11 @@ class SimAds : public AdService {
   void Deliver(const Pending& p);
   bool Fills();
   void Call(std::string c);
+  // The engine's input overlay while this service is plugged in.
+  struct Overlay {
+    SimAds* self;
+    bool operator()(Vec3 world, int phase) const;
+  };
 
   Engine& engine_;
   Config config_;

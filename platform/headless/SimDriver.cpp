@@ -24,9 +24,16 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
   engine_ = std::make_unique<Engine>(*content_, *prefs_, options_.seed);
   engine_->SetSystem(system_.get());
   SimAds::Config ads;
-  if (!SimAds::ParseFill(options_.adFill, ads)) throw ContentError("bad ad fill \"" + options_.adFill + "\" (always, never or ratio:R)");
-  ads.latencyFrames = options_.adLatencyFrames;
   ads.seed = options_.seed;
+  // content/config/ads.json's "simulated" setting first; flags given win.
+  std::string why;
+  const json& config = content_->Config();
+  if (config.contains("ads") && config["ads"].is_object() && config["ads"].contains("simulated") &&
+      !SimAds::ApplySetting(config["ads"]["simulated"], ads, why))
+    throw ContentError(content_->PathOf("config/ads.json") + ": " + why);
+  if (!options_.adFill.empty() && !SimAds::ParseFill(options_.adFill, ads))
+    throw ContentError("bad ad fill \"" + options_.adFill + "\" (always, never or ratio:R)");
+  if (options_.adLatencyFrames >= 0) ads.latencyFrames = options_.adLatencyFrames;
   ads.autoCloseSeconds = options_.adAutoClose;
   engine_->SetAds(std::make_unique<SimAds>(*engine_, ads));
   if (options_.echoLog) engine_->GetLog().echo = [](const std::string& l) { fprintf(stderr, "log: %s\n", l.c_str()); };

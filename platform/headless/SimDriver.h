@@ -26,8 +26,8 @@ class SimDriver {
     std::string prefs;    // store file; empty = in memory
     std::string content;  // content folder; empty = the default
     std::string pack;     // picture pack folder; empty = the sample cast
-    std::string adFill = "always";  // always | never | ratio:R
-    int adLatencyFrames = 3;
+    std::string adFill;        // always | never | ratio:R; empty = the ads configuration's setting
+    int adLatencyFrames = -1;  // < 0 = the ads configuration's setting
     double adAutoClose = 1.0;  // seconds an ad card shows before it closes itself; 0 = until closed
     bool echoLog = false;  // print log lines as they happen
   };
