@@ -1,0 +1,295 @@
+// Judging drops on the picture board and completing boards, played through
+// the real game scene with the driver's drags.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SimFixture.h"
+
+namespace ff {
+namespace {
+
+using nlohmann::json;
+
+constexpr Vec3 kHome[6] = {{-142, -298, 0}, {161, -298, 0}, {-143, -417, 0}, {161, -417, 0}, {-143, -538, 0}, {161, -538, 0}};
+constexpr Vec3 kTarget[4] = {{-222, 167, 0}, {247, 167, 0}, {-220, -67, 0}, {245, -67, 0}};
+constexpr Vec2 kQuarter[4] = {{-180, 268}, {180, 268}, {-180, -20}, {180, -20}};
+constexpr Color kWhite = Color::White(), kGreen = Color::Green(), kRed = Color::Red();
+
+struct Player {
+  explicit Player(uint64_t seed = 1) : sim(SimDriver::Options{.seed = seed}) {
+    sim.Run("pref ads 3");  // no ad card over the board between levels
+  }
+  void Play(int code, int tier) {
+    nob = 3 + tier;
+    sim.Run("call GameMenu.Sizedeclare(" + std::to_string(code) + ")\ncall Randomgenerate.Setno(" +
+            std::to_string(tier) + ")\nframes 2");
+    Sounds();
+  }
+  std::string Photo(int q) {
+    const Image& im = *sim.Find("photo " + std::to_string(q))->image;
+    return im.sprite ? im.sprite->name : "";
+  }
+  Text& Label(int slot) { return *sim.Find("label " + std::to_string(slot))->text; }
+  int Right(int q) {
+    for (int s = 1; s <= nob; ++s)
+      if (Label(s).text == Photo(q)) return s;
+    ADD_FAILURE() << "no option carries " << Photo(q);
+    return 1;
+  }
+  int Wrong(int q) {
+    for (int s = 1; s <= nob; ++s)
+      if (Label(s).text != Photo(q)) return s;
+    return 1;
+  }
+  Object& Btn(int slot) { return *sim.Find("btn " + std::to_string(slot)); }
+  Color Bg(int slot) { return Btn(slot).image->color; }
+  Vec3 Pos(int slot) { return Btn(slot).localPosition; }
+  void DragTo(int slot, Vec2 at) {
+    sim.Run("drag btn " + std::to_string(slot) + " " + std::to_string(at.x) + "," + std::to_string(at.y));
+  }
+  void Frames(int n) { sim.Frames(n); }
+  std::vector<std::string> Sounds() { return sim.Dump()["sounds"].get<std::vector<std::string>>(); }
+  int Coins() { return sim.Inspect("Progressdata")["c"]; }
+  float HeartFill() { return sim.Find("heart bar")->image->fill; }
+  json Board() { return sim.Inspect("Dropone"); }
+  // Every quarter named by a drag of its right option.
+  void Solve() {
+    for (int q = 1; q <= 4; ++q) DragTo(Right(q), kQuarter[q - 1]);
+  }
+
+  test::Sim sim;
+  int nob = 4;
+};
+
+bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+TEST(BoardDrop, EachRightNameIsPlacedGreenedAndBooked) {
+  Player p(3);
+  p.Play(121, 3);
+  std::vector<std::string> before = {p.Photo(1), p.Photo(2), p.Photo(3), p.Photo(4)};
+  for (int q = 1; q <= 4; ++q) {
+    int slot = p.Right(q);
+    p.DragTo(slot, kQuarter[q - 1]);
+    EXPECT_EQ(p.Pos(slot), kTarget[q - 1]) << "quarter " << q;
+    EXPECT_EQ(p.Btn(slot).localScale, (Vec3{1, 1, 1}));
+    EXPECT_EQ(p.Bg(slot), kGreen);
+    EXPECT_TRUE(p.sim.Find("tick " + std::to_string(q))->Shown());
+    EXPECT_EQ(p.sim.Find("badge " + std::to_string(q))->size, (Vec2{75, 75}));
+    auto sounds = p.Sounds();
+    EXPECT_TRUE(Has(sounds, "dropsound") && Has(sounds, "win1")) << q;
+    EXPECT_FALSE(Has(sounds, "error"));
+    json rg = p.sim.Inspect("Randomgenerate");
+    EXPECT_EQ(rg["ranpath"].size(), static_cast<size_t>(4 - q));
+    EXPECT_EQ(p.Board()["nxt"], q == 4 ? 0 : q) << "the fourth drop completes the board at once";
+  }
+  EXPECT_EQ(p.Board()["ov"], 2);
+  EXPECT_EQ(p.sim.Find("level")->text->text, "2");
+  EXPECT_EQ(p.sim.Prefs().ReadInt("m3", 0), 2);
+
+  // The finished board stays for 3 s, then the next one is dealt and reset.
+  p.Frames(179);
+  EXPECT_EQ(p.Photo(1), before[0]);
+  EXPECT_EQ(p.Pos(p.Right(1)), kTarget[0]);
+  p.Frames(1);
+  std::vector<std::string> after = {p.Photo(1), p.Photo(2), p.Photo(3), p.Photo(4)};
+  for (const auto& ph : after) EXPECT_FALSE(Has(before, ph)) << ph << " came back at once";
+  for (int s = 1; s <= 6; ++s) {
+    EXPECT_EQ(p.Pos(s), kHome[s - 1]) << "slot " << s;
+    EXPECT_EQ(p.Bg(s), kWhite) << "slot " << s;
+  }
+  for (int q = 1; q <= 4; ++q) {
+    EXPECT_FALSE(p.sim.Find("tick " + std::to_string(q))->Shown());
+    EXPECT_EQ(p.sim.Find("badge " + std::to_string(q))->size, (Vec2{140, 148}));
+  }
+  EXPECT_EQ(p.sim.Inspect("Randomgenerate")["ranpath"].size(), 4u);
+}
+
+TEST(BoardDrop, RightDropsPayTwentyFiveCoinsEachAndTheLevelAHundred) {
+  Player p(2);
+  p.Play(119, 1);
+  p.Solve();
+  p.Frames(100);  // the four counts run one coin a frame, one after another
+  EXPECT_EQ(p.Coins(), 100);
+  p.Frames(80 + 110);
+  EXPECT_EQ(p.Coins(), 200);
+  EXPECT_EQ(p.sim.Prefs().ReadInt("koins", 0), 200);
+}
+
+// A wrong name on a photo and a release between photos cost the same; only
+// the wrong name sounds the error.
+struct WrongCase {
+  const char* what;
+  bool onPhoto;
+  Vec2 at;  // between photos when not on one
+};
+
+class BoardWrong : public ::testing::TestWithParam<WrongCase> {};
+
+TEST_P(BoardWrong, CostsRedsAndSendsTheOptionHome) {
+  const WrongCase wc = GetParam();
+  Player p(4);
+  p.Play(121, 2);
+  int slot = wc.onPhoto ? p.Wrong(2) : p.Right(1);
+  p.DragTo(slot, wc.onPhoto ? kQuarter[1] : wc.at);
+  Vec2 at = wc.onPhoto ? kQuarter[1] : wc.at;
+  EXPECT_EQ(p.Bg(slot), kRed);
+  EXPECT_EQ(p.Btn(slot).WorldPosition(), (Vec3{at.x, at.y, 0})) << "moved before 0.3 s";
+  EXPECT_EQ(Has(p.Sounds(), "error"), wc.onPhoto);
+  EXPECT_EQ(p.Board()["nxt"], 0);
+  p.Frames(17);
+  EXPECT_EQ(p.Btn(slot).WorldPosition(), (Vec3{at.x, at.y, 0}));
+  p.Frames(1);
+  EXPECT_EQ(p.Pos(slot), kHome[slot - 1]) << "not home at 0.3 s";
+  EXPECT_EQ(p.Bg(slot), kRed);
+  p.Frames(17);
+  EXPECT_EQ(p.Bg(slot), kRed);
+  p.Frames(1);
+  EXPECT_EQ(p.Bg(slot), kWhite) << "not white at 0.6 s";
+  p.Frames(10);
+  EXPECT_EQ(p.Coins(), -20);
+  EXPECT_FLOAT_EQ(p.HeartFill(), 0.8f);
+  EXPECT_EQ(p.sim.Inspect("Randomgenerate")["ranpath"].size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, BoardWrong,
+                         ::testing::Values(WrongCase{"wrong_name", true, {}}, WrongCase{"between_columns", false, {0, 268}},
+                                           WrongCase{"between_rows", false, {-180, 124}},
+                                           WrongCase{"below_the_photos", false, {180, -158}}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Names compare as they are: no folding of case, no trimming.
+TEST(BoardDrop, NamesCompareExactly) {
+  struct Case {
+    const char* what;
+    std::string (*edit)(std::string);
+    bool right;
+  };
+  const Case cases[] = {
+      {"same", [](std::string s) { return s; }, true},
+      {"trailing blank", [](std::string s) { return s + " "; }, false},
+      {"leading blank", [](std::string s) { return " " + s; }, false},
+      {"lower case", [](std::string s) {
+         std::transform(s.begin(), s.end(), s.begin(), [](unsigned char k) { return std::tolower(k); });
+         return s;
+       }, false},
+  };
+  for (const Case& c : cases) {
+    Player p(6);
+    p.Play(240, 1);
+    int slot = p.Right(3);
+    p.Label(slot).text = c.edit(p.Label(slot).text);
+    p.DragTo(slot, kQuarter[2]);
+    EXPECT_EQ(p.Bg(slot), c.right ? kGreen : kRed) << c.what;
+    EXPECT_EQ(p.Board()["nxt"], c.right ? 1 : 0) << c.what;
+  }
+}
+
+// ---- mended faults -------------------------------------------------------
+
+// The home-sending belongs to the wrongly dropped option, even when another
+// one is picked up within 0.3 s.
+TEST(BoardDropMends, WrongColorActsOnTheOptionOfItsOwnDrop) {
+  Player p(7);
+  p.Play(121, 1);
+  int wrong = p.Wrong(1), other = wrong == 4 ? 3 : 4;
+  p.DragTo(wrong, kQuarter[0]);
+  // The next drag picks `other` up 2 frames later and leaves it in the bottom
+  // strip, where a release moves nothing.
+  p.DragTo(other, {0, -620});
+  EXPECT_EQ(p.sim.Inspect("Dropone")["opt"], other);
+  p.Frames(10);
+  EXPECT_EQ(p.Pos(wrong), kHome[wrong - 1]);
+  EXPECT_EQ(p.Btn(other).WorldPosition(), (Vec3{0, -620, 0})) << "the newly picked option was pulled home";
+  p.Frames(18);
+  EXPECT_EQ(p.Bg(wrong), kWhite);
+  EXPECT_EQ(p.Bg(other), kWhite);
+}
+
+// Picking the wrongly dropped option up again before 0.3 s leaves it in hand,
+// and placing it right keeps it green.
+TEST(BoardDropMends, ARightDropSoonAfterAWrongOneStaysGreen) {
+  Player p(8);
+  p.Play(121, 1);
+  int slot = p.Right(2);
+  p.DragTo(slot, kQuarter[0]);  // wrong quarter
+  p.DragTo(slot, kQuarter[1]);  // right one, 10 frames later
+  p.Frames(40);
+  EXPECT_EQ(p.Pos(slot), kTarget[1]);
+  EXPECT_EQ(p.Bg(slot), kGreen);
+}
+
+// A placed option no longer catches the pointer, so a solved quarter cannot
+// be dropped on again for more coins; the next board makes it usable again.
+TEST(BoardDropMends, APlacedOptionCannotBePlayedAgain) {
+  Player p(9);
+  p.Play(119, 1);
+  int slot = p.Right(1);
+  p.DragTo(slot, kQuarter[0]);
+  p.Frames(30);
+  int coins = p.Coins();
+  p.DragTo(slot, {0, -620});  // the bottom strip would keep it where released
+  p.DragTo(slot, kQuarter[0]);
+  p.Frames(30);
+  EXPECT_EQ(p.Pos(slot), kTarget[0]);
+  EXPECT_EQ(p.Bg(slot), kGreen);
+  EXPECT_EQ(p.Board()["nxt"], 1);
+  EXPECT_EQ(p.Coins(), coins);
+  EXPECT_EQ(p.sim.Inspect("Dropone")["opt"], slot);
+
+  for (int q = 2; q <= 4; ++q) p.DragTo(p.Right(q), kQuarter[q - 1]);
+  p.Frames(181);
+  int again = p.Right(1);
+  p.DragTo(again, {0, -620});
+  EXPECT_EQ(p.Btn(again).WorldPosition(), (Vec3{0, -620, 0})) << "the option did not come back to the player";
+}
+
+// Every board of a run completes; the hundredth opens the finale.
+TEST(BoardDropMends, CompletionWorksPastTheNinetyNinthBoard) {
+  Player p(10);
+  p.Play(121, 1);
+  for (int board = 1; board <= 101; ++board) {
+    p.Solve();
+    ASSERT_EQ(p.Board()["ov"], board + 1) << "board " << board << " was not completed";
+    p.Frames(181);
+    if (board == 100) EXPECT_TRUE(p.sim.Find("winning")->Shown()) << "no finale after the hundredth board";
+    // Panels that the menus open over the board between levels.
+    for (const char* panel : {"winning", "rate"}) p.sim.Find(panel)->SetShown(false);
+  }
+  EXPECT_EQ(p.sim.Prefs().ReadInt("m1", 0), 102);
+  EXPECT_EQ(p.sim.Find("level")->text->text, "102");
+}
+
+TEST(BoardDrop, BackingTwiceLeavesWhatBackingOnceLeaves) {
+  Player p(11);
+  p.Play(121, 3);
+  p.DragTo(p.Right(1), kQuarter[0]);
+  p.DragTo(p.Wrong(2), kQuarter[1]);
+  p.sim.Run("call Dropone.Backing");
+  json once = p.sim.Dump()["objects"];
+  p.sim.Run("call Dropone.Backing");
+  json twice = p.sim.Dump()["objects"];
+  for (const char* n : {"btn 1", "btn 2", "btn 3", "btn 4", "btn 5", "btn 6", "tick 1", "badge 1", "badge 2"})
+    EXPECT_EQ(once[n], twice[n]) << n;
+  for (int s = 1; s <= 6; ++s) {
+    EXPECT_EQ(p.Pos(s), kHome[s - 1]);
+    EXPECT_EQ(p.Bg(s), kWhite);
+  }
+  EXPECT_EQ(p.Board()["nxt"], 0);
+}
+
+TEST(BoardScale, RescaleRestoresTheScalesTheSceneGave) {
+  Player p;
+  p.Play(121, 1);
+  p.Btn(2).localScale = {1.4f, 0.5f, 1};
+  p.Btn(5).localScale = {0, 0, 1};
+  p.sim.Run("call Bscale.RescaleButtns");
+  for (int s = 1; s <= 6; ++s) EXPECT_EQ(p.Btn(s).localScale, (Vec3{1, 1, 1})) << s;
+}
+
+}  // namespace
+}  // namespace ff
