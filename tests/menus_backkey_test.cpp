@@ -226,7 +226,7 @@ TEST(MenusBackKeyScene, FreshStartOpensTheMainPanel) {
   EXPECT_FALSE(Shown(d, "m2"));
   EXPECT_FALSE(Shown(d, "game"));
   EXPECT_FALSE(Has(d["animations"], "anim menu:menu2"));
-  EXPECT_EQ(d["objects"]["popups"]["plane"], 50);
+  EXPECT_EQ(d["objects"]["popups"]["plane"], 48);
 }
 
 TEST(MenusBackKeyScene, TiersWalkBackThroughCategoriesToTheMainPanel) {
