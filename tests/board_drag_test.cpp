@@ -1,0 +1,270 @@
+// Dragging options, the quarter and return zones, and placing by taps, played
+// through the real game scene with a finger's input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "SimFixture.h"
+#include "board/Dragone.h"
+
+namespace ff {
+namespace {
+
+using nlohmann::json;
+
+constexpr Vec3 kHome[6] = {{-142, -298, 0}, {161, -298, 0}, {-143, -417, 0}, {161, -417, 0}, {-143, -538, 0}, {161, -538, 0}};
+constexpr Vec3 kTarget[4] = {{-222, 167, 0}, {247, 167, 0}, {-220, -67, 0}, {245, -67, 0}};
+constexpr Vec2 kQuarter[4] = {{-180, 268}, {180, 268}, {-180, -20}, {180, -20}};
+
+struct Finger {
+  explicit Finger(uint64_t seed = 1) : sim(SimDriver::Options{.seed = seed}) { sim.Run("pref ads 3"); }
+  void Play(int code, int tier) {
+    nob = 3 + tier;
+    sim.Run("call GameMenu.Sizedeclare(" + std::to_string(code) + ")\ncall Randomgenerate.Setno(" +
+            std::to_string(tier) + ")\nframes 2");
+    Dump();
+  }
+  // One input event, then one frame.
+  void Down(Vec2 w) { Send(&Engine::PointerDown, w); }
+  void Move(Vec2 w) { Send(&Engine::PointerMove, w); }
+  void Up(Vec2 w) { Send(&Engine::PointerUp, w); }
+  void Send(void (Engine::*f)(Vec2), Vec2 w) {
+    Engine& e = sim.GetEngine();
+    (e.*f)(e.camera.WorldToScreen({w.x, w.y, 0}));
+    sim.Frames(1);
+  }
+  void Tap(Vec2 w) { sim.Run("tap " + std::to_string(w.x) + "," + std::to_string(w.y)); }
+  void TapOption(int slot) { sim.Run("tap btn " + std::to_string(slot)); }
+  void DragTo(int slot, Vec2 at) {
+    sim.Run("drag btn " + std::to_string(slot) + " " + std::to_string(at.x) + "," + std::to_string(at.y));
+  }
+
+  std::string Photo(int q) {
+    const Image& im = *sim.Find("photo " + std::to_string(q))->image;
+    return im.sprite ? im.sprite->name : "";
+  }
+  std::string Label(int slot) { return sim.Find("label " + std::to_string(slot))->text->text; }
+  int Right(int q) {
+    for (int s = 1; s <= nob; ++s)
+      if (Label(s) == Photo(q)) return s;
+    ADD_FAILURE() << "no option carries " << Photo(q);
+    return 1;
+  }
+  int Wrong(int q) {
+    for (int s = 1; s <= nob; ++s)
+      if (Label(s) != Photo(q)) return s;
+    return 1;
+  }
+  Object& Btn(int slot) { return *sim.Find("btn " + std::to_string(slot)); }
+  Vec2 HomeOf(int slot) { return {kHome[slot - 1].x, kHome[slot - 1].y}; }
+  CanvasGroup& Group(int slot) { return *Btn(slot).canvasGroup; }
+  Color Bg(int slot) { return Btn(slot).image->color; }
+  int Field(const char* cls, const char* f) { return sim.Inspect(cls)[f]; }
+  json Dump() { return sim.Dump(); }
+  static bool Has(const json& list, const std::string& s) {
+    for (const auto& e : list)
+      if (e == s) return true;
+    return false;
+  }
+
+  test::Sim sim;
+  int nob = 4;
+};
+
+TEST(BoardDrag, PickUpFollowAndRelease) {
+  Finger f;
+  f.Play(121, 3);
+  f.Down(f.HomeOf(2));
+  EXPECT_TRUE(Finger::Has(f.Dump()["sounds"], "dragsound"));
+  EXPECT_EQ(f.Btn(2).localPosition, kHome[1]) << "a press alone moves nothing";
+  EXPECT_EQ(f.Field("Dropone", "opt"), 0);
+
+  f.Move({-100, -200});
+  EXPECT_FLOAT_EQ(f.Group(2).alpha, 0.3f);
+  for (int s = 1; s <= 6; ++s) EXPECT_FALSE(f.Group(s).blocksRaycasts) << "slot " << s << " still catches the pointer";
+  EXPECT_EQ(f.Field("Dropone", "opt"), 2);
+  EXPECT_EQ(f.Field("Droptwo", "ovalue"), 2);
+  EXPECT_EQ(f.Field("Dropthree", "ovalue"), 2);
+  EXPECT_EQ(f.Field("Dropfour", "ovalue"), 0) << "the bottom strip is never told";
+  EXPECT_EQ(InspectFields(*f.Btn(2).Get<Dragone>())["bvalue"], 2);
+  EXPECT_EQ(f.Btn(2).WorldPosition(), (Vec3{-100, -200, 0})) << "the option sits on the pointer";
+
+  // The zones report the quarter under the option; leaving one means none.
+  f.Move(kQuarter[0]);
+  EXPECT_EQ(f.Field("Dropone", "nopanel"), 1);
+  f.Move({0, 268});
+  EXPECT_EQ(f.Field("Dropone", "nopanel"), 10);
+  f.Move(kQuarter[1]);
+  EXPECT_EQ(f.Field("Dropone", "nopanel"), 2);
+  f.Move(kQuarter[3]);
+  EXPECT_EQ(f.Field("Dropone", "nopanel"), 4);
+
+  f.Move({0, -200});
+  f.Up({0, -200});
+  EXPECT_EQ(f.Btn(2).localPosition, kHome[1]);
+  EXPECT_FLOAT_EQ(f.Group(2).alpha, 1);
+  for (int s = 1; s <= 6; ++s) EXPECT_TRUE(f.Group(s).blocksRaycasts) << "slot " << s;
+}
+
+// A release anywhere off the board is a neutral return, except in the bottom
+// strip, which is never told which option is in hand.
+struct ReturnCase {
+  const char* what;
+  int slot;
+  Vec2 at;
+  bool home;
+  Vec3 homePos;
+};
+
+class BoardReturn : public ::testing::TestWithParam<ReturnCase> {};
+
+TEST_P(BoardReturn, SendsTheOptionHomeWithNoCost) {
+  const ReturnCase rc = GetParam();
+  Finger f(2);
+  f.Play(240, 3);
+  f.DragTo(rc.slot, rc.at);
+  json d = f.Dump();
+  EXPECT_TRUE(Finger::Has(d["sounds"], "noterror"));
+  EXPECT_FALSE(Finger::Has(d["sounds"], "error"));
+  if (rc.home) {
+    EXPECT_EQ(f.Btn(rc.slot).localPosition, rc.homePos);
+  } else {
+    EXPECT_EQ(f.Btn(rc.slot).WorldPosition(), (Vec3{rc.at.x, rc.at.y, 0}));
+    EXPECT_TRUE(Finger::Has(d["log"], "hello drop 3 is working 0"));
+  }
+  f.sim.Frames(40);
+  EXPECT_EQ(f.Bg(rc.slot), Color::White());
+  EXPECT_EQ(f.Field("Progressdata", "c"), 0);
+  EXPECT_FLOAT_EQ(f.sim.Find("heart bar")->image->fill, 1);
+  EXPECT_EQ(f.Field("Dropone", "nxt"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, BoardReturn,
+                         ::testing::Values(ReturnCase{"tray_below_board", 3, {0, -200}, true, kHome[2]},
+                                           ReturnCase{"tray_between_columns", 6, {9, -480}, true, kHome[5]},
+                                           ReturnCase{"strip_above_board", 4, {0, 500}, true, kHome[3]},
+                                           ReturnCase{"strip_slot_one_one_unit_left", 1, {-300, 440}, true, {-143, -298, 0}},
+                                           ReturnCase{"over_the_bulb", 2, {304, 600}, true, kHome[1]},
+                                           ReturnCase{"over_the_back_button", 5, {-312, 600}, true, kHome[4]},
+                                           ReturnCase{"bottom_strip", 4, {0, -620}, false, {}}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(BoardReturnZones, TheBottomStripSendsHomeOnceToldTheSlot) {
+  Finger f;
+  f.Play(121, 2);
+  f.sim.Run("call Dropfour.Ovalues(5)");
+  f.DragTo(5, {100, -625});
+  EXPECT_EQ(f.Btn(5).localPosition, kHome[4]);
+  EXPECT_TRUE(Finger::Has(f.Dump()["log"], "hello drop 3 is working 5"));
+}
+
+// A return zone keeps the colour: a wrong option fetched back early stays red
+// until its own 0.6 s are up.
+TEST(BoardReturnZones, AReturnKeepsTheColour) {
+  Finger f(3);
+  f.Play(121, 1);
+  int slot = f.Wrong(1);
+  f.DragTo(slot, kQuarter[0]);
+  f.DragTo(slot, {0, -200});
+  EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]);
+  EXPECT_EQ(f.Bg(slot), Color::Red());
+  f.sim.Frames(26);
+  EXPECT_EQ(f.Bg(slot), Color::White());
+}
+
+// ---- placing by taps -------------------------------------------------------
+
+TEST(BoardTap, ARightOptionTappedOntoItsPhotoIsPlaced) {
+  Finger f(4);
+  f.Play(119, 2);
+  int slot = f.Right(4);
+  f.TapOption(slot);
+  EXPECT_FLOAT_EQ(f.Group(slot).alpha, 0.6f) << "the picked option does not show it";
+  EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]);
+  f.Tap(kQuarter[3]);
+  EXPECT_EQ(f.Btn(slot).localPosition, kTarget[3]);
+  EXPECT_EQ(f.Bg(slot), Color::Green());
+  EXPECT_FLOAT_EQ(f.Group(slot).alpha, 1);
+  EXPECT_TRUE(f.sim.Find("tick 4")->Shown());
+  EXPECT_EQ(f.Field("Dropone", "nxt"), 1);
+  EXPECT_TRUE(Finger::Has(f.Dump()["sounds"], "dropsound"));
+}
+
+struct TapWrongCase {
+  const char* what;
+  bool onPhoto;
+  Vec2 at;
+};
+
+class BoardTapWrong : public ::testing::TestWithParam<TapWrongCase> {};
+
+TEST_P(BoardTapWrong, IsJudgedAsADropThere) {
+  const TapWrongCase tc = GetParam();
+  Finger f(5);
+  f.Play(121, 1);
+  int slot = tc.onPhoto ? f.Wrong(1) : f.Right(1);
+  f.TapOption(slot);
+  f.Dump();
+  f.Tap(tc.at);
+  EXPECT_EQ(f.Bg(slot), Color::Red());
+  EXPECT_EQ(f.Btn(slot).WorldPosition(), (Vec3{tc.at.x, tc.at.y, 0}));
+  EXPECT_EQ(Finger::Has(f.Dump()["sounds"], "error"), tc.onPhoto);
+  f.sim.Frames(17);
+  EXPECT_EQ(f.Btn(slot).WorldPosition(), (Vec3{tc.at.x, tc.at.y, 0}));
+  f.sim.Frames(1);
+  EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]);
+  f.sim.Frames(30);
+  EXPECT_EQ(f.Bg(slot), Color::White());
+  EXPECT_EQ(f.Field("Progressdata", "c"), -20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, BoardTapWrong,
+                         ::testing::Values(TapWrongCase{"wrong_name", true, {-150, 250}},
+                                           TapWrongCase{"between_photos", false, {0, 268}}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(BoardTap, ASecondTapOnTheSameOptionCancels) {
+  Finger f(6);
+  f.Play(121, 1);
+  int slot = f.Right(2);
+  f.TapOption(slot);
+  f.TapOption(slot);
+  EXPECT_FLOAT_EQ(f.Group(slot).alpha, 1);
+  f.Tap(kQuarter[1]);
+  f.sim.Frames(40);
+  EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]);
+  EXPECT_EQ(f.Bg(slot), Color::White());
+  EXPECT_EQ(f.Field("Dropone", "nxt"), 0);
+  EXPECT_EQ(f.Field("Progressdata", "c"), 0);
+}
+
+TEST(BoardTap, TheLastPickedOptionIsTheOneJudged) {
+  Finger f(7);
+  f.Play(121, 1);
+  int right = f.Right(3), other = f.Wrong(3);
+  f.TapOption(other);
+  f.TapOption(right);
+  EXPECT_FLOAT_EQ(f.Group(other).alpha, 1);
+  f.Tap(kQuarter[2]);
+  EXPECT_EQ(f.Btn(right).localPosition, kTarget[2]);
+  EXPECT_EQ(f.Btn(other).localPosition, kHome[other - 1]);
+  EXPECT_EQ(f.Bg(other), Color::White());
+}
+
+// Dragging takes over from a pending tap: the tapped option is let go.
+TEST(BoardTap, ADragDropsThePendingPick) {
+  Finger f(8);
+  f.Play(121, 1);
+  int tapped = f.Right(1), dragged = f.Right(2);
+  f.TapOption(tapped);
+  f.DragTo(dragged, kQuarter[1]);
+  EXPECT_FLOAT_EQ(f.Group(tapped).alpha, 1);
+  f.Tap(kQuarter[0]);
+  EXPECT_EQ(f.Btn(tapped).localPosition, kHome[tapped - 1]);
+  EXPECT_EQ(f.Field("Dropone", "nxt"), 1);
+}
+
+}  // namespace
+}  // namespace ff
