@@ -30,6 +30,7 @@ void Clips::Ops(OpTable& t) {
   t.Add("Splitagain", &Clips::Splitagain);
   t.Add("Socialmedia", &Clips::Socialmedia);
   t.Add("Shopopen", &Clips::Shopopen);
+  t.Add("Shopclose", &Clips::Shopclose);
 }
 
 void Clips::Cue(Animator* player, const char* state) {
@@ -85,5 +86,7 @@ void Clips::Socialmedia() {
 }
 
 void Clips::Shopopen() { Cue(shop, "shop1"); }
+
+void Clips::Shopclose() { Cue(shop, "shop close"); }
 
 }  // namespace ff

@@ -23,6 +23,9 @@ class Clips : public Behaviour {
   void Splitagain();
   void Socialmedia();
   void Shopopen();
+  // Slides the shop panel back off the canvas ("shop close"), so that the
+  // panel can stay shown and "shop1" brings it back from anywhere.
+  void Shopclose();
 
  private:
   Animator* timeup = nullptr;

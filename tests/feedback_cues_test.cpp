@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         CueCase{"SocialAlternates", {"Socialmedia", "Socialmedia", "Socialmedia"},
                 {"anim social:social1", "anim social:social2", "anim social:social1"}, 0},
         CueCase{"Split", {"Splitting"}, {"anim split:imagesplit"}, 0},
-        CueCase{"Shop", {"Shopopen"}, {"anim shop:shop1"}, 0}),
+        CueCase{"Shop", {"Shopopen", "Shopclose", "Shopopen"}, {"anim shop:shop1", "anim shop:shop close", "anim shop:shop1"}, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST(FeedbackCuesState, CoinCodeIsKeptEvenWhenNothingPlays) {
@@ -113,7 +113,7 @@ TEST(FeedbackAnimationContent, EveryPlayedStateMovesObjectsOfTheScene) {
       {"anim next", {"next load"}},
       {"anim split", {"imagesplit"}},
       {"anim social", {"social1", "social2"}},
-      {"anim shop", {"shop1"}},
+      {"anim shop", {"shop1", "shop close"}},
       {"anim menu", {"menu2"}}};
   Sim sim;
   sim.Run("frames 1");
@@ -151,7 +151,8 @@ TEST(FeedbackAnimationContent, PanelsSlideInAndOutOfTheCanvas) {
   };
   const Case cases[] = {{"OptionsAnime", "options panel", 0, 0},    {"OptionsAnime", "options panel", 0, -1100},
                         {"Socialmedia", "social panel", 0, 0},      {"Socialmedia", "social panel", 760, 0},
-                        {"Shopopen", "shop panel", 0, 0},           {"Timeups", "time banner", 0, 800}};
+                        {"Shopopen", "shop panel", 0, 0},           {"Shopclose", "shop panel", 0, -1100},
+                        {"Timeups", "time banner", 0, 800}};
   Sim sim;
   sim.Run("frames 1");
   for (const Case& c : cases) {
