@@ -53,7 +53,7 @@ std::string Monkey::RandomAction() {
   Scene& scene = *driver_.GetEngine().Current();
   auto pick = [&](int n) { return static_cast<int>(rng_() % static_cast<uint64_t>(n)); };
   int roll = pick(100);
-  if (roll < 45) {
+  if (roll < 55) {
     // Drag a shown option somewhere: a photo, between photos, a return zone, off the board.
     std::vector<std::string> options;
     for (int i = 1; i <= 6; ++i) {
@@ -61,21 +61,38 @@ std::string Monkey::RandomAction() {
       if (o && o->Shown()) options.push_back(o->Name());
     }
     if (options.empty()) return "frames 1";
+    if (pick(5) < 3) {
+      // Often a right drop: the option carrying a photo's name onto that photo.
+      int q = 1 + pick(4);
+      Object* photo = scene.Find("photo " + std::to_string(q));
+      for (int i = 1; photo && photo->image && photo->image->sprite && i <= 6; ++i) {
+        Object* b = scene.Find("btn " + std::to_string(i));
+        Object* l = scene.Find("label " + std::to_string(i));
+        if (b && b->Shown() && l && l->text && l->text->text == photo->image->sprite->name)
+          return "drag " + b->Name() + " " + photo->Name();
+      }
+    }
     static const char* targets[] = {"photo 1", "photo 2", "photo 3", "photo 4", "0,124", "-180,124",
                                     "Droptwo", "Dropthree", "Dropfour", "-350,-630", "0,700"};
     std::string to = targets[pick(11)];
     if (!scene.Find(to) && to.find(',') == std::string::npos) to = "0,124";
     return "drag " + options[static_cast<size_t>(pick(static_cast<int>(options.size())))] + " " + to;
   }
+  // Quitting ends the seed's play, so the monkey seldom asks for it.
+  bool mayQuit = pick(50) == 0;
   if (roll < 75) {
     // Tap a shown, interactable control.
     std::vector<std::string> buttons;
-    for (const auto& o : scene.Objects())
-      if (o->button && o->button->interactable && o->Shown()) buttons.push_back(o->Name());
+    for (const auto& o : scene.Objects()) {
+      if (!o->button || !o->button->interactable || !o->Shown()) continue;
+      bool quits = std::any_of(o->button->onClick.begin(), o->button->onClick.end(),
+                               [](const BoundAction& a) { return a.text.find("Quiting") != std::string::npos; });
+      if (!quits || mayQuit) buttons.push_back(o->Name());
+    }
     if (buttons.empty()) return "frames 1";
     return "tap " + buttons[static_cast<size_t>(pick(static_cast<int>(buttons.size())))];
   }
-  if (roll < 80) return "key back";
+  if (roll < 80) return mayQuit || driver_.Prefs().ReadInt("backbn", 0) != 0 ? "key back" : "frames 1";
   if (roll < 84) return scene.Find("bulb") ? "tap bulb" : "frames 1";
   if (roll < 86) return "ad close";
   if (roll < 87) return std::string("ad fill ") + (pick(2) ? "never" : "always");
@@ -124,9 +141,21 @@ void Monkey::Check() {
 }
 
 Monkey::Result Monkey::Run(int category, int tier, long frames) {
+  // Into play through the menu's own controls, with the tier locks open so
+  // every tier is reachable.
+  for (const char* lock : {"u1", "u2", "u5", "u6"}) Do(std::string("pref ") + lock + " 1");
   Do("frames 1");
-  Do("call GameMenu.Sizedeclare(" + std::to_string(category) + ")");
-  Do("call Randomgenerate.Setno(" + std::to_string(tier) + ")");
+  const char* chooser = category == 121 ? "category men" : category == 119 ? "category women" : "category everyone";
+  Scene& scene = *driver_.GetEngine().Current();
+  std::string tierButton = "tier " + std::to_string(tier);
+  if (scene.Find("play btn") && scene.Find(chooser) && scene.Find(tierButton)) {
+    Do("tap play btn");
+    Do(std::string("tap ") + chooser);
+    Do("tap " + tierButton);
+  } else {
+    Do("call GameMenu.Sizedeclare(" + std::to_string(category) + ")");
+    Do("call Randomgenerate.Setno(" + std::to_string(tier) + ")");
+  }
   Do("frames 1");
   Check();
   while (result_.frames < frames && result_.failures.empty() && !driver_.GetEngine().QuitRequested()) {
