@@ -1,0 +1,87 @@
+#include "platform/web/TestHooks.h"
+
+#include "platform/Engine.h"
+#include "platform/Object.h"
+#include "platform/PrefStore.h"
+#include "platform/Scene.h"
+
+namespace ff::web {
+
+using nlohmann::json;
+
+namespace {
+
+json ScreenRect(const Engine& engine, const Object& o) {
+  Rect r = o.WorldRect();
+  Vec2 a = engine.camera.WorldToScreen({r.cx - r.w * 0.5f, r.cy + r.h * 0.5f, 0});
+  Vec2 b = engine.camera.WorldToScreen({r.cx + r.w * 0.5f, r.cy - r.h * 0.5f, 0});
+  return {{"x", a.x}, {"y", a.y}, {"w", b.x - a.x}, {"h", b.y - a.y}};
+}
+
+// An option's name is the text of its label, a child with a text component.
+const std::string* OptionName(const Object& option) {
+  if (option.text) return &option.text->text;
+  for (const Object* c : option.Children())
+    if (c->text) return &c->text->text;
+  return nullptr;
+}
+
+}  // namespace
+
+json Answers(Engine& engine) {
+  json out = json::array();
+  Scene* scene = engine.Current();
+  if (!scene) return out;
+  for (int q = 1; q <= 4; ++q) {
+    const Object* photo = scene->Find("photo " + std::to_string(q));
+    if (!photo || !photo->image || !photo->image->sprite) continue;
+    const std::string& name = photo->image->sprite->name;
+    json option = nullptr;
+    for (const auto& o : scene->Objects()) {
+      if (o->tag != "options" || !o->Shown()) continue;
+      const std::string* label = OptionName(*o);
+      if (label && *label == name) {
+        option = ScreenRect(engine, *o);
+        option["name"] = o->Name();
+        break;
+      }
+    }
+    out.push_back({{"quarter", q}, {"name", name}, {"photo", ScreenRect(engine, *photo)}, {"option", option}});
+  }
+  return out;
+}
+
+json State(Engine& engine) {
+  json store = json::object();
+  for (const auto& [k, v] : engine.Prefs().Entries()) store[k] = v;
+  json shown = json::object();
+  json level = nullptr;
+  if (Scene* scene = engine.Current()) {
+    for (const char* screen : {"menu", "m1", "m2", "m3", "game"})
+      if (const Object* o = scene->Find(screen)) shown[screen] = o->Shown();
+    if (const Object* l = scene->Find("level"); l && l->text) level = l->text->text;
+  }
+  return {{"scene", engine.Current() ? engine.Current()->Index() : -1},
+          {"frame", engine.FrameCount()},
+          {"store", store},
+          {"shown", shown},
+          {"level", level}};
+}
+
+json Where(Engine& engine, const std::string& name) {
+  Scene* scene = engine.Current();
+  const Object* o = scene ? scene->Find(name) : nullptr;
+  if (!o) return nullptr;
+  json r = ScreenRect(engine, *o);
+  r["shown"] = o->Shown();
+  return r;
+}
+
+std::string Query(Engine& engine, const std::string& what) {
+  if (what == "answers") return Answers(engine).dump();
+  if (what == "state") return State(engine).dump();
+  if (what.rfind("where:", 0) == 0) return Where(engine, what.substr(6)).dump();
+  return "null";
+}
+
+}  // namespace ff::web

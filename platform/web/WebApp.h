@@ -1,0 +1,83 @@
+// The game in a browser page: the core engine with the web backend's canvas,
+// audio, system calls and store around it. One Frame() per animation frame of
+// the browser is the whole loop (app/web_main.cpp hands it to
+// emscripten_set_main_loop); input arrives between frames from the page.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/DrawList.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebStore.h"
+#include "platform/web/WebSystem.h"
+
+namespace ff {
+class Content;
+class Engine;
+class PrefStore;
+class SimAds;
+}  // namespace ff
+
+namespace ff::web {
+
+struct WebOptions {
+  std::string content = "/content";  // the content folder on the in-memory file system
+  std::string pack;                  // a pack folder that replaces the sample cast, or empty
+  std::string store = "/store/prefs.txt";
+  uint64_t seed = 1;
+};
+
+class WebApp {
+ public:
+  // Loads the content and builds the engine; null when the content cannot
+  // serve (the page then shows the message instead of the game).
+  static std::unique_ptr<WebApp> Start(const WebOptions& options);
+  ~WebApp();
+
+  // One frame: game time advances by the wall time since the last one.
+  // False once the player has quit.
+  bool Frame();
+  // Input from the page, in canvas pixels: phase 0 down, 1 move, 2 up.
+  void Pointer(int phase, float x, float y);
+  void Back();
+  void Resize(float pixelW, float pixelH);
+  // Saves now (the page is going to the background or away).
+  void Flush();
+  // The test hook's answers, state and positions, and the frame timings.
+  std::string Query(const std::string& what);
+
+ private:
+  WebApp() = default;
+  void Draw();
+
+  WebOptions options_;
+  std::unique_ptr<Content> content_;
+  std::unique_ptr<WebStore> store_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<Engine> engine_;
+  SimAds* ads_ = nullptr;
+  WebSystem system_;
+  WebAudio audio_;
+  WebCanvas canvas_;
+  std::unique_ptr<DrawList> list_;
+
+  double last_ = 0;          // ms of the last frame's start
+  double splashSeconds_ = 0; // game time spent before the game scene first showed
+  int drawnScene_ = -1;
+  double noticeAt_ = -1;     // ms when the storage notice first showed
+  bool pressed_ = false;
+  bool quit_ = false;
+
+  // Timings for the budgets: milliseconds since the page's time origin.
+  double firstFrameAt_ = -1, firstGameFrameAt_ = -1;
+  double worstPressedMs_ = 0, worstMs_ = 0;
+  long pressedFrames_ = 0, framesTimed_ = 0;
+};
+
+// The page's game: the exported ff_* entry points reach it here.
+void Install(std::unique_ptr<WebApp> app);
+WebApp* Current();
+
+}  // namespace ff::web

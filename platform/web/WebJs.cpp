@@ -1,0 +1,41 @@
+// Bodies of the calls into the page. Keys are quoted so that the optimiser
+// keeps the names that the page's scripts define.
+#include "platform/web/WebJs.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(void, ffjs_draw, (const float* cmds, int count, const float* points, const char* text, int background), {
+  window['FFWeb']['draw'](HEAPF32, cmds >> 2, count, points >> 2, HEAPU8, text, background);
+});
+EM_JS(void, ffjs_image, (int id, const char* path), {
+  window['FFWeb']['image'](id, UTF8ToString(path));
+});
+EM_JS(void, ffjs_audio_create, (int id, const char* clip, float volume, float pitch, int loop, int muted), {
+  window['FFWeb']['audioCreate'](id, UTF8ToString(clip), volume, pitch, !!loop, !!muted);
+});
+EM_JS(void, ffjs_audio_play, (int id), { window['FFWeb']['audioPlay'](id); });
+EM_JS(void, ffjs_audio_stop, (int id), { window['FFWeb']['audioStop'](id); });
+EM_JS(void, ffjs_audio_mute, (int id, int muted), { window['FFWeb']['audioMute'](id, !!muted); });
+EM_JS(void, ffjs_audio_clear, (), { window['FFWeb']['audioClear'](); });
+EM_JS(char*, ffjs_store_load, (int* denied), {
+  var r = window['FFWeb']['storeLoad']();
+  HEAP32[denied >> 2] = r['denied'] ? 1 : 0;
+  if (r['text'] === null) return 0;
+  var n = lengthBytesUTF8(r['text']) + 1;
+  var p = _malloc(n);
+  stringToUTF8(r['text'], p, n);
+  return p;
+});
+EM_JS(int, ffjs_store_save, (const char* text), {
+  return window['FFWeb']['storeSave'](UTF8ToString(text)) ? 1 : 0;
+});
+EM_JS(void, ffjs_open_url, (const char* url), { window['FFWeb']['openUrl'](UTF8ToString(url)); });
+EM_JS(void, ffjs_share, (const char* subject, const char* text, const char* title), {
+  window['FFWeb']['share'](UTF8ToString(subject), UTF8ToString(text), UTF8ToString(title));
+});
+EM_JS(void, ffjs_quit, (), { window['FFWeb']['quit'](); });
+EM_JS(void, ffjs_fatal, (const char* message), { window['FFWeb']['fatal'](UTF8ToString(message)); });
+EM_JS(void, ffjs_log, (const char* line), { window['FFWeb']['log'](UTF8ToString(line)); });
+EM_JS(double, ffjs_now, (), { return performance.now(); });
+// clang-format on

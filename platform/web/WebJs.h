@@ -1,0 +1,38 @@
+// The calls from C++ into the page's JavaScript (platform/web/js). Each one
+// lands on a method of window.FFWeb; WebJs.cpp holds their bodies, and no
+// other file of the backend knows JavaScript exists.
+#pragma once
+#include <cstdint>
+
+extern "C" {
+// Paints one frame: `cmds` holds `count` records of kDrawStride floats,
+// `points` the polyline points (x, y pairs), `text` the labels' UTF-8 bytes.
+void ffjs_draw(const float* cmds, int count, const float* points, const char* text, int background);
+// Names picture `id`: the path of its file in the content folder.
+void ffjs_image(int id, const char* path);
+// Audio players: made once per scene, then played, stopped and muted.
+void ffjs_audio_create(int id, const char* clip, float volume, float pitch, int loop, int muted);
+void ffjs_audio_play(int id);
+void ffjs_audio_stop(int id);
+void ffjs_audio_mute(int id, int muted);
+void ffjs_audio_clear();
+// The store's text as last saved in the browser, or null when there is none
+// (or no storage at all: *denied is then 1). The caller frees it.
+char* ffjs_store_load(int* denied);
+// Keeps the store's text; false when the browser refuses (quota, private mode).
+int ffjs_store_save(const char* text);
+void ffjs_open_url(const char* url);
+void ffjs_share(const char* subject, const char* text, const char* title);
+void ffjs_quit();
+// Content that cannot serve: the page shows the message instead of the game.
+void ffjs_fatal(const char* message);
+void ffjs_log(const char* line);
+double ffjs_now();  // milliseconds, monotonic
+}
+
+namespace ff::web {
+// Floats per draw record: kind, box x y w h, colour r g b a, radius, shadow,
+// fill, size, flags (1 bold, 2 fade), align, width, first, count, text
+// offset, text length, picture id.
+constexpr int kDrawStride = 21;
+}  // namespace ff::web

@@ -1,0 +1,124 @@
+// The core's audio players on Web Audio. Each player has its own gain; a
+// muted player keeps its source running at gain 0. Clips are fetched and
+// decoded once, when a player first needs them. Browsers start the audio
+// context suspended until the first touch or key, which resumes it.
+(function () {
+  'use strict';
+  var FF = window.FFWeb = window.FFWeb || {};
+  var ctx = null, failed = false;
+  var buffers = new Map(); // url -> Promise of AudioBuffer (null when it cannot decode)
+  var players = [];
+
+  function context() {
+    if (ctx || failed) return ctx;
+    try {
+      var A = window.AudioContext || window.webkitAudioContext;
+      ctx = new A();
+    } catch (e) {
+      failed = true;
+      FF.log('no audio in this browser: playing silently');
+    }
+    return ctx;
+  }
+
+  FF.resumeAudio = function () {
+    var c = context();
+    if (c && c.state === 'suspended') c.resume().catch(function () {});
+  };
+
+  function buffer(url) {
+    var p = buffers.get(url);
+    if (p) return p;
+    p = fetch(url).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.arrayBuffer();
+    }).then(function (bytes) {
+      return new Promise(function (ok, fail) { ctx.decodeAudioData(bytes, ok, fail); });
+    }).catch(function () {
+      FF.log('sound ' + url + ' cannot be played');
+      return null;
+    });
+    buffers.set(url, p);
+    return p;
+  }
+
+  function level(p) { return p.muted ? 0 : p.volume; }
+
+  function stop(p) {
+    if (!p.source) return;
+    try { p.source.stop(); } catch (e) { /* already ended */ }
+    p.source.disconnect();
+    p.source = null;
+  }
+
+  function start(p, offset) {
+    p.wantedAt = -1;
+    if (!p.buffer) return;
+    var dur = p.buffer.duration;
+    if (p.loop) offset = offset % dur;
+    else if (offset >= dur) return;
+    var s = ctx.createBufferSource();
+    s.buffer = p.buffer;
+    s.loop = p.loop;
+    s.playbackRate.value = p.pitch;
+    s.connect(p.gain);
+    s.onended = function () { if (p.source === s) p.source = null; };
+    s.start(0, Math.max(0, offset));
+    p.source = s;
+  }
+
+  FF.audioCreate = function (id, clip, volume, pitch, loop, muted) {
+    var c = context();
+    if (!c) return;
+    var p = { volume: volume, pitch: pitch, loop: loop, muted: muted, gain: c.createGain(), source: null,
+              buffer: null, wantedAt: -1 };
+    p.gain.gain.value = level(p);
+    p.gain.connect(c.destination);
+    players[id] = p;
+    buffer(FF.urlOf(clip)).then(function (b) {
+      if (players[id] !== p || !b) return;
+      p.buffer = b;
+      // Asked to play before the clip arrived: start where it would be now.
+      if (p.wantedAt >= 0) start(p, (ctx.currentTime - p.wantedAt) * p.pitch);
+    });
+  };
+
+  FF.audioPlay = function (id) {
+    var p = players[id];
+    if (!p) return;
+    stop(p);
+    if (p.buffer) start(p, 0);
+    else p.wantedAt = ctx.currentTime;
+  };
+
+  FF.audioStop = function (id) {
+    var p = players[id];
+    if (!p) return;
+    p.wantedAt = -1;
+    stop(p);
+  };
+
+  FF.audioMute = function (id, muted) {
+    var p = players[id];
+    if (!p) return;
+    p.muted = muted;
+    p.gain.gain.value = level(p);
+  };
+
+  FF.audioClear = function () {
+    for (var i = 0; i < players.length; i++) {
+      var p = players[i];
+      if (!p) continue;
+      stop(p);
+      p.gain.disconnect();
+    }
+    players = [];
+  };
+
+  // For the test hook: what each player is doing.
+  FF.audioState = function () {
+    return players.map(function (p) {
+      return p ? { playing: !!p.source || p.wantedAt >= 0, gain: p.gain.gain.value, loop: p.loop } : null;
+    });
+  };
+})();

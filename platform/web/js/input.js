@@ -1,0 +1,81 @@
+// Touch, mouse and keys for the game. Only the primary pointer drags; the
+// canvas suppresses scrolling and zoom (touch-action: none in the page).
+// Escape and the browser's Back are the back key: a history entry is pushed at
+// start, and each Back pops it, reaches the game and pushes it again.
+(function () {
+  'use strict';
+  var FF = window.FFWeb = window.FFWeb || {};
+
+  FF.startInput = function (canvas, M) {
+    var active = null;
+
+    function toCanvas(e) {
+      var r = canvas.getBoundingClientRect();
+      return [(e.clientX - r.left) * canvas.width / r.width, (e.clientY - r.top) * canvas.height / r.height];
+    }
+
+    function send(phase, e) {
+      var p = toCanvas(e);
+      M._ff_pointer(phase, p[0], p[1]);
+    }
+
+    canvas.addEventListener('pointerdown', function (e) {
+      FF.resumeAudio();
+      if (!e.isPrimary || active !== null) return;
+      if (e.pointerType === 'mouse' && e.button !== 0) return;
+      active = e.pointerId;
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable */ }
+      send(0, e);
+      e.preventDefault();
+    });
+    canvas.addEventListener('pointermove', function (e) {
+      if (e.pointerId === active) send(1, e);
+    });
+    function release(e) {
+      if (e.pointerId !== active) return;
+      active = null;
+      send(2, e);
+    }
+    canvas.addEventListener('pointerup', release);
+    canvas.addEventListener('pointercancel', release);
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+    window.addEventListener('keydown', function (e) {
+      FF.resumeAudio();
+      if (e.key === 'Escape' && !e.repeat) {
+        M._ff_back();
+        e.preventDefault();
+      }
+    });
+
+    history.pushState({ fourfaces: 1 }, '');
+    window.addEventListener('popstate', function () {
+      if (FF.quitted) return;
+      M._ff_back();
+      history.pushState({ fourfaces: 1 }, '');
+    });
+
+    function flush() { M._ff_flush(); }
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') flush();
+    });
+    window.addEventListener('pagehide', flush);
+  };
+
+  // The canvas covers the window; its buffer is the window at the device's
+  // pixel ratio, and the engine's camera letterboxes the portrait game in it.
+  FF.fitCanvas = function (canvas, M) {
+    function fit() {
+      var dpr = window.devicePixelRatio || 1;
+      var w = window.innerWidth, h = window.innerHeight;
+      canvas.style.width = w + 'px';
+      canvas.style.height = h + 'px';
+      canvas.width = Math.max(1, Math.round(w * dpr));
+      canvas.height = Math.max(1, Math.round(h * dpr));
+      M._ff_resize(canvas.width, canvas.height);
+    }
+    window.addEventListener('resize', fit);
+    window.addEventListener('orientationchange', fit);
+    fit();
+  };
+})();

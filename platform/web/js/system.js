@@ -1,0 +1,89 @@
+// The browser's side of the store and of the game's calls out: localStorage
+// for the store's text, a new tab for links, the Web Share sheet (or the
+// clipboard) for sharing, and the page's own screens for goodbye and for
+// content that cannot load.
+(function () {
+  'use strict';
+  var FF = window.FFWeb = window.FFWeb || {};
+  var KEY = 'fourfaces.store';
+
+  // Private modes and blocked storage throw on access or on the first write.
+  FF.storeLoad = function () {
+    try {
+      var s = window.localStorage;
+      s.setItem(KEY + '.probe', '1');
+      s.removeItem(KEY + '.probe');
+      return { text: s.getItem(KEY), denied: false };
+    } catch (e) {
+      FF.log('storage unavailable: ' + (e && e.name));
+      return { text: null, denied: true };
+    }
+  };
+
+  FF.storeSave = function (text) {
+    try {
+      window.localStorage.setItem(KEY, text);
+      return true;
+    } catch (e) {
+      FF.log('storage refused the save: ' + (e && e.name));
+      return false;
+    }
+  };
+
+  FF.log = function (line) {
+    if (window.console) console.log(line);
+  };
+
+  FF.openUrl = function (url) {
+    if (!/^https?:\/\//i.test(url)) {
+      FF.log('not opened (not a web address): ' + url);
+      return;
+    }
+    var w = window.open(url, '_blank', 'noopener');
+    if (!w) FF.toast('Your browser blocked the new tab');
+  };
+
+  FF.share = function (subject, text, title) {
+    if (navigator.share) {
+      navigator.share({ title: subject, text: text }).catch(function () {});
+      return;
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(function () {
+        FF.toast('Copied to the clipboard: paste it to share');
+      }, function () {
+        FF.toast(text);
+      });
+      return;
+    }
+    FF.toast(text);
+  };
+
+  var toastTimer = 0;
+  FF.toast = function (text) {
+    var t = document.getElementById('toast');
+    if (!t) return;
+    t.textContent = text;
+    t.hidden = false;
+    clearTimeout(toastTimer);
+    toastTimer = setTimeout(function () { t.hidden = true; }, 3500);
+  };
+
+  function screen(id, message) {
+    var s = document.getElementById(id);
+    if (!s) return;
+    if (message) s.querySelector('.message').textContent = message;
+    s.hidden = false;
+    document.getElementById('game').hidden = true;
+  }
+
+  FF.quit = function () {
+    FF.quitted = true;
+    screen('goodbye');
+  };
+
+  FF.fatal = function (message) {
+    FF.log(message);
+    screen('failure', message);
+  };
+})();

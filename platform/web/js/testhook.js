@@ -1,0 +1,37 @@
+// window.fourfaces: what a browser test may read of the game. The game
+// reports rectangles in canvas pixels; here they become CSS pixels of the
+// page, where touch events land. Nothing here plays: a test still taps and
+// drags with real pointer events.
+(function () {
+  'use strict';
+  var FF = window.FFWeb = window.FFWeb || {};
+
+  function css(rect) {
+    if (!rect) return rect;
+    var c = document.getElementById('game'), b = c.getBoundingClientRect();
+    var k = b.width / c.width;
+    var out = { x: b.left + rect.x * k, y: b.top + rect.y * k, w: rect.w * k, h: rect.h * k };
+    for (var key in rect) if (!(key in out)) out[key] = rect[key];
+    out.cx = out.x + out.w / 2;
+    out.cy = out.y + out.h / 2;
+    return out;
+  }
+
+  window.fourfaces = {
+    ready: function () { return !!FF.started && !FF.quitted; },
+    answers: function () {
+      return FF.query('answers').map(function (a) {
+        return { quarter: a.quarter, name: a.name, photo: css(a.photo), option: css(a.option) };
+      });
+    },
+    state: function () { return FF.query('state'); },
+    where: function (name) { return css(FF.query('where:' + name)); },
+    timing: function () {
+      var t = FF.query('timing');
+      t.contentMs = FF.contentMs;
+      return t;
+    },
+    audio: function () { return FF.audioState(); },
+    quitted: function () { return !!FF.quitted; }
+  };
+})();

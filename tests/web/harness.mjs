@@ -1,0 +1,120 @@
+// What the browser tests share: Debian's Chromium found on PATH, a fresh
+// profile per launch, the web build served from this machine, a phone-sized
+// touch viewport, and touches sent as real touch events through the
+// DevTools protocol (the page sees pointer events, as from a finger).
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve } from '../../tools/web/serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const webRoot = resolve(process.env.FF_WEB_OUT || join(here, '../../build/web'));
+
+export function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      const p = execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+      if (p) return p;
+    } catch { /* not this one */ }
+  }
+  throw new Error('no chromium on PATH (apt-get install chromium)');
+}
+
+export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+// A browser with a fresh profile and the build served on loopback.
+export async function open({ initScript } = {}) {
+  if (!existsSync(join(webRoot, 'index.html'))) throw new Error(`no web build in ${webRoot} (make web-build)`);
+  const { server, url } = await serve({ root: webRoot });
+  const profile = mkdtempSync(join(tmpdir(), 'fourfaces-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
+    ...PHONE,
+  });
+  const page = context.pages()[0] || await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  if (initScript) await page.addInitScript(initScript);
+  const cdp = await context.newCDPSession(page);
+  const close = async () => {
+    await context.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { page, cdp, url, close, problems };
+}
+
+export function nextFrame(page, n = 1) {
+  return page.evaluate((count) => new Promise((done) => {
+    let left = count;
+    const step = () => (--left <= 0 ? done() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), n);
+}
+
+// Polls fn in the page until it returns something truthy.
+export async function until(page, fn, arg, { timeout = 10000, what = 'condition' } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const v = await page.evaluate(fn, arg).catch(() => null);
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+export const state = (page) => page.evaluate(() => window.fourfaces.state());
+export const answers = (page) => page.evaluate(() => window.fourfaces.answers());
+export const where = (page, name) => page.evaluate((n) => window.fourfaces.where(n), name);
+
+export async function tap(page, cdp, x, y) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await nextFrame(page, 2);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await nextFrame(page, 2);
+}
+
+// Taps the centre of a named object, as a player sees it on screen.
+export async function tapObject(page, cdp, name) {
+  const r = await where(page, name);
+  if (!r || !r.shown) throw new Error(`'${name}' is not on screen`);
+  await tap(page, cdp, r.cx, r.cy);
+}
+
+// A finger drag from one point to another in small steps, a frame apart.
+export async function drag(page, cdp, from, to, steps = 12) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from.x, y: from.y }] });
+  await nextFrame(page, 2);
+  for (let i = 1; i <= steps; i++) {
+    const u = i / steps;
+    const p = { x: from.x + (to.x - from.x) * u, y: from.y + (to.y - from.y) * u };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
+    await nextFrame(page);
+  }
+  await nextFrame(page, 2);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await nextFrame(page, 2);
+}
+
+export const centre = (r) => ({ x: r.cx, y: r.cy });
+
+// The answers once the board has stopped moving (photos slide in when dealt)
+// and every photo has its option.
+export async function settledAnswers(page, accept = () => true, { timeout = 10000 } = {}) {
+  const end = Date.now() + timeout;
+  let last = '';
+  for (;;) {
+    const a = await answers(page);
+    const key = JSON.stringify(a);
+    if (a.length === 4 && a.every((q) => q.option) && key === last && accept(a)) return a;
+    last = key;
+    if (Date.now() > end) throw new Error(`the board did not settle: ${key}`);
+    await nextFrame(page, 8);
+  }
+}

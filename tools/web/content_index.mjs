@@ -1,0 +1,46 @@
+// Writes the web build's content index: the text files that the content
+// loader reads, whole, and for each picture and sound only its first bytes.
+// The page puts both into the in-memory file system before the game starts,
+// so the loader can check everything while the browser fetches pictures and
+// sounds by address only when they are first drawn or played.
+// Usage: node tools/web/content_index.mjs CONTENT_DIR OUT_FILE
+import { readdirSync, readFileSync, writeFileSync, openSync, readSync, closeSync } from 'node:fs';
+import { join, relative, extname } from 'node:path';
+
+const WHOLE = new Set(['.json', '.txt']);
+const HEAD = new Set(['.png', '.jpg', '.jpeg', '.wav', '.ogg', '.mp3']);
+const HEAD_BYTES = 16;
+
+function walk(dir) {
+  const out = [];
+  for (const e of readdirSync(dir, { withFileTypes: true })) {
+    const p = join(dir, e.name);
+    if (e.isDirectory()) out.push(...walk(p));
+    else if (e.isFile()) out.push(p);
+  }
+  return out;
+}
+
+function head(file) {
+  const fd = openSync(file, 'r');
+  const buf = Buffer.alloc(HEAD_BYTES);
+  const n = readSync(fd, buf, 0, HEAD_BYTES, 0);
+  closeSync(fd);
+  return buf.subarray(0, n).toString('base64');
+}
+
+const [root, outFile] = process.argv.slice(2);
+if (!root || !outFile) {
+  console.error('usage: node content_index.mjs CONTENT_DIR OUT_FILE');
+  process.exit(2);
+}
+const index = { files: {}, heads: {} };
+// Sorted, so the same content gives the same index byte for byte.
+for (const file of walk(root).sort()) {
+  const rel = relative(root, file).split('\\').join('/');
+  const ext = extname(file).toLowerCase();
+  if (WHOLE.has(ext)) index.files[rel] = readFileSync(file, 'utf8');
+  else if (HEAD.has(ext)) index.heads[rel] = head(file);
+}
+writeFileSync(outFile, JSON.stringify(index));
+console.log(`content index: ${Object.keys(index.files).length} files, ${Object.keys(index.heads).length} heads`);
