@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <string_view>
 #include <unordered_set>
 
@@ -36,7 +37,10 @@ const char* RecordPrefix(int code) {
 bool Advances(int code) { return code == 121 || code == 119 || code == 240; }
 
 void Append(std::vector<int>& list, int from, int to) {
-  for (int j = from; j < to; ++j) list.push_back(j);
+  if (to <= from) return;
+  size_t n = list.size();
+  list.resize(n + static_cast<size_t>(to - from));
+  std::iota(list.begin() + static_cast<std::ptrdiff_t>(n), list.end(), from);
 }
 
 void EraseAt(std::vector<int>& list, int at) { list.erase(list.begin() + at); }
