@@ -43,3 +43,13 @@ fuzz: deps
 
 clean:
 	rm -rf $(BUILD) build-san build-fuzz
+
+# The web game: `make web-build` builds build/web (page, script, wasm,
+# content); `make web` also serves it, on this computer only unless
+# HOST=0.0.0.0 (then a phone on the same network can open it). PORT=8080.
+.PHONY: web web-build
+web-build: deps
+	@tools/web/build.sh
+
+web: web-build
+	@node tools/web/serve.mjs build/web --host $(or $(HOST),127.0.0.1) --port $(or $(PORT),8080)
