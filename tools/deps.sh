@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a make target needs are installed.
-# Usage: tools/deps.sh GROUP...   (groups: core, sdl, web, browser)
+# Usage: tools/deps.sh GROUP...   (groups: core, pack, sdl, web, browser)
 # Installs what is missing as root or through sudo; otherwise stops with the
 # exact line to run.
 set -euo pipefail
 
-pkgs_core="cmake g++ make nlohmann-json3-dev libgtest-dev libbenchmark-dev"
+pkgs_pack="libpng-dev libjpeg-dev"
+pkgs_core="cmake g++ make nlohmann-json3-dev libgtest-dev libbenchmark-dev $pkgs_pack"
 pkgs_sdl="libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev"
 # The web build and its browser test. Debian's npm is asked for only where no
 # npm came with Node.js (NodeSource's nodejs bundles one and conflicts with it).

@@ -1,20 +1,24 @@
-// Builds content/pools from nothing: names, looks, pictures, manifest, then
-// checks the result and exits non-zero if the game could not use it.
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+// Builds content/pools from nothing: names and looks, source photos in a
+// folder as a user would have them, then the pack made from them by
+// fourfaces-pack, squeezed, checked, and put in place. Exits non-zero if the
+// game could not use the result.
+import { execFileSync } from 'node:child_process';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { availableParallelism, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { castNames } from './names.mjs';
 import { castLooks } from './looks.mjs';
-import { QUARTER, renderPng } from './render.mjs';
+import { renderSource, squeezePng } from './render.mjs';
 import { checkCast } from './check.mjs';
 
 const COUNTS = { male: 121, female: 119 };
 const here = dirname(fileURLToPath(import.meta.url));
 const poolsDir = resolve(process.argv[2] ?? join(here, '..', '..', 'content', 'pools'));
+const packTool = process.env.FF_PACK ?? join(here, '..', '..', 'build', 'bin', 'fourfaces-pack');
 
 const slug = (name) => name.toLowerCase().replace(/ /g, '-');
-const byName = (a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0);
+const csvField = (text) => (/[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text);
 
 async function inParallel(jobs, width) {
   let next = 0;
@@ -22,31 +26,51 @@ async function inParallel(jobs, width) {
   await Promise.all(Array.from({ length: width }, worker));
 }
 
+if (!existsSync(packTool)) {
+  console.error(`make_cast: ${packTool} is missing; build it first (make build) or set FF_PACK`);
+  process.exit(1);
+}
+const width = Math.max(1, availableParallelism());
 const names = castNames();
 const workDir = mkdtempSync(join(tmpdir(), 'cast-'));
-const manifest = { format: 'fourfaces-pack', version: 1, quarter: { ...QUARTER } };
-const jobs = [];
 try {
+  const src = join(workDir, 'photos');
+  const svgDir = join(workDir, 'svg');
+  mkdirSync(svgDir);
+  const jobs = [];
+  const csv = ['file,name'];
   for (const gender of Object.keys(COUNTS)) {
-    rmSync(join(poolsDir, gender), { recursive: true, force: true });
-    mkdirSync(join(poolsDir, gender), { recursive: true });
+    mkdirSync(join(src, gender), { recursive: true });
     const looks = castLooks(gender, names[gender]);
-    const entries = names[gender].map((name, i) => {
-      const image = `${gender}/${slug(name)}.png`;
-      jobs.push(() => renderPng(looks[i], workDir, `${gender}-${slug(name)}`, join(poolsDir, image)));
-      return { name, image };
+    names[gender].forEach((name, i) => {
+      const file = `${gender}/${slug(name)}.png`;
+      csv.push(`${csvField(file)},${csvField(name)}`);
+      jobs.push(() => renderSource(looks[i], svgDir, `${gender}-${slug(name)}`, join(src, file)));
     });
-    manifest[gender] = entries.sort(byName);
   }
-  await inParallel(jobs, Math.max(1, availableParallelism()));
+  writeFileSync(join(src, 'names.csv'), `${csv.join('\n')}\n`);
+  await inParallel(jobs, width);
+
+  const pack = join(workDir, 'pack');
+  execFileSync(packTool, ['--quiet', src, pack], { stdio: 'inherit' });
+  const squeezes = [];
+  for (const gender of Object.keys(COUNTS)) {
+    for (const file of readdirSync(join(pack, gender))) squeezes.push(() => squeezePng(join(pack, gender, file)));
+  }
+  await inParallel(squeezes, width);
+
+  const problems = checkCast(pack, COUNTS);
+  if (problems.length) {
+    console.error(`cast check failed:\n  ${problems.join('\n  ')}`);
+    process.exit(1);
+  }
+  // Only what the pack holds is replaced; the licence note beside it stays.
+  mkdirSync(poolsDir, { recursive: true });
+  for (const entry of [...Object.keys(COUNTS), 'manifest.json']) {
+    rmSync(join(poolsDir, entry), { recursive: true, force: true });
+    cpSync(join(pack, entry), join(poolsDir, entry), { recursive: true });
+  }
 } finally {
   rmSync(workDir, { recursive: true, force: true });
-}
-writeFileSync(join(poolsDir, 'manifest.json'), `${JSON.stringify(manifest, null, 2)}\n`);
-
-const problems = checkCast(poolsDir, COUNTS);
-if (problems.length) {
-  console.error(`cast check failed:\n  ${problems.join('\n  ')}`);
-  process.exit(1);
 }
 console.log(`cast ok: ${COUNTS.male} male, ${COUNTS.female} female in ${poolsDir}`);

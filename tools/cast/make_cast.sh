@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Regenerates the sample cast (content/pools) from nothing: installs the pinned
-# avatar packages, renders every portrait and checks the result. Optional
-# argument: another output folder (used to compare two runs byte for byte).
+# avatar packages, renders every portrait as a source photo, builds the pack
+# from them with fourfaces-pack (build/bin, or $FF_PACK) and checks the result.
+# Optional argument: another output folder (used to compare two runs byte for
+# byte).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 

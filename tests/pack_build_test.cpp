@@ -1,0 +1,303 @@
+// fourfaces-pack as a teacher would use it: a folder of photos in, a pack out
+// that the game deals from; and a folder with every kind of mistake, which
+// gets one line per problem and no pack at all.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/pack_photos.h"
+#include "tools/pack/Image.h"
+
+namespace ff::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Ran {
+  int rc;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+Ran Run(const std::string& cmd, const fs::path& scratch) {
+  fs::path o = scratch / "run.out", e = scratch / "run.err";
+  int status = std::system((cmd + " >" + Quote(o) + " 2>" + Quote(e)).c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(o), Slurp(e)};
+}
+
+Ran Pack(const fs::path& src, const fs::path& out, const fs::path& scratch, const std::string& extra = "") {
+  return Run(std::string(FF_PACK_BIN) + " " + extra + " " + Quote(src) + " " + Quote(out), scratch);
+}
+
+// The colour that person i of a gender is photographed in; distinct for all.
+std::array<uint8_t, 3> ColourOf(int gender, int i) {
+  return {static_cast<uint8_t>(40 + gender * 120 + (i % 4) * 20), static_cast<uint8_t>(30 + (i * 37) % 200),
+          static_cast<uint8_t>(30 + (i * 71) % 200)};
+}
+
+// Shapes a real folder has: landscape and portrait JPEGs, square PNGs.
+void Photo(const fs::path& stem, int gender, int i) {
+  auto c = ColourOf(gender, i);
+  switch (i % 3) {
+    case 0: SaveJpeg(stem.string() + ".jpg", Solid(800, 600, c[0], c[1], c[2])); break;
+    case 1: SavePng(stem.string() + ".png", Solid(400, 400, c[0], c[1], c[2])); break;
+    default: SaveJpeg(stem.string() + ".JPEG", Solid(900, 1200, c[0], c[1], c[2]), 6); break;
+  }
+}
+
+std::string PersonName(int gender, int i) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, gender == 0 ? "Mister %03d" : "Miss %03d", i);
+  return buf;
+}
+
+class PackBuild : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = new fs::path(fs::temp_directory_path() / ("ffpack-test-" + std::to_string(getpid())));
+    fs::remove_all(*root_);
+    fs::path src = *root_ / "photos";
+    for (int i = 0; i < 121; ++i) Photo(src / "male" / PersonName(0, i), 0, i);
+    for (int i = 0; i < 119; ++i) Photo(src / "female" / PersonName(1, i), 1, i);
+    // Two renamed by the list, one of them to a name with a comma in it.
+    std::ofstream(src / "names.csv", std::ios::binary)
+        << "\xEF\xBB\xBF" "file,name\r\nmale/Mister 000.jpg,\"Lee, Sam\"\r\nMiss 001.png,Zo\xC3\xAB Quill\r\n";
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*root_);
+    delete root_;
+  }
+  void SetUp() override {
+    dir_ = *root_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(dir_);
+  }
+  static fs::path Src() { return *root_ / "photos"; }
+
+  static fs::path* root_;
+  fs::path dir_;
+};
+
+fs::path* PackBuild::root_ = nullptr;
+
+std::string NameForColour(int gender, int i) {
+  if (gender == 0 && i == 0) return "Lee, Sam";
+  if (gender == 1 && i == 1) return "Zo\xC3\xAB Quill";
+  return PersonName(gender, i);
+}
+
+TEST_F(PackBuild, WritesAManifestAndQuarterSizedPhotosUnderTheRightNames) {
+  Ran r = Pack(Src(), dir_ / "pack", dir_);
+  ASSERT_EQ(r.rc, 0) << r.err;
+  json m = json::parse(Slurp(dir_ / "pack" / "manifest.json"));
+  EXPECT_EQ(m["format"], "fourfaces-pack");
+  EXPECT_EQ(m["version"], 1);
+  EXPECT_EQ(m["quarter"], json({{"w", 336}, {"h", 264}}));
+  const char* genders[] = {"male", "female"};
+  for (int g = 0; g < 2; ++g) {
+    const json& list = m[genders[g]];
+    ASSERT_EQ(list.size(), g == 0 ? 121u : 119u);
+    std::vector<std::string> names;
+    for (const json& e : list) names.push_back(e["name"]);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << genders[g];
+    std::map<std::string, int> index;
+    for (int i = 0; i < (g == 0 ? 121 : 119); ++i) index[NameForColour(g, i)] = i;
+    for (const json& e : list) {
+      std::string name = e["name"], image = e["image"];
+      ASSERT_TRUE(index.count(name)) << name;
+      EXPECT_EQ(image.rfind(std::string(genders[g]) + "/", 0), 0u) << image;
+      pack::Decoded d = pack::DecodePhoto((dir_ / "pack" / image).string(), 1, 1);
+      ASSERT_EQ(d.error, "") << image;
+      EXPECT_EQ(d.pixels.w, 336);
+      EXPECT_EQ(d.pixels.h, 264);
+      // The photo under the name is that person's: compare the colour.
+      auto want = ColourOf(g, index[name]);
+      const uint8_t* got = d.pixels.At(168, 132);
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 4) << name << " channel " << c;
+    }
+  }
+  EXPECT_EQ(m["male"][0]["image"], "male/lee-sam.png");
+}
+
+TEST_F(PackBuild, SameInputGivesTheSameBytes) {
+  ASSERT_EQ(Pack(Src(), dir_ / "a", dir_).rc, 0);
+  ASSERT_EQ(Pack(Src(), dir_ / "b", dir_, "--jobs 1").rc, 0);
+  std::vector<std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir_ / "a"))
+    if (e.is_regular_file()) files.push_back(fs::relative(e.path(), dir_ / "a").string());
+  EXPECT_EQ(files.size(), 241u);
+  size_t inB = 0;
+  for (const auto& e : fs::recursive_directory_iterator(dir_ / "b")) inB += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(inB, files.size());
+  for (const std::string& f : files) EXPECT_EQ(Slurp(dir_ / "a" / f), Slurp(dir_ / "b" / f)) << f;
+}
+
+TEST_F(PackBuild, ReplacesAnEarlierPackButNothingElse) {
+  ASSERT_EQ(Pack(Src(), dir_ / "pack", dir_).rc, 0);
+  std::ofstream(dir_ / "pack" / "male" / "stale.png") << "old";
+  Ran again = Pack(Src(), dir_ / "pack", dir_);
+  ASSERT_EQ(again.rc, 0) << again.err;
+  EXPECT_FALSE(fs::exists(dir_ / "pack" / "male" / "stale.png"));
+  EXPECT_TRUE(fs::exists(dir_ / "pack" / "manifest.json"));
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find("pack."), std::string::npos) << "left behind: " << e.path();
+
+  // Where the pack may not go. Each refusal names the folder and touches nothing.
+  fs::create_directories(dir_ / "mine");
+  std::ofstream(dir_ / "mine" / "thesis.txt") << "keep me";
+  std::ofstream(dir_ / "afile") << "keep me";
+  struct Case {
+    const char* label;
+    fs::path src, out;
+    int rc;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"inside the photos", Src(), Src() / "male" / "pack", 1, "cannot go inside the photo folder"},
+      {"around the photos", Src(), *root_, 1, "the photo folder is inside it"},
+      {"a folder of other things", Src(), dir_ / "mine", 1, "is not a pack"},
+      {"a file", Src(), dir_ / "afile", 1, "not a folder"},
+      {"no photo folder", dir_ / "nothing", dir_ / "out", 1, "the photo folder does not exist"},
+      {"under a file", Src(), dir_ / "afile" / "pack", 3, "cannot create"},
+  };
+  for (const auto& c : cases) {
+    Ran r = Pack(c.src, c.out, dir_);
+    EXPECT_EQ(r.rc, c.rc) << c.label << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.label << ": " << r.err;
+  }
+  EXPECT_EQ(Slurp(dir_ / "mine" / "thesis.txt"), "keep me");
+  EXPECT_EQ(Slurp(dir_ / "afile"), "keep me");
+  EXPECT_FALSE(fs::exists(Src() / "male" / "pack"));
+  EXPECT_FALSE(fs::exists(dir_ / "out"));
+}
+
+// Runs the game on a pack; the lines of standard output and the exit code.
+Ran Play(const fs::path& pack, const std::string& script, const fs::path& scratch) {
+  std::ofstream(scratch / "play.sim") << script;
+  return Run(std::string(FF_SIM_BIN) + " --pack " + Quote(pack) + " " + Quote(scratch / "play.sim"), scratch);
+}
+
+TEST_F(PackBuild, TheGameDealsThePacksNamesAndPhotos) {
+  ASSERT_EQ(Pack(Src(), dir_ / "pack", dir_).rc, 0);
+  json m = json::parse(Slurp(dir_ / "pack" / "manifest.json"));
+  std::set<std::string> male;
+  for (const json& e : m["male"]) male.insert(e["name"].get<std::string>());
+
+  Ran loaded = Play(dir_ / "pack", "frames 1\n", dir_);
+  ASSERT_EQ(loaded.rc, 0) << loaded.err;
+  // The game really reads this folder: without one of its photos it refuses.
+  fs::copy(dir_ / "pack", dir_ / "broken", fs::copy_options::recursive);
+  fs::remove(dir_ / "broken" / m["male"][5]["image"].get<std::string>());
+  Ran broken = Play(dir_ / "broken", "frames 1\n", dir_);
+  EXPECT_EQ(broken.rc, 3);
+  EXPECT_NE(broken.err.find(m["male"][5]["name"].get<std::string>()), std::string::npos) << broken.err;
+
+  Ran r = Play(dir_ / "pack",
+               "call GameMenu.Sizedeclare(121)\ncall Randomgenerate.Setno(1)\nframes 2\ndump\n", dir_);
+  if (r.rc != 0 && (r.err.find("has no GameMenu") != std::string::npos ||
+                    r.err.find("has no Randomgenerate") != std::string::npos))
+    GTEST_SKIP() << "the scene cannot deal yet: " << r.err;
+  ASSERT_EQ(r.rc, 0) << r.err;
+  json dump = json::parse(r.out.substr(0, r.out.find('\n')));
+  std::set<std::string> photos, labels;
+  for (int q = 1; q <= 4; ++q) {
+    const json& photo = dump["objects"]["photo " + std::to_string(q)];
+    ASSERT_TRUE(photo.contains("sprite")) << photo.dump();
+    photos.insert(photo["sprite"].get<std::string>());
+    labels.insert(dump["objects"]["label " + std::to_string(q)]["text"].get<std::string>());
+  }
+  EXPECT_EQ(photos.size(), 4u);
+  for (const std::string& s : photos) EXPECT_TRUE(male.count(s)) << "photo " << s << " is not in the pack";
+  EXPECT_EQ(labels, photos) << "the four options are not the four right names";
+}
+
+// Every kind of mistake at once.
+TEST_F(PackBuild, ListsEveryProblemAndWritesNothing) {
+  fs::path src = dir_ / "photos";
+  for (int i = 0; i < 118; ++i) Photo(src / "male" / PersonName(0, i), 0, i);
+  for (int i = 0; i < 119; ++i) Photo(src / "female" / PersonName(1, i), 1, i);
+  fs::path f = src / "female";
+  SaveBytes(f / "Cut Short.jpg", [] {
+    auto b = JpegBytes(Solid(300, 300, 9, 9, 9));
+    b.resize(b.size() / 2);
+    return b;
+  }());
+  std::ofstream(f / "Not A Picture.png") << "this is a text file";
+  std::ofstream(f / "Empty File.jpg");
+  fs::create_symlink(dir_ / "gone.jpg", f / "Dangling.jpg");
+  SavePng(f / "Bertha Pennywhistle-Oakes.png", Solid(400, 400, 1, 2, 3));
+  SavePng(f / std::string("Ren\xE9 Latin1.png"), Solid(400, 400, 1, 2, 3));
+  SavePng(f / "ann lee.png", Solid(400, 400, 1, 2, 3));
+  SavePng(f / "Ann  Lee.png", Solid(400, 400, 1, 2, 3));
+  SavePng(f / "Tiny.png", Solid(40, 30, 1, 2, 3));
+  std::ofstream(f / "notes.txt") << "not a photo";
+  std::ofstream(src / "names.csv") << "file,name\n"
+                                      "female/Miss 003.jpg,Miss 004\n"   // the same name twice
+                                      "Miss 005.JPEG,\"Tab\tName\"\n"    // a control character
+                                      "Miss 006.jpg,\"  \"\n"            // nothing left of the name
+                                      "male/Nobody.jpg,Nobody\n"         // no such photo
+                                      "Miss 007.png,Lee, Ann\n";         // an unquoted comma
+  const fs::path out = dir_ / "pack";
+  Ran r = Pack(src, out, dir_);
+  EXPECT_EQ(r.rc, 1);
+  struct Want {
+    const char* line;  // the start of a line of the report, then a part of it
+    const char* part;
+  };
+  const Want errors[] = {
+      {"error: names.csv line 5: ", "no photo \"male/Nobody.jpg\""},
+      {"error: names.csv line 6: ", "expected 2 fields"},
+      {"error: male/: ", "has 118 photos; the game needs at least 121 (3 missing)"},
+      {"error: female/Bertha Pennywhistle-Oakes.png: ", "25 characters; an option button shows at most 18"},
+      {"error: female/Cut Short.jpg: ", "cut short"},
+      {"error: female/Dangling.jpg: ", "cannot be read"},
+      {"error: female/Empty File.jpg: ", "empty"},
+      {"error: female/Miss 004.png: ", "two photos are named \"Miss 004\""},
+      {"error: female/Miss 005.JPEG: ", "control character (U+0009) (names.csv line 3)"},
+      {"error: female/Miss 006.jpg: ", "the name is empty (names.csv line 4)"},
+      {"error: female/Not A Picture.png: ", "not a JPEG or PNG"},
+      {"error: female/Ren\xE9 Latin1.png: ", "not valid UTF-8"},
+  };
+  const Want warnings[] = {
+      {"warning: female/ann lee.png: ", "only in case or spacing"},
+      {"warning: female/Tiny.png: ", "only 40x30"},
+      {"warning: female/notes.txt: ", "skipped"},
+  };
+  std::vector<std::string> lines;
+  std::istringstream in(r.err);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  auto has = [&](const Want& w) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.rfind(w.line, 0) == 0 && l.find(w.part) != std::string::npos;
+    });
+  };
+  for (const Want& w : errors) EXPECT_TRUE(has(w)) << w.line << w.part << "\n--- got:\n" << r.err;
+  for (const Want& w : warnings) EXPECT_TRUE(has(w)) << w.line << w.part << "\n--- got:\n" << r.err;
+  size_t errorLines = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("error: ", 0) == 0; });
+  EXPECT_EQ(errorLines, std::size(errors)) << r.err;
+  EXPECT_NE(r.err.find(std::to_string(std::size(errors)) + " problems; nothing was written"), std::string::npos);
+  EXPECT_FALSE(fs::exists(out));
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find("pack."), std::string::npos) << "left behind: " << e.path();
+}
+
+}  // namespace
+}  // namespace ff::test

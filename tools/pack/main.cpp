@@ -1,0 +1,63 @@
+// fourfaces-pack SRC OUT: a folder of photos in, a picture pack out.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include <unistd.h>
+
+#include "tools/pack/Names.h"
+#include "tools/pack/Pack.h"
+#include "tools/pack/Scan.h"
+
+namespace {
+
+constexpr int kUsage = 2;
+
+void Usage(std::ostream& out) {
+  out << "usage: fourfaces-pack [--quiet | --progress] [--jobs N] SRC OUT\n"
+         "  SRC/male/ and SRC/female/ hold JPEG or PNG photos, one person each;\n"
+         "  the file name without extension is the name shown (SRC/names.csv,\n"
+         "  lines file,name, overrides it). Needs at least "
+      << ff::pack::kMaleNeeded << " male and " << ff::pack::kFemaleNeeded
+      << " female photos,\n  names of at most " << ff::pack::kMaxNameChars
+      << " characters. Writes OUT/manifest.json and OUT/male/, OUT/female/.\n"
+         "  Play it with: fourfaces-sim --pack OUT\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ff::pack::Options o;
+  o.progress = isatty(STDERR_FILENO);
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "-h" || a == "--help") {
+      Usage(std::cout);
+      return 0;
+    } else if (a == "--quiet") {
+      o.progress = false;
+    } else if (a == "--progress") {
+      o.progress = true;
+    } else if (a == "--jobs" && i + 1 < argc) {
+      o.threads = std::atoi(argv[++i]);
+      if (o.threads < 1) {
+        std::cerr << "fourfaces-pack: --jobs takes a number of at least 1\n";
+        return kUsage;
+      }
+    } else if (a.size() > 1 && a[0] == '-' && a != "--") {
+      std::cerr << "fourfaces-pack: unknown option " << a << "\n";
+      Usage(std::cerr);
+      return kUsage;
+    } else if (a != "--") {
+      paths.push_back(a);
+    }
+  }
+  if (paths.size() != 2) {
+    Usage(std::cerr);
+    return kUsage;
+  }
+  o.src = paths[0];
+  o.out = paths[1];
+  return ff::pack::BuildPack(o, std::cerr);
+}
