@@ -191,7 +191,7 @@ TEST(MenusOffer, ACoinsOfferGrantsAHundredCoins) {
   FAIL() << "no seed offered coins";
 }
 
-TEST(MenusActions, QuitResetAndRatingPages) {
+TEST(MenusActions, ResetTurnsAdsOnAndQuitEndsTheApplication) {
   test::Sim sim;
   sim.Run("frames 2\ncall Firstmenu.Reset\nframes 1");
   EXPECT_EQ(Stored(sim.Dump(), "ads"), 1);
