@@ -107,7 +107,8 @@ void WebApp::Draw() {
   list.Clear();
   if (scene) list.AddScene(*scene);
   if (ads_) list.AddAds(*ads_);
-  if (store_->Refused()) {
+  // Said once, from the first frame of the game scene (the splash is brief).
+  if (store_->Refused() && (noticeAt_ >= 0 || index == 1)) {
     if (noticeAt_ < 0) noticeAt_ = now;
     double shown = now - noticeAt_;
     if (shown < kNoticeMs)

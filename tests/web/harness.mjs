@@ -26,9 +26,9 @@ export function findChromium() {
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
 // A browser with a fresh profile and the build served on loopback.
-export async function open({ initScript } = {}) {
+export async function open({ initScript, mounts } = {}) {
   if (!existsSync(join(webRoot, 'index.html'))) throw new Error(`no web build in ${webRoot} (make web-build)`);
-  const { server, url } = await serve({ root: webRoot });
+  const { server, url } = await serve({ root: webRoot, mounts });
   const profile = mkdtempSync(join(tmpdir(), 'fourfaces-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),

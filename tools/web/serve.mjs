@@ -2,9 +2,10 @@
 // be application/wasm to stream-compile), gzip for text and wasm, byte
 // ranges (the page fetches only the first bytes of a pack's pictures), and
 // revalidation so a rebuilt game is picked up on reload.
-// Usage: node tools/web/serve.mjs [DIR] [--port N] [--host ADDR]
+// Usage: node tools/web/serve.mjs [DIR] [--port N] [--host ADDR] [--pack NAME=FOLDER]...
+// A --pack folder is served at /packs/NAME/, for the game's ?pack=packs/NAME.
 // The default host is 127.0.0.1; --host 0.0.0.0 lets a phone on the same
-// network open it. Also importable: serve({root, port, host}) -> {server, url}.
+// network open it. Also importable: serve({root, port, host, mounts}) -> {server, url}.
 import { createServer } from 'node:http';
 import { stat, readFile } from 'node:fs/promises';
 import { createReadStream } from 'node:fs';
@@ -47,12 +48,19 @@ function resolveIn(root, urlPath) {
   return file;
 }
 
-async function handle(root, req, res, gzCache) {
+// A folder served under a prefix of its own (a pack beside the game).
+function locate(root, mounts, url) {
+  for (const [prefix, dir] of mounts)
+    if (url.startsWith(prefix)) return resolveIn(dir, url.slice(prefix.length - 1));
+  return resolveIn(root, url);
+}
+
+async function handle(root, mounts, req, res, gzCache) {
   if (req.method !== 'GET' && req.method !== 'HEAD') {
     res.writeHead(405, { Allow: 'GET, HEAD' }).end();
     return;
   }
-  let file = resolveIn(root, req.url || '/');
+  let file = locate(root, mounts, req.url || '/');
   if (!file) {
     res.writeHead(403).end('forbidden');
     return;
@@ -104,11 +112,12 @@ async function handle(root, req, res, gzCache) {
   else createReadStream(file).pipe(res);
 }
 
-export function serve({ root, port = 0, host = '127.0.0.1' }) {
+export function serve({ root, port = 0, host = '127.0.0.1', mounts = {} }) {
   const dir = resolve(root);
+  const mounted = Object.entries(mounts).map(([prefix, d]) => ['/' + prefix.replace(/^\/+|\/+$/g, '') + '/', resolve(d)]);
   const gzCache = new Map();
   const server = createServer((req, res) => {
-    handle(dir, req, res, gzCache).catch(() => {
+    handle(dir, mounted, req, res, gzCache).catch(() => {
       if (!res.headersSent) res.writeHead(500).end('server error');
       else res.destroy();
     });
@@ -125,12 +134,18 @@ export function serve({ root, port = 0, host = '127.0.0.1' }) {
 async function main() {
   const args = process.argv.slice(2);
   let root = 'build/web', port = 8080, host = '127.0.0.1';
+  const mounts = {};
   for (let i = 0; i < args.length; i++) {
     if (args[i] === '--port') port = Number(args[++i]);
     else if (args[i] === '--host') host = args[++i];
-    else root = args[i];
+    else if (args[i] === '--pack') {
+      const [name, folder] = (args[++i] || '').split('=');
+      if (!name || !folder) throw new Error('--pack needs NAME=FOLDER');
+      mounts[`packs/${name}`] = folder;
+    } else root = args[i];
   }
-  const { url } = await serve({ root, port, host });
+  const { url } = await serve({ root, port, host, mounts });
+  for (const name of Object.keys(mounts)) console.log(`  pack: ${url}?pack=${name}`);
   console.log(`Four Faces is served from ${resolve(root)} at ${url}`);
   if (host === '0.0.0.0') {
     for (const list of Object.values(networkInterfaces()))
