@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "platform/headless/Monkey.h"
+#include "platform/headless/SimDriver.h"
+
+namespace ff {
+namespace {
+
+struct MonkeyCase {
+  int category, tier;
+};
+
+class MonkeyPlay : public ::testing::TestWithParam<MonkeyCase> {};
+
+// A short run of random play per category and tier; make stress runs a
+// million frames of the same.
+TEST_P(MonkeyPlay, KeepsEveryInvariant) {
+  const MonkeyCase c = GetParam();
+  long deals = 0;
+  for (uint64_t seed = 1; seed <= 3; ++seed) {
+    SimDriver::Options o;
+    o.seed = seed * 1000 + static_cast<uint64_t>(c.category + c.tier);
+    o.adFill = seed == 2 ? "ratio:0.5" : "always";
+    SimDriver driver(o);
+    Monkey monkey(driver, o.seed);
+    Monkey::Result r = monkey.Run(c.category, c.tier, 4000);
+    ASSERT_TRUE(r.failures.empty()) << r.failures.front();
+    EXPECT_GT(r.checks, 0);
+    deals += r.deals;
+  }
+  EXPECT_GT(deals, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Monkey, MonkeyPlay,
+                         ::testing::Values(MonkeyCase{121, 1}, MonkeyCase{121, 2}, MonkeyCase{121, 3},
+                                           MonkeyCase{119, 1}, MonkeyCase{119, 2}, MonkeyCase{119, 3},
+                                           MonkeyCase{240, 1}, MonkeyCase{240, 2}, MonkeyCase{240, 3}));
+
+}  // namespace
+}  // namespace ff
