@@ -102,6 +102,10 @@ void Progressdata::Start() {
 
 // The frame's work, in this order: coin count, roll copy, heart check and
 // countdown, then the balance goes to the store.
+// Leaving the board mid-count must not lose the coins still to count: the
+// store gets the balance the count would have reached.
+void Progressdata::OnDestroy() { GetEngine().Prefs().WriteInt("koins", c + (oc - dc)); }
+
 void Progressdata::Update() {
   CountStep();
   RollCopy();

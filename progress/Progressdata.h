@@ -13,6 +13,7 @@ class Progressdata : public Behaviour {
   FF_CLASS_NAME;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   void Fields(FieldVisitor& v) override;
   void Ops(OpTable& t) override;
 
@@ -27,6 +28,14 @@ class Progressdata : public Behaviour {
   void Heartfill(int v);
   void Lcount();
   void Hintstart();
+
+  // The wallet's ledger, for checks that the balance moves by exactly its
+  // awards: the balance, coins still to count onto it, the run's net awards
+  // and the balance the run started with.
+  int Coins() const { return c; }
+  int PendingCoins() const { return oc - dc; }
+  int RunAwards() const { return sc; }
+  int StartCoins() const { return kains; }
 
  private:
   // A coin award or charge, counted onto the balance one coin per frame.
