@@ -187,17 +187,50 @@ TEST(FeedbackAnimationContent, CoinCuePulsesTheLabelAndGivesItsColourBack) {
 
 TEST(FeedbackAnimationContent, NextBoardDimsThePhotosAndTheSplitBringsThemBack) {
   Sim sim;
-  sim.Run("frames 1\ncall Clips.Splitagain\nseconds 1");
+  sim.Run("frames 1");
+  std::vector<Vec3> homes;
+  for (int i = 1; i <= 4; ++i) homes.push_back(sim.Find("photo " + std::to_string(i))->localPosition);
+  sim.Run("call Clips.Splitagain\nseconds 1");
   for (const char* p : {"photo 1", "photo 2", "photo 3", "photo 4"}) EXPECT_LT(sim.Find(p)->image->color.a, 0.5f) << p;
   EXPECT_NEAR(sim.Find("next flash")->image->color.a, 0, 1e-4);
-  sim.Run("seconds 3");
-  const float homes[4][2] = {{-180, 268}, {180, 268}, {-180, -20}, {180, -20}};
+  sim.Run("seconds 2.1");
+  EXPECT_LT(sim.Find("photo 4")->localScale.x, 0.5f) << "the split opens the photos out";
+  sim.Run("seconds 1");
   for (int i = 0; i < 4; ++i) {
     Object* p = sim.Find("photo " + std::to_string(i + 1));
     EXPECT_FLOAT_EQ(p->image->color.a, 1);
-    EXPECT_NEAR(p->localPosition.x, homes[i][0], 0.01);
-    EXPECT_NEAR(p->localPosition.y, homes[i][1], 0.01);
+    EXPECT_FLOAT_EQ(p->localScale.x, 1);
+    EXPECT_EQ(p->localPosition, homes[static_cast<size_t>(i)]) << "the photos keep their places";
   }
+}
+
+// A whole level through the board: the cues and sounds the board asks for
+// come at their times, and photos take drops while they open out.
+TEST(FeedbackInPlay, CompletedLevelPlaysItsCuesOnTime) {
+  Sim sim;
+  sim.Run("call GameMenu.Sizedeclare(121)\ncall Randomgenerate.Setno(1)\nframes 2");
+  json d = sim.Dump();
+  EXPECT_EQ(d["animations"], json({"anim split:imagesplit"}));
+  for (int q = 1; q <= 4; ++q) {
+    std::string name = d["objects"]["photo " + std::to_string(q)]["sprite"];
+    int slot = 0;
+    for (int s = 1; s <= 4; ++s)
+      if (d["objects"]["label " + std::to_string(s)]["text"] == name) slot = s;
+    ASSERT_GT(slot, 0) << "no option carries " << name;
+    sim.Run("drag btn " + std::to_string(slot) + " photo " + std::to_string(q) + "\nframes 2");
+  }
+  json after = sim.Dump();
+  auto count = [](const json& list, const std::string& what) {
+    return std::count(list.begin(), list.end(), json(what));
+  };
+  EXPECT_EQ(count(after["sounds"], "dropsound"), 4);
+  EXPECT_EQ(count(after["sounds"], "win1"), 4);
+  EXPECT_EQ(count(after["animations"], "anim next:next load"), 1);
+  EXPECT_EQ(count(after["animations"], "anim options:add coins"), 4);
+  sim.Run("seconds 1.3");
+  EXPECT_EQ(sim.Dump()["sounds"], json({"win2"}));
+  sim.Run("seconds 2");
+  EXPECT_EQ(sim.Dump()["animations"], json({"anim split:imagesplit"}));
 }
 
 // With no fill, no loaded video calls Onre on its own.
