@@ -57,7 +57,11 @@ test('?pack= deals the names and pictures of another pack', { timeout: 60000 }, 
     });
   }
   writeFileSync(join(pack, 'manifest.json'), JSON.stringify(manifest));
-  const b = await open({ mounts: { 'packs/test': pack } });
+  const b = await open({
+    mounts: { 'packs/test': pack },
+    // Room for the pictures' entries after the many small signature fetches.
+    initScript: () => performance.setResourceTimingBufferSize(2000),
+  });
   try {
     const { page, cdp, url } = b;
     await page.goto(`${url}?pack=packs/test&seed=7`);
@@ -80,5 +84,39 @@ test('?pack= deals the names and pictures of another pack', { timeout: 60000 }, 
   } finally {
     await b.close();
     rmSync(pack, { recursive: true, force: true });
+  }
+});
+
+test('links open in a new tab; sharing without a share sheet copies the text', { timeout: 60000 }, async () => {
+  // No page leaves this machine: the tab and the clipboard are recorded.
+  const b = await open({
+    initScript: () => {
+      window.__opened = [];
+      window.open = (url, target) => { window.__opened.push([url, target]); return {}; };
+      Object.defineProperty(Navigator.prototype, 'share', { value: undefined, configurable: true });
+      window.__copied = [];
+      Object.defineProperty(Navigator.prototype, 'clipboard', {
+        configurable: true,
+        get: () => ({ writeText: (t) => { window.__copied.push(t); return Promise.resolve(); } }),
+      });
+    },
+  });
+  try {
+    const { page, cdp, url } = b;
+    await page.goto(url);
+    await atMenu(page);
+    const links = JSON.parse(readFileSync(join(webRoot, 'content/config/links.json'), 'utf8'));
+    await tapObject(page, cdp, 'share btn');
+    const copied = await until(page, () => window.__copied.length && window.__copied, null, { what: 'a copy' });
+    assert.deepEqual(copied, [links.body]);
+    await until(page, () => !document.getElementById('toast').hidden, null, { what: 'the copied notice' });
+    await tapObject(page, cdp, 'social btn');
+    await until(page, () => window.fourfaces.where('link website').shown, null, { what: 'the social panel' });
+    await tapObject(page, cdp, 'link website');
+    const opened = await until(page, () => window.__opened.length && window.__opened, null, { what: 'a new tab' });
+    assert.deepEqual(opened, [[links.website, '_blank']]);
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
   }
 });

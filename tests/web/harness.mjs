@@ -80,11 +80,19 @@ export async function tap(page, cdp, x, y) {
   await nextFrame(page, 2);
 }
 
-// Taps the centre of a named object, as a player sees it on screen.
-export async function tapObject(page, cdp, name) {
-  const r = await where(page, name);
-  if (!r || !r.shown) throw new Error(`'${name}' is not on screen`);
-  await tap(page, cdp, r.cx, r.cy);
+// Taps the centre of a named object, as a player sees it on screen, once it
+// has stopped moving (panels slide in).
+export async function tapObject(page, cdp, name, { timeout = 5000 } = {}) {
+  const end = Date.now() + timeout;
+  let last = '';
+  for (;;) {
+    const r = await where(page, name);
+    const key = JSON.stringify(r);
+    if (r && r.shown && key === last) return tap(page, cdp, r.cx, r.cy);
+    if (Date.now() > end) throw new Error(`'${name}' is not on screen: ${key}`);
+    last = key;
+    await nextFrame(page, 6);
+  }
 }
 
 // A finger drag from one point to another in small steps, a frame apart.

@@ -39,8 +39,11 @@
       FF.log('not opened (not a web address): ' + url);
       return;
     }
-    var w = window.open(url, '_blank', 'noopener');
-    if (!w) FF.toast('Your browser blocked the new tab');
+    // Not the 'noopener' feature: with it window.open reports every tab as
+    // blocked. The new page loses its opener instead.
+    var w = window.open(url, '_blank');
+    if (w) w.opener = null;
+    else FF.toast('Your browser blocked the new tab');
   };
 
   FF.share = function (subject, text, title) {
