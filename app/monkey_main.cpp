@@ -7,6 +7,7 @@
 #include "platform/Content.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/SimDriver.h"
+#include "progress/WalletCheck.h"
 
 int main(int argc, char** argv) {
   long total = 1000000;   // frames over all seeds
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
       o.adFill = seed % 3 == 0 ? "ratio:0.5" : "always";
       ff::SimDriver driver(o);
       ff::Monkey monkey(driver, seed);
+      ff::WalletCheck wallet(driver.GetEngine());
+      monkey.extraChecks.push_back([&](ff::SimDriver&) { return wallet.Check(); });
       int category = categories[seed % 3];
       int tier = static_cast<int>((seed / 3) % 3) + 1;
       ff::Monkey::Result r = monkey.Run(category, tier, std::min(perSeed, total - frames));

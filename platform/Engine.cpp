@@ -97,6 +97,7 @@ void Engine::SwitchScene() {
   playing_.clear();
   pressed_ = dragging_ = false;
   pressTarget_ = dragTarget_ = clickTarget_ = nullptr;
+  if (scene_ && onSceneUnload) onSceneUnload();
   scene_.reset();
   audio_.Clear();
   scene_ = BuildScene(*this, content_, index);

@@ -61,6 +61,8 @@ class Engine {
 
   void Frame(double dt);
   std::function<void()> onDraw;
+  // Runs just before the old scene's objects are destroyed (tools and checks).
+  std::function<void()> onSceneUnload;
 
   // Input, in screen pixels; queued and dispatched at the next frame.
   void PointerDown(Vec2 screen);

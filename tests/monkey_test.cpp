@@ -2,6 +2,7 @@
 
 #include "platform/headless/Monkey.h"
 #include "platform/headless/SimDriver.h"
+#include "progress/WalletCheck.h"
 
 namespace ff {
 namespace {
@@ -23,6 +24,8 @@ TEST_P(MonkeyPlay, KeepsEveryInvariant) {
     o.adFill = seed == 2 ? "ratio:0.5" : "always";
     SimDriver driver(o);
     Monkey monkey(driver, o.seed);
+    WalletCheck wallet(driver.GetEngine());
+    monkey.extraChecks.push_back([&](SimDriver&) { return wallet.Check(); });
     Monkey::Result r = monkey.Run(c.category, c.tier, 4000);
     ASSERT_TRUE(r.failures.empty()) << r.failures.front();
     EXPECT_GT(r.checks, 0);
