@@ -34,7 +34,7 @@ export async function open({ initScript, mounts } = {}) {
     executablePath: findChromium(),
     headless: true,
     args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
+      '--disable-component-update', '--disable-sync'],
     ...PHONE,
   });
   const page = context.pages()[0] || await context.newPage();

@@ -117,8 +117,11 @@
 
   // For the test hook: what each player is doing.
   FF.audioState = function () {
-    return players.map(function (p) {
-      return p ? { playing: !!p.source || p.wantedAt >= 0, gain: p.gain.gain.value, loop: p.loop } : null;
-    });
+    return {
+      context: ctx ? ctx.state : 'none',
+      players: players.map(function (p) {
+        return p ? { playing: !!p.source, waiting: p.wantedAt >= 0, gain: p.gain.gain.value, loop: p.loop } : null;
+      })
+    };
   };
 })();
