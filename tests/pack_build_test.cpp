@@ -78,9 +78,11 @@ class PackBuild : public ::testing::Test {
     fs::path src = *root_ / "photos";
     for (int i = 0; i < 121; ++i) Photo(src / "male" / PersonName(0, i), 0, i);
     for (int i = 0; i < 119; ++i) Photo(src / "female" / PersonName(1, i), 1, i);
-    // Two renamed by the list, one of them to a name with a comma in it.
+    // Three renamed by the list: to a name with a comma in it, to one with an
+    // accent, and to one whose file stem another name already has.
     std::ofstream(src / "names.csv", std::ios::binary)
-        << "\xEF\xBB\xBF" "file,name\r\nmale/Mister 000.jpg,\"Lee, Sam\"\r\nMiss 001.png,Zo\xC3\xAB Quill\r\n";
+        << "\xEF\xBB\xBF" "file,name\r\nmale/Mister 000.jpg,\"Lee, Sam\"\r\nMiss 001.png,Zo\xC3\xAB Quill\r\n"
+           "female/Miss 003.jpg,Miss.004\r\n";
   }
   static void TearDownTestSuite() {
     fs::remove_all(*root_);
@@ -101,6 +103,7 @@ fs::path* PackBuild::root_ = nullptr;
 std::string NameForColour(int gender, int i) {
   if (gender == 0 && i == 0) return "Lee, Sam";
   if (gender == 1 && i == 1) return "Zo\xC3\xAB Quill";
+  if (gender == 1 && i == 3) return "Miss.004";
   return PersonName(gender, i);
 }
 
@@ -135,6 +138,14 @@ TEST_F(PackBuild, WritesAManifestAndQuarterSizedPhotosUnderTheRightNames) {
     }
   }
   EXPECT_EQ(m["male"][0]["image"], "male/lee-sam.png");
+  auto imageOf = [&](const std::string& name) {
+    for (const json& e : m["female"])
+      if (e["name"] == name) return e["image"].get<std::string>();
+    return std::string();
+  };
+  EXPECT_EQ(imageOf("Zo\xC3\xAB Quill"), "female/zoe-quill.png");
+  EXPECT_EQ(imageOf("Miss 004"), "female/miss-004.png");
+  EXPECT_EQ(imageOf("Miss.004"), "female/miss-004-2.png");
 }
 
 TEST_F(PackBuild, SameInputGivesTheSameBytes) {

@@ -187,6 +187,10 @@ TEST(PackImage, BrokenFilesAreRefusedWithAReason) {
       {"jpeg header only", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 20), "corrupt"},
       {"png cut short", std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2), "PNG is corrupt"},
   };
+  std::vector<uint8_t> marker = jpeg;  // a marker in the middle of the picture data
+  marker[jpeg.size() / 2] = 0xff;
+  marker[jpeg.size() / 2 + 1] = 0xd4;
+  cases.push_back({"jpeg data breaks off", marker, "damaged"});
   std::vector<uint8_t> badCrc = png;
   badCrc[30] ^= 0xff;  // inside IHDR
   cases.push_back({"png bad header crc", badCrc, "PNG is corrupt"});
@@ -195,6 +199,18 @@ TEST(PackImage, BrokenFilesAreRefusedWithAReason) {
     EXPECT_NE(d.error.find(c.reason), std::string::npos) << c.label << ": " << d.error;
     EXPECT_TRUE(d.pixels.rgb.empty()) << c.label;
   }
+}
+
+TEST(PackImage, StrayBytesBetweenJpegSegmentsAreHarmless) {
+  // Some cameras and editors leave padding before a marker; the picture is whole.
+  std::vector<uint8_t> jpeg = JpegBytes(Solid(64, 48, 10, 200, 30));
+  size_t sos = 2;
+  while (!(jpeg[sos] == 0xff && jpeg[sos + 1] == 0xda)) ++sos;
+  jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(sos), {0, 0, 0});
+  Decoded d = DecodePhotoBytes(jpeg, 64, 48);
+  EXPECT_EQ(d.error, "");
+  EXPECT_EQ(d.pixels.w, 64);
+  EXPECT_NEAR(d.pixels.At(32, 24)[1], 200, 4);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ struct JpegError {
   jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
   bool truncated = false;
+  bool damaged = false;
 };
 
 void JpegFail(j_common_ptr c) {
@@ -39,11 +40,18 @@ void JpegFail(j_common_ptr c) {
   std::longjmp(e->jump, 1);
 }
 
-// Camera files often carry harmless stray bytes; only a file that ends early
-// is refused, since its lower part would be grey.
+// Camera files often carry harmless stray bytes between segments; a file
+// that ends early or whose picture data breaks off is refused, since part of
+// the photo would be grey or smeared.
 void JpegMessage(j_common_ptr c, int level) {
   auto* e = reinterpret_cast<JpegError*>(c->err);
-  if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF) e->truncated = true;
+  if (level >= 0) return;
+  int code = c->err->msg_code;
+  if (code == JWRN_JPEG_EOF) e->truncated = true;
+  if (code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC) {
+    e->damaged = true;
+    c->err->format_message(c, e->message);
+  }
 }
 
 uint32_t Read(const uint8_t* p, int n, bool big) {
@@ -142,6 +150,8 @@ Decoded DecodeJpeg(const std::vector<uint8_t>& bytes, int minW, int minH) {
     out.error = !job.out.error.empty() ? job.out.error : std::string("the JPEG is corrupt (") + err.message + ")";
   } else if (err.truncated) {
     out.error = "the JPEG is cut short (the file ends before the picture does)";
+  } else if (err.damaged) {
+    out.error = std::string("the JPEG is damaged (") + err.message + ")";
   } else {
     out.pixels = job.orientation == 1 ? std::move(job.px) : Orient(job.px, job.orientation);
   }

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -30,9 +31,14 @@ int main(int argc, char** argv) {
   ff::pack::Options o;
   o.progress = isatty(STDERR_FILENO);
   std::vector<std::string> paths;
+  bool optionsEnd = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "-h" || a == "--help") {
+    if (optionsEnd || a.empty() || a[0] != '-' || a == "-") {
+      paths.push_back(a);
+    } else if (a == "--") {
+      optionsEnd = true;
+    } else if (a == "-h" || a == "--help") {
       Usage(std::cout);
       return 0;
     } else if (a == "--quiet") {
@@ -45,12 +51,10 @@ int main(int argc, char** argv) {
         std::cerr << "fourfaces-pack: --jobs takes a number of at least 1\n";
         return kUsage;
       }
-    } else if (a.size() > 1 && a[0] == '-' && a != "--") {
+    } else {
       std::cerr << "fourfaces-pack: unknown option " << a << "\n";
       Usage(std::cerr);
       return kUsage;
-    } else if (a != "--") {
-      paths.push_back(a);
     }
   }
   if (paths.size() != 2) {
