@@ -186,6 +186,12 @@ TEST(MenusBackKey, StartTakesTheStoredStateAndBchangeStoresIt) {
 
 bool Shown(const json& d, const char* name) { return d["objects"][name]["shown"].get<bool>(); }
 
+// Panels that slide in and out stay shown; closed, they wait off the canvas.
+bool OnCanvas(const json& d, const char* name) {
+  const json& w = d["objects"][name]["world"];
+  return Shown(d, name) && std::abs(w[0].get<float>()) < 360 && std::abs(w[1].get<float>()) < 640;
+}
+
 bool Has(const json& list, const std::string& s) {
   for (auto& e : list)
     if (e == s) return true;
@@ -272,11 +278,11 @@ TEST(MenusBackKeyScene, ShopOverTheMenuClosesWithoutChangingTheState) {
   test::Sim sim;
   sim.Run("frames 2\ntap shop btn\nframes 30");
   auto d = sim.Dump();
-  ASSERT_TRUE(Shown(d, "shop panel"));
+  ASSERT_TRUE(OnCanvas(d, "shop panel"));
   EXPECT_EQ(d["store"].value("backbn", 0), 0);
-  sim.Run("key back");
+  sim.Run("key back\nframes 30");
   d = sim.Dump();
-  EXPECT_FALSE(Shown(d, "shop panel"));
+  EXPECT_FALSE(OnCanvas(d, "shop panel"));
   EXPECT_FALSE(Has(d["system"], "quit"));
   sim.Run("key back");
   EXPECT_TRUE(Has(sim.Dump()["system"], "quit"));
@@ -301,12 +307,12 @@ TEST(MenusBackKeyScene, BoardPauseAndShopWalkBackToTheBoard) {
 
   sim.Run("tap pause btn\ntap pause shop\nframes 30");
   d = sim.Dump();
-  ASSERT_TRUE(Shown(d, "shop panel"));
+  ASSERT_TRUE(OnCanvas(d, "shop panel"));
   EXPECT_TRUE(Shown(d, "shop return"));
   EXPECT_EQ(d["store"]["backbn"], 6);
-  sim.Run("key back");
+  sim.Run("key back\nframes 30");
   d = sim.Dump();
-  EXPECT_FALSE(Shown(d, "shop panel"));
+  EXPECT_FALSE(OnCanvas(d, "shop panel"));
   EXPECT_TRUE(Shown(d, "pause panel"));
   EXPECT_EQ(d["store"]["backbn"], 7);
   sim.Run("key back");
