@@ -120,3 +120,21 @@ test('links open in a new tab; sharing without a share sheet copies the text', {
     await b.close();
   }
 });
+
+test('a pack that cannot serve: the page names the problem instead of playing', { timeout: 60000 }, async () => {
+  const pack = mkdtempSync(join(tmpdir(), 'fourfaces-badpack-'));
+  writeFileSync(join(pack, 'manifest.json'), JSON.stringify({ format: 'fourfaces-pack', version: 1, male: [] }));
+  const b = await open({ mounts: { 'packs/bad': pack } });
+  try {
+    const { page, url } = b;
+    await page.goto(`${url}?pack=packs/bad`);
+    await page.waitForSelector('#failure', { state: 'visible', timeout: 10000 });
+    const message = await page.textContent('#failure .message');
+    assert.match(message, /manifest\.json: no "female" list/);
+    assert.equal(await page.isVisible('#game'), false);
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+    rmSync(pack, { recursive: true, force: true });
+  }
+});
