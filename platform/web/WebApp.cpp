@@ -95,13 +95,12 @@ void WebApp::Draw() {
   Engine& e = *engine_;
   Scene* scene = e.Current();
   int index = scene ? scene->Index() : -1;
-  if (index != drawnScene_) {
-    drawnScene_ = index;
-    if (index == 1) splashSeconds_ = e.Time();
-  }
   double now = ffjs_now();
   if (firstFrameAt_ < 0) firstFrameAt_ = now;
-  if (index == 1 && firstGameFrameAt_ < 0) firstGameFrameAt_ = now;
+  if (index == 1 && firstGameFrameAt_ < 0) {
+    firstGameFrameAt_ = now;
+    splashSeconds_ = e.Time();
+  }
 
   DrawList& list = *list_;
   list.Clear();

@@ -65,7 +65,6 @@ class WebApp {
 
   double last_ = 0;          // ms of the last frame's start
   double splashSeconds_ = 0; // game time spent before the game scene first showed
-  int drawnScene_ = -1;
   double noticeAt_ = -1;     // ms when the storage notice first showed
   bool pressed_ = false;
   bool quit_ = false;

@@ -8,7 +8,12 @@ bin=${FF_BIN:?}
 build=$(dirname "$bin")
 export FF_WEB_OUT=$build/web FF_WEB_OBJ=$build/web-obj
 
-"$src/tools/deps.sh" web
+# Another test may hold the package manager's lock for a while.
+for try in 1 2 3; do
+  "$src/tools/deps.sh" web && break
+  [ "$try" = 3 ] && exit 1
+  sleep 30
+done
 FF_WEB_DEPS=0 "$src/tools/web/build.sh" >"$build/web-build.log" 2>&1 || { tail -40 "$build/web-build.log"; exit 1; }
 
 cd "$src/tests/web"

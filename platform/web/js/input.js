@@ -32,6 +32,8 @@
       if (e.pointerId === active) send(1, e);
     });
     function release(e) {
+      // iOS lets sound start only from the end of a touch.
+      FF.resumeAudio();
       if (e.pointerId !== active) return;
       active = null;
       send(2, e);
