@@ -99,16 +99,8 @@ std::string Monkey::RandomAction() {
   return "frames " + std::to_string(1 + pick(pick(4) == 0 ? 240 : 30));
 }
 
-void Monkey::Check() {
-  ++result_.checks;
-  Engine& e = driver_.GetEngine();
-  Scene& scene = *e.Current();
-  for (const auto& [k, v] : driver_.Prefs().Entries())
-    if (!KnownKey(k)) Fail("the store holds an unknown key \"" + k + "\"");
-  if (scene.Sequences().Running() > kMaxSequences)
-    Fail(std::to_string(scene.Sequences().Running()) + " timed sequences running");
-  if (scene.GetTweens().Running() > kMaxTweens) Fail(std::to_string(scene.GetTweens().Running()) + " tweens running");
-
+void Monkey::CheckDeal() {
+  Scene& scene = *driver_.GetEngine().Current();
   // A new deal: four different photos, each name on an option in use; every
   // option home and white.
   std::vector<std::string> photos;
@@ -136,11 +128,26 @@ void Monkey::Check() {
       if (!labels.count(p)) Fail("photo \"" + p + "\" has no option carrying its name");
   }
   lastPhotos_ = photos;
+}
+
+void Monkey::Check() {
+  ++result_.checks;
+  Engine& e = driver_.GetEngine();
+  Scene& scene = *e.Current();
+  for (const auto& [k, v] : driver_.Prefs().Entries())
+    if (!KnownKey(k)) Fail("the store holds an unknown key \"" + k + "\"");
+  if (scene.Sequences().Running() > kMaxSequences)
+    Fail(std::to_string(scene.Sequences().Running()) + " timed sequences running");
+  if (scene.GetTweens().Running() > kMaxTweens) Fail(std::to_string(scene.GetTweens().Running()) + " tweens running");
+
   for (auto& check : extraChecks)
     if (std::string f = check(driver_); !f.empty()) Fail(f);
 }
 
 Monkey::Result Monkey::Run(int category, int tier, long frames) {
+  // A deal is checked in the frame it happens: a finger may move an option
+  // again in the next one.
+  driver_.afterFrame = [this] { CheckDeal(); };
   // Into play through the menu's own controls, with the tier locks open so
   // every tier is reachable.
   for (const char* lock : {"u1", "u2", "u5", "u6"}) Do(std::string("pref ") + lock + " 1");
@@ -162,6 +169,7 @@ Monkey::Result Monkey::Run(int category, int tier, long frames) {
     if (!Do(RandomAction())) break;
     Check();
   }
+  driver_.afterFrame = nullptr;
   return result_;
 }
 

@@ -39,6 +39,7 @@ class Monkey {
   bool Do(const std::string& line);
   std::string RandomAction();
   void Check();
+  void CheckDeal();
   void Fail(const std::string& what);
 
   SimDriver& driver_;

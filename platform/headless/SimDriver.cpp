@@ -57,7 +57,10 @@ void SimDriver::Boot() {
 
 void SimDriver::Frames(int n) {
   Boot();
-  for (int i = 0; i < n && !engine_->QuitRequested(); ++i) engine_->Frame(options_.dt);
+  for (int i = 0; i < n && !engine_->QuitRequested(); ++i) {
+    engine_->Frame(options_.dt);
+    if (afterFrame) afterFrame();
+  }
 }
 
 bool SimDriver::Run(std::istream& script, std::ostream& out, std::ostream& err) {

@@ -4,6 +4,7 @@
 // player's finger.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ class SimDriver {
   Engine& GetEngine();
   PrefStore& Prefs() { return *prefs_; }
   void Frames(int n);
+  // Runs after every frame the driver advances (checks and tools).
+  std::function<void()> afterFrame;
   nlohmann::json Dump();
 
  private:
