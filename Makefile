@@ -8,7 +8,7 @@ BUILD := build
 all: build
 
 deps:
-	@tools/deps.sh core
+	@tools/deps.sh core sdl
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake --preset default

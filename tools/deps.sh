@@ -7,7 +7,7 @@ set -euo pipefail
 
 pkgs_pack="libpng-dev libjpeg-dev"
 pkgs_core="cmake g++ make nlohmann-json3-dev libgtest-dev libbenchmark-dev $pkgs_pack"
-pkgs_sdl="libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev"
+pkgs_sdl="pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev"
 # The web build and its browser test. Debian's npm is asked for only where no
 # npm came with Node.js (NodeSource's nodejs bundles one and conflicts with it).
 pkgs_web="emscripten node-acorn chromium nodejs $(command -v npm >/dev/null 2>&1 || echo npm)"

@@ -1,0 +1,68 @@
+// fourfaces: the desktop game in an SDL2 window.
+#include <cstdio>
+#include <string>
+
+#include "platform/sdl/DesktopApp.h"
+
+namespace {
+
+int Usage(FILE* to) {
+  std::fprintf(to,
+               "usage: fourfaces [--prefs FILE] [--pack DIR] [--content DIR] [--seed N] [--no-splash]\n"
+               "                 [--window WxH] [--no-audio] [--script FILE] [--screenshot FILE]\n"
+               "                 [--print-first-frame] [--headless]\n"
+               "  --no-splash          start at the game scene, without the splash's 4 s wait\n"
+               "  --script FILE        play commands through SDL input, then quit (platform/sdl/SdlScript.h)\n"
+               "  --screenshot FILE    after the script, save the frame as a PNG\n"
+               "Without a display set SDL_VIDEODRIVER=dummy; the headless game is fourfaces-sim.\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ff::DesktopOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    try {
+      if (a == "--headless") {
+        std::printf("fourfaces is the windowed game; the headless runner is fourfaces-sim "
+                    "(build/bin/fourfaces-sim --help, docs/sim.md).\n");
+        return 2;
+      } else if (a == "--no-splash") {
+        o.noSplash = true;
+      } else if (a == "--no-audio") {
+        o.audio = false;
+      } else if (a == "--print-first-frame") {
+        o.printFirstFrame = true;
+      } else if (a == "--help" || a == "-h") {
+        Usage(stdout);
+        return 0;
+      } else if (a == "--prefs" || a == "--pack" || a == "--content" || a == "--seed" || a == "--script" ||
+                 a == "--screenshot" || a == "--window") {
+        const char* v = value();
+        if (!v) return Usage(stderr);
+        if (a == "--prefs") o.prefs = v;
+        else if (a == "--pack") o.pack = v;
+        else if (a == "--content") o.content = v;
+        else if (a == "--script") o.script = v;
+        else if (a == "--screenshot") o.screenshot = v;
+        else if (a == "--seed") o.seed = std::stoull(v);
+        else if (std::sscanf(v, "%dx%d", &o.windowW, &o.windowH) != 2 || o.windowW < 90 || o.windowH < 160)
+          return Usage(stderr);
+      } else {
+        std::fprintf(stderr, "fourfaces: unknown option %s\n", a.c_str());
+        return Usage(stderr);
+      }
+    } catch (const std::exception&) {
+      std::fprintf(stderr, "fourfaces: bad value for %s\n", a.c_str());
+      return Usage(stderr);
+    }
+  }
+  if (!o.screenshot.empty() && o.script.empty()) {
+    std::fprintf(stderr, "fourfaces: --screenshot is taken after a --script\n");
+    return Usage(stderr);
+  }
+  return ff::RunDesktop(o);
+}

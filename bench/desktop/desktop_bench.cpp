@@ -1,0 +1,203 @@
+// The desktop game's budgets: drawing one board frame with the software
+// renderer at 720 x 1280 (4 ms), cold start of the real binary to the first
+// frame of the game scene with --no-splash (150 ms) and its peak RSS over a
+// few played boards with the sample pack (60 MB). The last two run
+// build/bin/fourfaces as a player would start it, under SDL's dummy video
+// driver. Peak RSS is not a time: it is written as peak_rss.figure beside
+// the --benchmark_out file, for tools/bench_table.py.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Content.h"
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "platform/PrefStore.h"
+#include "platform/SimAds.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlScript.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kToBoard =
+    "frames 10\npress show:m2\nframes 10\npress GameMenu.Sizedeclare(121)\nframes 10\n"
+    "press Randomgenerate.Setno(1)\nframes 40\n";
+
+std::string g_figureDir;  // where peak_rss.figure goes
+
+// A board mid-play, painted again and again: the draw list built from the
+// scene and every command turned into software-renderer calls and presented.
+void board_draw(benchmark::State& state) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  ff::Content content = ff::Content::Load(ff::Content::DefaultRoot());
+  ff::PrefStore prefs;
+  ff::Engine engine(content, prefs, 3);
+  auto ads = std::make_unique<ff::SimAds>(engine, ff::SimAds::Config{});
+  ff::SimAds* sim = ads.get();
+  engine.SetAds(std::move(ads));
+  ff::SdlBackend b;
+  ff::SdlOptions o;
+  o.windowW = 720;
+  o.windowH = 1280;
+  o.vsync = false;
+  o.audio = false;
+  o.fontRegular = content.PathOf("fonts/Quicksand-Regular.ttf");
+  o.fontBold = content.PathOf("fonts/Quicksand-Bold.ttf");
+  std::string error;
+  if (!ff::SdlInit(b, o, engine, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine.Boot(1);
+  ff::SdlScript script;
+  script.SetText(std::string(kToBoard) + "answer 1\nwrong 2\nframes 2\n");
+  while (!script.Done()) {
+    if (!script.Step(engine, b, error)) break;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) ff::SdlProcessEvent(b, engine, e);
+    ff::SdlNewFrame(b, engine);
+    engine.Frame(1.0 / 60);
+  }
+  ff::DrawList list(&content);
+  for (auto _ : state) {
+    list.Clear();
+    list.AddScene(*engine.Current());
+    list.AddAds(*sim);
+    ff::SdlRender(b, list, engine);
+    ff::SdlPresent(b);
+  }
+  state.counters["commands"] = static_cast<double>(list.Commands().size());
+  state.SetLabel(b.rendererName + (error.empty() ? "" : ", " + error));
+  engine.Audio().SetSink(nullptr);
+  ff::SdlShutdown(b);
+}
+BENCHMARK(board_draw)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+struct Run {
+  double firstFrameMs = -1;
+  long maxRssKb = 0;
+  int status = -1;
+};
+
+// Starts the real binary with a script; times it to its first game frame.
+Run RunGame(const std::string& scriptText) {
+  Run r;
+  std::string dir = (fs::temp_directory_path() / ("ffbench-" + std::to_string(getpid()))).string();
+  fs::create_directories(dir);
+  std::string script = dir + "/script.txt", prefs = dir + "/prefs.txt";
+  std::ofstream(script) << scriptText;
+  fs::remove(prefs);
+  std::string bin = std::string(FF_BIN_DIR) + "/fourfaces";
+  std::vector<std::string> args = {bin, "--no-splash", "--print-first-frame", "--seed", "9", "--window", "720x1280",
+                                   "--prefs", prefs, "--script", script};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0) return r;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&fa, out[0]);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  auto t0 = std::chrono::steady_clock::now();
+  pid_t pid;
+  int rc = posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(out[1]);
+  if (rc != 0) {
+    close(out[0]);
+    return r;
+  }
+  std::string line;
+  char c;
+  while (read(out[0], &c, 1) == 1) {
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    if (line.rfind("first game frame", 0) == 0 && r.firstFrameMs < 0)
+      r.firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    line.clear();
+  }
+  close(out[0]);
+  int status = 0;
+  rusage ru{};
+  wait4(pid, &status, 0, &ru);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.maxRssKb = ru.ru_maxrss;
+  fs::remove_all(dir);
+  return r;
+}
+
+void cold_start(benchmark::State& state) {
+  if (!fs::exists(std::string(FF_BIN_DIR) + "/fourfaces")) {
+    state.SkipWithError("build/bin/fourfaces is not built");
+    return;
+  }
+  for (auto _ : state) {
+    Run r = RunGame("frames 1\n");
+    if (r.firstFrameMs < 0 || r.status != 0) {
+      state.SkipWithError("the game did not show its first frame");
+      return;
+    }
+    state.SetIterationTime(r.firstFrameMs / 1000.0);
+  }
+}
+BENCHMARK(cold_start)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Twelve boards at six options, closing the interstitials between them:
+// every picture decoded on the way is counted in the peak.
+void peak_rss(benchmark::State& state) {
+  std::string play =
+      "frames 10\npress show:m2\nframes 10\npress GameMenu.Sizedeclare(121)\nframes 10\n"
+      "press Randomgenerate.Setno(3)\nframes 40\n";
+  for (int board = 0; board < 12; ++board)
+    play += "answer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 3.5\nclosead\nframes 10\n";
+  long peak = 0;
+  for (auto _ : state) {
+    Run r = RunGame(play);
+    if (r.status != 0) {
+      state.SkipWithError("the scripted play failed");
+      return;
+    }
+    peak = std::max(peak, r.maxRssKb);
+  }
+  double mb = peak / 1024.0;
+  state.counters["peak_rss_MB"] = mb;
+  if (!g_figureDir.empty()) std::ofstream(g_figureDir + "/peak_rss.figure") << mb << " MB\n";
+}
+BENCHMARK(peak_rss)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--benchmark_out=", 16) == 0)
+      g_figureDir = fs::path(argv[i] + 16).parent_path().string();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

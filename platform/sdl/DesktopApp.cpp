@@ -1,0 +1,156 @@
+#include "platform/sdl/DesktopApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "platform/Content.h"
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "platform/PrefStore.h"
+#include "platform/SimAds.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlScript.h"
+#include "platform/sdl/SdlSystem.h"
+
+namespace ff {
+
+namespace {
+
+constexpr double kScriptDt = 1.0 / 60.0;  // scripted runs step a fixed frame, as fast as they can
+constexpr double kLongestDt = 0.1;        // a stall (window dragged, debugger) is not a leap in game time
+
+std::string DesktopPrefPath() {
+  if (char* dir = SDL_GetPrefPath("fourfaces", "fourfaces")) {
+    std::string path = std::string(dir) + "prefs.txt";
+    SDL_free(dir);
+    return path;
+  }
+  return PrefStore::DefaultPath();
+}
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& o) {
+  auto started = std::chrono::steady_clock::now();
+  std::unique_ptr<Content> content;
+  try {
+    content = std::make_unique<Content>(Content::Load(o.content.empty() ? Content::DefaultRoot() : o.content, o.pack));
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "fourfaces: %s\n", e.what());
+    return 3;
+  }
+  PrefStore prefs(o.prefs.empty() ? DesktopPrefPath() : o.prefs);
+  uint64_t seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  Engine engine(*content, prefs, seed);
+  engine.GetLog().echo = [](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); };
+  SdlSystem system(engine);
+  engine.SetSystem(&system);
+  SimAds::Config adConfig;
+  adConfig.seed = seed;
+  auto ads = std::make_unique<SimAds>(engine, adConfig);
+  SimAds* simAds = ads.get();
+  engine.SetAds(std::move(ads));
+
+  const bool scripted = !o.script.empty();
+  SdlScript script;
+  std::string error;
+  if (scripted && !script.Load(o.script, error)) {
+    std::fprintf(stderr, "fourfaces: %s\n", error.c_str());
+    return 4;
+  }
+
+  SdlBackend b;
+  SdlOptions so;
+  so.windowW = o.windowW;
+  so.windowH = o.windowH;
+  so.vsync = !scripted;
+  so.audio = o.audio;
+  so.fontRegular = content->PathOf("fonts/Quicksand-Regular.ttf");
+  so.fontBold = content->PathOf("fonts/Quicksand-Bold.ttf");
+  if (!SdlInit(b, so, engine, error)) {
+    std::fprintf(stderr,
+                 "fourfaces: %s.\n"
+                 "The desktop game needs a display: start it from a desktop session (X11 or Wayland),\n"
+                 "or set SDL_VIDEODRIVER=dummy for a run without a window. The headless game is fourfaces-sim.\n",
+                 error.c_str());
+    engine.Audio().SetSink(nullptr);
+    return 1;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(b.renderer, &info);
+  const bool paced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+  DrawList list(content.get());
+  std::string shotFile;
+  int exitCode = 0;
+  engine.onDraw = [&] {
+    Scene* scene = engine.Current();
+    list.Clear();
+    list.AddScene(*scene);
+    list.AddAds(*simAds);
+    list.AddNotice(system.Notice(), system.NoticeAlpha(engine.Time()));
+    SdlRender(b, list, engine);
+    if (!shotFile.empty()) {
+      std::string err;
+      if (!SdlSaveFrame(b, shotFile, err)) {
+        std::fprintf(stderr, "fourfaces: cannot save %s: %s\n", shotFile.c_str(), err.c_str());
+        exitCode = 4;
+      }
+      shotFile.clear();
+    }
+  };
+  engine.Boot(o.noSplash ? 1 : 0);
+
+  bool firstReported = false, lastFrame = false;
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  for (;;) {
+    if (scripted) {
+      if (!script.Step(engine, b, error)) {
+        std::fprintf(stderr, "fourfaces: %s\n", error.c_str());
+        exitCode = 4;
+        break;
+      }
+      shotFile = script.TakeShot();
+      if (script.Done()) {
+        // The frame after the script's last step is the one a screenshot keeps.
+        lastFrame = true;
+        if (!o.screenshot.empty()) shotFile = o.screenshot;
+      }
+    }
+    bool quit = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (!SdlProcessEvent(b, engine, e)) quit = true;
+    SdlNewFrame(b, engine);
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = scripted ? kScriptDt : std::clamp(static_cast<double>(now - last) / freq, 0.0, kLongestDt);
+    last = now;
+    bool gameScene = engine.Current()->Index() == 1;
+    engine.Frame(dt);
+    SdlPresent(b);
+    if (o.printFirstFrame && gameScene && !firstReported) {
+      firstReported = true;
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      std::printf("first game frame after %.1f ms\n", ms);
+      std::fflush(stdout);
+    }
+    if (quit || engine.QuitRequested() || lastFrame) break;
+    if (!scripted && !paced) {
+      // No vsync (software renderer): hold to about 60 frames a second.
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+      if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    }
+  }
+  engine.onDraw = nullptr;
+  prefs.Flush();
+  engine.Audio().SetSink(nullptr);
+  SdlShutdown(b);
+  return exitCode;
+}
+
+}  // namespace ff

@@ -1,0 +1,26 @@
+// The desktop game: content, store, engine, simulated ads and the SDL
+// backend wired together, and the one loop that drives a frame at a time.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace ff {
+
+struct DesktopOptions {
+  std::string prefs;       // store file; empty = SDL's per-user pref folder
+  std::string content;     // content folder; empty = the default
+  std::string pack;        // picture pack folder; empty = the sample cast
+  uint64_t seed = 0;       // 0 = from the clock
+  bool noSplash = false;   // start at the game scene (scene 1)
+  std::string script;      // commands played through SDL input (SdlScript.h)
+  std::string screenshot;  // PNG of the frame after the script
+  int windowW = 0, windowH = 0;
+  bool printFirstFrame = false;  // say on stdout when the game scene's first frame is shown
+  bool audio = true;
+};
+
+// Runs the game until it quits. Exit codes: 0 done, 1 no display, 3 content
+// that cannot serve, 4 a script line that cannot be played or a failed shot.
+int RunDesktop(const DesktopOptions& o);
+
+}  // namespace ff

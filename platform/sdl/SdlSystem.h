@@ -1,0 +1,35 @@
+// The desktop's system calls: addresses open in the system browser
+// (SDL_OpenURL); the phone's share sheet has no desktop twin, so a share
+// copies "subject\ntext" to the clipboard and shows a short notice; quit
+// asks the engine to end the loop, which flushes the store on the way out.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/System.h"
+
+namespace ff {
+
+class Engine;
+
+class SdlSystem : public SystemCalls {
+ public:
+  explicit SdlSystem(Engine& engine) : engine_(engine) {}
+  void OpenUrl(const std::string& url) override;
+  void ShareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) override;
+  void Quit() override;
+
+  // The notice on screen and its opacity at game time `now` (0 when gone).
+  const std::string& Notice() const { return notice_; }
+  float NoticeAlpha(double now) const;
+  void ShowNotice(std::string text);
+
+  static constexpr double kNoticeSeconds = 2.0;
+
+ private:
+  Engine& engine_;
+  std::string notice_;
+  double noticeAt_ = -1e9;
+};
+
+}  // namespace ff

@@ -1,0 +1,351 @@
+// The SDL backend under SDL's dummy video and audio drivers: real windows,
+// renderer, event queue and mixer, no screen needed.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/DrawList.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlScript.h"
+#include "tests/EngineFixture.h"
+
+namespace ff::test {
+namespace {
+
+using nlohmann::json;
+
+// SDL's drivers that need no screen or sound card, whatever the machine has.
+void UseDummyDrivers() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+}
+
+// A square window: the portrait canvas is letterboxed left and right.
+struct BackendRig : EngineRig {
+  explicit BackendRig(const json& scene, int w = 1000, int h = 1000, bool audio = false) : EngineRig(scene) {
+    UseDummyDrivers();
+    SdlOptions o;
+    o.windowW = w;
+    o.windowH = h;
+    o.vsync = false;
+    o.audio = audio;
+    o.fontRegular = std::string(FF_SOURCE_DIR) + "/content/fonts/Quicksand-Regular.ttf";
+    o.fontBold = std::string(FF_SOURCE_DIR) + "/content/fonts/Quicksand-Bold.ttf";
+    std::string error;
+    ok = SdlInit(b, o, engine, error);
+    EXPECT_TRUE(ok) << error;
+  }
+  ~BackendRig() {
+    engine.Audio().SetSink(nullptr);
+    if (ok) SdlShutdown(b);
+  }
+  // One frame as the desktop loop runs it, with the script's events.
+  void Frame(SdlScript* script = nullptr) {
+    if (script) {
+      std::string error;
+      ASSERT_TRUE(script->Step(engine, b, error)) << error;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) SdlProcessEvent(b, engine, e);
+    SdlNewFrame(b, engine);
+    engine.Frame(1.0 / 60);
+  }
+  void Play(const std::string& text) {
+    SdlScript s;
+    s.SetText(text);
+    while (!s.Done()) Frame(&s);
+    Frame();
+  }
+  Uint32 Pixel(int x, int y) {
+    Uint32 p = 0;
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(b.renderer, &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+    return p & 0xFFFFFF;
+  }
+  SdlBackend b;
+  bool ok = false;
+};
+
+TEST(SdlRender, TheCanvasIsLetterboxedAndScaledIntoTheWindow) {
+  BackendRig rig(json::array());
+  ASSERT_TRUE(rig.ok);
+  SdlNewFrame(rig.b, rig.engine);
+  ASSERT_EQ(rig.b.pixelW, 1000);
+  // Scale 1000 / 1280: the canvas is 562.5 pixels wide, from x = 218.75.
+  DrawList red;
+  // A full red canvas with a blue square in its top left corner.
+  EngineRig scene(json::parse(R"([
+    {"name": "page", "size": [720, 1280], "image": {"color": [1, 0, 0, 1]}},
+    {"name": "corner", "pos": [-310, 590], "size": [100, 100], "image": {"color": [0, 0, 1, 1]}}
+  ])"));
+  red.AddScene(*scene.engine.Current());
+  SdlRender(rig.b, red, rig.engine);
+  EXPECT_NE(rig.Pixel(100, 500), 0xFF0000u) << "left of the canvas is the letterbox";
+  EXPECT_NE(rig.Pixel(900, 500), 0xFF0000u) << "right of it too";
+  EXPECT_EQ(rig.Pixel(500, 500), 0xFF0000u);
+  EXPECT_EQ(rig.Pixel(700, 990), 0xFF0000u) << "the canvas reaches the window's foot";
+  EXPECT_EQ(rig.Pixel(255, 40), 0x0000FFu) << "canvas (0..100, 0..100) maps to x 219..297, y 0..78";
+  EXPECT_EQ(rig.Pixel(305, 40), 0xFF0000u);
+  EXPECT_EQ(rig.Pixel(255, 85), 0xFF0000u);
+}
+
+TEST(SdlRender, ASavedFrameIsAPngOfTheOutput) {
+  BackendRig rig(json::parse(R"([{"name": "page", "size": [720, 1280], "image": {"color": [0, 0.5, 1, 1]}}])"), 360, 640);
+  ASSERT_TRUE(rig.ok);
+  DrawList l;
+  l.AddScene(*rig.engine.Current());
+  SdlNewFrame(rig.b, rig.engine);
+  SdlRender(rig.b, l, rig.engine);
+  std::string file = rig.files.Root() + "/shot.png", error;
+  ASSERT_TRUE(SdlSaveFrame(rig.b, file, error)) << error;
+  SDL_Surface* s = IMG_Load(file.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 360);
+  EXPECT_EQ(s->h, 640);
+  SDL_FreeSurface(s);
+}
+
+const char* kButtons = R"([
+  {"name": "target", "pos": [0, 400], "size": [100, 100], "image": {"color": "#FFFFFF"}},
+  {"name": "hide it", "pos": [-200, -300], "size": [160, 100], "image": {"color": "#3B6EA8"},
+   "button": {"onClick": ["hide:target"]}},
+  {"name": "show it", "pos": [200, -300], "size": [160, 100], "image": {"color": "#3B6EA8"},
+   "button": {"onClick": ["show:target"]}}
+])";
+
+TEST(SdlInput, ScriptedTapsArriveAsSdlMouseEventsThroughTheLetterbox) {
+  BackendRig rig(json::parse(kButtons));
+  ASSERT_TRUE(rig.ok);
+  rig.Frame();
+  rig.Play("tap hide it\n");
+  EXPECT_FALSE(rig.Find("target")->SelfShown());
+  rig.Play("press show:target\n");
+  EXPECT_TRUE(rig.Find("target")->SelfShown());
+  // A press and release on two different buttons is no click.
+  rig.Play("drag hide it show it\n");
+  EXPECT_TRUE(rig.Find("target")->SelfShown());
+}
+
+TEST(SdlInput, OnlyTheFirstFingerDrivesThePointer) {
+  BackendRig rig(json::parse(kButtons));
+  ASSERT_TRUE(rig.ok);
+  rig.Frame();
+  auto finger = [&](Uint32 type, SDL_FingerID id, const char* over) {
+    Vec2 px = rig.engine.camera.WorldToScreen(rig.Find(over)->WorldPosition());
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = px.x / rig.b.pixelW;
+    e.tfinger.y = px.y / rig.b.pixelH;
+    SdlProcessEvent(rig.b, rig.engine, e);
+    rig.engine.Frame(1.0 / 60);
+  };
+  finger(SDL_FINGERDOWN, 1, "hide it");
+  finger(SDL_FINGERDOWN, 2, "show it");  // a second finger is ignored...
+  finger(SDL_FINGERUP, 2, "show it");
+  EXPECT_TRUE(rig.Find("target")->SelfShown());
+  finger(SDL_FINGERUP, 1, "hide it");    // ...and the first one's tap clicks
+  EXPECT_FALSE(rig.Find("target")->SelfShown());
+  finger(SDL_FINGERDOWN, 2, "show it");  // once it is up, any finger leads
+  finger(SDL_FINGERUP, 2, "show it");
+  EXPECT_TRUE(rig.Find("target")->SelfShown());
+}
+
+TEST(SdlInput, EscapeAndAndroidsBackButtonAreTheBackKeyButRepeatsAreNot) {
+  BackendRig rig(json::array());
+  ASSERT_TRUE(rig.ok);
+  struct Case {
+    SDL_Keycode sym;
+    Uint8 repeat;
+    bool back;
+  } cases[] = {{SDLK_ESCAPE, 0, true}, {SDLK_AC_BACK, 0, true}, {SDLK_ESCAPE, 1, false}, {SDLK_BACKSPACE, 0, false}};
+  for (const Case& c : cases) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = c.sym;
+    e.key.repeat = c.repeat;
+    SdlProcessEvent(rig.b, rig.engine, e);
+    rig.engine.Frame(1.0 / 60);
+    EXPECT_EQ(rig.engine.BackKeyDown(), c.back) << SDL_GetKeyName(c.sym) << " repeat " << int(c.repeat);
+  }
+  SdlScript s;
+  s.SetText("key back\n");
+  std::string error;
+  ASSERT_TRUE(s.Step(rig.engine, rig.b, error));
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) SdlProcessEvent(rig.b, rig.engine, e);
+  rig.engine.Frame(1.0 / 60);
+  EXPECT_TRUE(rig.engine.BackKeyDown()) << "the script's key is a real SDL key event";
+}
+
+TEST(SdlInput, HighDpiWindowCoordinatesAreScaledToPixels) {
+  BackendRig rig(json::parse(kButtons), 360, 640);
+  ASSERT_TRUE(rig.ok);
+  rig.Frame();
+  // Pretend the output has twice the window's pixels, as on a Retina screen.
+  rig.b.pixelW = 720;
+  rig.b.pixelH = 1280;
+  rig.engine.camera.screenW = 720;
+  rig.engine.camera.screenH = 1280;
+  Vec2 px = rig.engine.camera.WorldToScreen(rig.Find("hide it")->WorldPosition());
+  Vec2 win = SdlPixelsToWindow(rig.b, px);
+  EXPECT_FLOAT_EQ(win.x, px.x / 2);
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(win.x);
+    e.button.y = static_cast<int>(win.y);
+    SdlProcessEvent(rig.b, rig.engine, e);
+    rig.engine.Frame(1.0 / 60);
+  }
+  EXPECT_FALSE(rig.Find("target")->SelfShown());
+}
+
+TEST(SdlScriptLines, ABadLineStopsTheScriptNamingIt) {
+  BackendRig rig(json::parse(kButtons));
+  ASSERT_TRUE(rig.ok);
+  rig.Frame();
+  struct Case {
+    const char* line;
+    const char* says;
+  } cases[] = {
+      {"jump 3", "unknown command 'jump'"},
+      {"tap nowhere", "unknown object 'nowhere'"},
+      {"press Nobody.Nothing(1)", "no shown button is bound to 'Nobody.Nothing(1)'"},
+      {"answer 1", "no picture 'photo 1'"},
+      {"answer 9", "quarter number"},
+      {"frames -2", "positive number"},
+  };
+  for (const Case& c : cases) {
+    SdlScript s;
+    s.SetText(std::string("# set-up\nframes 1\n") + c.line + "\n");
+    std::string error;
+    bool ok = true;
+    for (int i = 0; i < 5 && ok; ++i) ok = s.Step(rig.engine, rig.b, error);
+    EXPECT_FALSE(ok) << c.line;
+    EXPECT_NE(error.find("script line 3"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+TEST(SdlScriptLines, AnswerDragsTheOptionNamedLikeThePhoto) {
+  BackendRig rig(json::parse(R"([
+    {"name": "photo 1", "pos": [-180, 268], "size": [336, 264], "image": {"color": "#DDDDDD"}},
+    {"name": "btn 1", "tag": "options", "pos": [-142, -298], "size": [260, 72], "image": {"color": "#FFFFFF"},
+     "children": [{"name": "label 1", "size": [250, 64], "text": {"text": "Someone Else"}}]},
+    {"name": "btn 2", "tag": "options", "pos": [161, -298], "size": [260, 72], "image": {"color": "#FFFFFF"},
+     "children": [{"name": "label 2", "size": [250, 64], "text": {"text": "PLACEHOLDER"}}]}
+  ])"));
+  ASSERT_TRUE(rig.ok);
+  const Sprite* face = (*rig.content.Pool("male"))[0];
+  rig.Find("photo 1")->image->sprite = face;
+  rig.Find("label 2")->text->text = face->name;
+  // Record where the pointer goes down: the option the hook picked.
+  std::vector<Vec2> downs;
+  SdlScript s;
+  s.SetText("answer 1\nwrong 1\n");
+  std::string error;
+  while (!s.Done()) {
+    ASSERT_TRUE(s.Step(rig.engine, rig.b, error)) << error;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_MOUSEBUTTONDOWN) downs.push_back({float(e.button.x), float(e.button.y)});
+  }
+  ASSERT_EQ(downs.size(), 2u);
+  auto at = [&](const char* n) { return SdlPixelsToWindow(rig.b, rig.engine.camera.WorldToScreen(rig.Find(n)->WorldPosition())); };
+  EXPECT_NEAR(downs[0].x, at("btn 2").x, 1) << "answer takes the option that reads the photo's name";
+  EXPECT_NEAR(downs[1].x, at("btn 1").x, 1) << "wrong takes another";
+}
+
+TEST(SdlAudioMixer, PlayersLoopMuteSilentlyAndPauseTogether) {
+  BackendRig rig(json::array(), 360, 640, /*audio=*/true);
+  ASSERT_TRUE(rig.ok);
+  ASSERT_TRUE(rig.b.audio.IsOpen()) << "SDL_AUDIODRIVER=dummy gives a device";
+  AudioPlayer music;
+  music.clip = std::string(FF_SOURCE_DIR) + "/content/sounds/music.wav";
+  music.loop = true;
+  music.volume = 0.5f;
+  AudioPlayer click;
+  click.clip = std::string(FF_SOURCE_DIR) + "/content/sounds/clicksound.wav";
+  AudioSystem& audio = rig.engine.Audio();
+  int m = audio.Create(music), c = audio.Create(click);
+  audio.Play(m);
+  audio.Play(c);
+  EXPECT_TRUE(rig.b.audio.ChannelPlaying(m));
+  EXPECT_TRUE(rig.b.audio.ChannelPlaying(c));
+  EXPECT_EQ(rig.b.audio.ChannelVolume(m), 64);
+  audio.SetMuted(m, true);
+  EXPECT_TRUE(rig.b.audio.ChannelPlaying(m)) << "a muted player keeps playing";
+  EXPECT_EQ(rig.b.audio.ChannelVolume(m), 0);
+  audio.SetMuted(m, false);
+  EXPECT_EQ(rig.b.audio.ChannelVolume(m), 64);
+
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SdlProcessEvent(rig.b, rig.engine, e);
+  EXPECT_TRUE(Mix_Paused(m));
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SdlProcessEvent(rig.b, rig.engine, e);
+  EXPECT_FALSE(Mix_Paused(m));
+  e = {};
+  e.type = SDL_APP_DIDENTERBACKGROUND;
+  SdlProcessEvent(rig.b, rig.engine, e);
+  EXPECT_TRUE(Mix_Paused(m)) << "the background pauses too";
+  e.type = SDL_APP_DIDENTERFOREGROUND;
+  SdlProcessEvent(rig.b, rig.engine, e);
+  EXPECT_FALSE(Mix_Paused(m));
+
+  audio.Stop(c);
+  EXPECT_FALSE(rig.b.audio.ChannelPlaying(c));
+  audio.Clear();  // a scene change
+  EXPECT_FALSE(rig.b.audio.ChannelPlaying(m));
+}
+
+TEST(SdlPictures, AreDecodedWhenDrawnAndTheLeastRecentGoFirst) {
+  BackendRig rig(json::array(), 360, 640);
+  ASSERT_TRUE(rig.ok);
+  SdlImages images(3);
+  images.SetRenderer(rig.b.renderer, nullptr);
+  const auto& pool = *rig.content.Pool("female");
+  for (long frame = 1; frame <= 5; ++frame) ASSERT_NE(images.Get(pool[frame]->file, frame), nullptr);
+  EXPECT_EQ(images.Decodes(), 5u);
+  images.Get(pool[1]->file, 6);  // drawn again, so recent
+  EXPECT_EQ(images.Decodes(), 5u) << "a held picture is not decoded again";
+  images.Trim(7);
+  EXPECT_EQ(images.Held(), 3u);
+  images.Get(pool[1]->file, 8);
+  images.Get(pool[5]->file, 8);
+  EXPECT_EQ(images.Decodes(), 5u) << "the most recent pictures stayed";
+  images.Get(pool[2]->file, 8);
+  EXPECT_EQ(images.Decodes(), 6u) << "the oldest went";
+  EXPECT_EQ(images.Get(rig.files.Root() + "/missing.png", 9), nullptr);
+  images.Clear();
+}
+
+TEST(SdlLabels, ShrinkAndWrapToFitTheirBox) {
+  BackendRig rig(json::array(), 360, 640);
+  ASSERT_TRUE(rig.ok);
+  const std::string longName = "Maximiliana Featherstonehaugh-Worthington";
+  const SdlText::Label* free = rig.b.text.Get(longName, 28, false, 0xFFFFFF, 0, 0, 0, 1);
+  ASSERT_NE(free, nullptr);
+  const SdlText::Label* boxed = rig.b.text.Get(longName, 28, false, 0xFFFFFF, 0, 250, 64, 1);
+  ASSERT_NE(boxed, nullptr);
+  EXPECT_GT(free->w, 250) << "the name is wider than an option at full size";
+  EXPECT_LE(boxed->w, 250);
+  EXPECT_LE(boxed->h, 64);
+  const SdlText::Label* bold = rig.b.text.Get("Level 12", 28, true, 0xFFFFFF, 0, 0, 0, 1);
+  const SdlText::Label* regular = rig.b.text.Get("Level 12", 28, false, 0xFFFFFF, 0, 0, 0, 1);
+  ASSERT_TRUE(bold && regular);
+  EXPECT_GE(bold->w, regular->w);
+  const SdlText::Label* sharp = rig.b.text.Get("Level 12", 56, false, 0xFFFFFF, 0, 0, 0, 1);
+  EXPECT_GT(sharp->h, regular->h * 3 / 2) << "twice the pixels, twice the glyphs";
+}
+
+}  // namespace
+}  // namespace ff::test

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Without a display the desktop game says so in one clear message and exits
+# non-zero; --headless points to the headless runner.
+set -euo pipefail
+bin="${FF_BIN:-build/bin}/fourfaces"
+if [ ! -x "$bin" ]; then
+  echo "SKIP: $bin was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
+  exit 0
+fi
+fail=0
+# SDL left to choose (it falls back to a windowless driver on its own), and
+# told to use X11 with no X server.
+for driver in "" x11; do
+  status=0
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ${driver:+SDL_VIDEODRIVER=$driver} SDL_AUDIODRIVER=dummy \
+    timeout 20 "$bin" --no-splash --prefs "$(mktemp -u)" 2>&1) || status=$?
+  if [ "$status" -eq 0 ] || [ "$status" -eq 124 ]; then
+    echo "FAIL: with no display (driver '${driver}') fourfaces ran (exit $status)"; fail=1
+  fi
+  if ! grep -q "no display" <<<"$out" || ! grep -q "fourfaces-sim" <<<"$out"; then
+    echo "FAIL: the message does not say there is no display and what to run instead:"; echo "$out"; fail=1
+  fi
+done
+status=0
+out=$("$bin" --headless 2>&1) || status=$?
+if [ "$status" -eq 0 ] || ! grep -q "fourfaces-sim" <<<"$out"; then
+  echo "FAIL: --headless (exit $status) should point to fourfaces-sim: $out"; fail=1
+fi
+exit $fail

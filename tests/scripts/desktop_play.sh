@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# A player's first level in the real desktop game: a real SDL window (the
+# dummy video driver, so no screen is needed), real SDL input events pushed
+# by --script, the mixer on SDL's dummy audio device. Choose "men" and the
+# first tier, drag the four right names onto their photos, wait for the next
+# board, quit; then the store must hold the advanced level record and coins.
+set -euo pipefail
+bin="${FF_BIN:-build/bin}/fourfaces"
+if [ ! -x "$bin" ]; then
+  echo "SKIP: $bin was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
+  exit 0
+fi
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# `answer N` drags the option whose label is photo N's sprite name (the right
+# answer) onto that photo; `press ACTION` taps the shown button bound to it.
+cat > "$tmp/level.txt" <<'EOF'
+frames 10
+press show:m2
+frames 10
+press GameMenu.Sizedeclare(121)
+frames 10
+press Randomgenerate.Setno(1)
+frames 30
+answer 1
+answer 2
+answer 3
+answer 4
+seconds 4
+EOF
+
+status=0
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  "$bin" --prefs "$tmp/prefs.txt" --no-splash --seed 5 --window 360x640 \
+  --script "$tmp/level.txt" --screenshot "$tmp/end.png" >"$tmp/out.txt" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "FAIL: fourfaces exited with $status"
+  cat "$tmp/out.txt"
+  exit 1
+fi
+
+fail=0
+value() { awk -v k="$1" '$1 == k { print $2 }' "$tmp/prefs.txt"; }
+m1=$(value m1)
+koins=$(value koins)
+if [ -z "$m1" ] || [ "$m1" -lt 2 ]; then
+  echo "FAIL: level record m1 is '${m1}' after a finished board, expected 2 or more"
+  fail=1
+fi
+if [ -z "$koins" ] || [ "$koins" -le 0 ]; then
+  echo "FAIL: koins is '${koins}' after four right drops, expected more than 0"
+  fail=1
+fi
+if ! head -c 8 "$tmp/end.png" 2>/dev/null | grep -q PNG; then
+  echo "FAIL: no screenshot of the last frame"
+  fail=1
+fi
+if [ "$fail" -ne 0 ]; then
+  echo "--- store:"; cat "$tmp/prefs.txt" 2>/dev/null || true
+  echo "--- output:"; cat "$tmp/out.txt"
+  exit 1
+fi
+echo "desktop level played: m1=$m1 koins=$koins"
