@@ -69,6 +69,10 @@ export async function until(page, fn, arg, { timeout = 10000, what = 'condition'
   }
 }
 
+// The main menu, once the page has started and the splash has gone.
+export const atMenu = (page) => until(page, () => window.fourfaces && window.fourfaces.ready() &&
+  window.fourfaces.state().shown.m1, null, { what: 'the main menu' });
+
 export const state = (page) => page.evaluate(() => window.fourfaces.state());
 export const answers = (page) => page.evaluate(() => window.fourfaces.answers());
 export const where = (page, name) => page.evaluate((n) => window.fourfaces.where(n), name);
