@@ -270,30 +270,30 @@ void Engine::Perform(const BoundAction& a) {
 // ---- triggers ------------------------------------------------------------
 
 void Engine::UpdateTriggers() {
-  // Scratch lists live in the engine: this runs twice a frame.
-  auto& movers = scratchMovers_;
-  auto& zones = scratchZones_;
+  // Scratch lists live in the engine: this runs twice a frame. Each box is
+  // worked out once per update.
   auto& now = scratchContacts_;
-  movers.clear();
-  zones.clear();
+  auto& movers = scratchMovers_;
+  auto& boxes = scratchBoxes_;
   now.clear();
-  for (Object* o : scene_->Colliders()) {
-    if (!o->Shown()) continue;
-    bool zone = false;
-    for (Behaviour* b : o->Behaviours())
-      if (b->Handles() & Behaviour::kTrigger) zone = true;
-    (zone ? zones : movers).push_back(o);
-  }
+  movers.clear();
+  boxes.clear();
   auto box = [](Object* o) {
     Vec3 p = o->WorldPosition();
     Vec3 s = o->WorldScale();
     return Rect{p.x + o->collider->offset.x * s.x, p.y + o->collider->offset.y * s.y,
                 o->collider->size.x * std::fabs(s.x), o->collider->size.y * std::fabs(s.y)};
   };
-  for (Object* z : zones) {
+  for (Object* m : scene_->TriggerMovers()) {
+    if (!m->Shown()) continue;
+    movers.push_back(m);
+    boxes.push_back(box(m));
+  }
+  for (Object* z : scene_->TriggerZones()) {
+    if (!z->Shown()) continue;
     Rect zr = box(z);
-    for (Object* m : movers)
-      if (zr.Overlaps(box(m))) now.emplace_back(z, m);
+    for (size_t i = 0; i < movers.size(); ++i)
+      if (zr.Overlaps(boxes[i])) now.emplace_back(z, movers[i]);
   }
   if (now == contacts_) return;
   // Exits first (in the order the contacts began), then entries. Handlers run

@@ -144,7 +144,8 @@ class Engine {
   Object* clickTarget_ = nullptr;  // object with the button pressed
 
   std::vector<std::pair<Object*, Object*>> contacts_, scratchContacts_;
-  std::vector<Object*> scratchMovers_, scratchZones_;
+  std::vector<Object*> scratchMovers_;
+  std::vector<Rect> scratchBoxes_;
   std::vector<std::string> animEvents_;
   struct Playing {
     Animator* animator;

@@ -40,6 +40,7 @@ Behaviour* Scene::Attach(Object* object, std::unique_ptr<Behaviour> b) {
   controllers_.push_back(raw);
   object->AddBehaviour(raw);
   cache_.clear();
+  listsValid_ = false;
   return raw;
 }
 
@@ -83,8 +84,15 @@ const std::vector<Object*>& Scene::DrawOrder() {
 void Scene::BuildLists() {
   colliders_.clear();
   effects_.clear();
+  zones_.clear();
+  movers_.clear();
   for (const auto& o : objects_) {
-    if (o->collider) colliders_.push_back(o.get());
+    if (o->collider) {
+      colliders_.push_back(o.get());
+      bool zone = false;
+      for (Behaviour* b : o->Behaviours()) zone = zone || (b->Handles() & Behaviour::kTrigger);
+      (zone ? zones_ : movers_).push_back(o.get());
+    }
     if (o->particles || o->trail) effects_.push_back(o.get());
   }
   listsValid_ = true;
@@ -93,6 +101,16 @@ void Scene::BuildLists() {
 const std::vector<Object*>& Scene::Colliders() {
   if (!listsValid_) BuildLists();
   return colliders_;
+}
+
+const std::vector<Object*>& Scene::TriggerZones() {
+  if (!listsValid_) BuildLists();
+  return zones_;
+}
+
+const std::vector<Object*>& Scene::TriggerMovers() {
+  if (!listsValid_) BuildLists();
+  return movers_;
 }
 
 const std::vector<Object*>& Scene::Effects() {

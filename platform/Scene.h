@@ -60,6 +60,9 @@ class Scene {
 
   // Objects with a trigger collider, and with a particle effect or trail.
   const std::vector<Object*>& Colliders();
+  // Colliders split by whether a controller on them takes trigger contacts.
+  const std::vector<Object*>& TriggerZones();
+  const std::vector<Object*>& TriggerMovers();
   const std::vector<Object*>& Effects();
 
  private:
@@ -77,7 +80,7 @@ class Scene {
   std::vector<Object*> order_;
   std::vector<float> orderKeys_;
   bool orderValid_ = false;
-  std::vector<Object*> colliders_, effects_;
+  std::vector<Object*> colliders_, effects_, zones_, movers_;
   bool listsValid_ = false;
   void BuildLists();
 };
