@@ -1,31 +1,17 @@
-// Return zone: an option released over it goes home with no penalty.
+// Return zone: the foot of the screen; an option released over it goes home with no penalty, if
+// anything ever told it which one (nothing does but a scene binding).
 #pragma once
-#include <array>
-#include <string>
-#include <vector>
-
-#include "platform/Behaviour.h"
+#include "board/ReturnZone.h"
 
 namespace ff {
 
-class Dropfour : public Behaviour {
+class Dropfour : public ReturnZone {
  public:
   FF_CLASS_NAME;
-  unsigned Handles() const override { return kDrop; }
-  void Fields(FieldVisitor& v) override;
   void Ops(OpTable& t) override;
-  void OnDrop() override;
 
-  void Ovalues(int v);
-
- private:
-  int ovalue = 0;
-  Object* b1 = nullptr;
-  Object* b2 = nullptr;
-  Object* b3 = nullptr;
-  Object* b4 = nullptr;
-  Object* b5 = nullptr;
-  Object* b6 = nullptr;
+ protected:
+  void BeforeReturn() override;
 };
 
 }  // namespace ff

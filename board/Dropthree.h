@@ -1,31 +1,17 @@
-// Return zone: an option released over it goes home with no penalty.
+// Return zone: the strip above the board; an option released over it goes home with no penalty,
+// slot 1 one unit left of its usual home.
 #pragma once
-#include <array>
-#include <string>
-#include <vector>
-
-#include "platform/Behaviour.h"
+#include "board/ReturnZone.h"
 
 namespace ff {
 
-class Dropthree : public Behaviour {
+class Dropthree : public ReturnZone {
  public:
   FF_CLASS_NAME;
-  unsigned Handles() const override { return kDrop; }
-  void Fields(FieldVisitor& v) override;
   void Ops(OpTable& t) override;
-  void OnDrop() override;
 
-  void Ovalues(int v);
-
- private:
-  int ovalue = 0;
-  Object* b1 = nullptr;
-  Object* b2 = nullptr;
-  Object* b3 = nullptr;
-  Object* b4 = nullptr;
-  Object* b5 = nullptr;
-  Object* b6 = nullptr;
+ protected:
+  bool HomeFromTop() const override { return true; }
 };
 
 }  // namespace ff

@@ -1,23 +1,15 @@
-// Trigger zone over quarter 1: reports an option entering or leaving it.
+// Trigger zone over quarter 1, the upper left photo.
 #pragma once
-#include <array>
-#include <string>
-#include <vector>
-
-#include "platform/Behaviour.h"
+#include "board/QuarterZone.h"
 
 namespace ff {
 
-class UpperLeft : public Behaviour {
+class UpperLeft : public QuarterZone {
  public:
   FF_CLASS_NAME;
-  unsigned Handles() const override { return kTrigger; }
-  void Fields(FieldVisitor& v) override;
-  void Ops(OpTable& t) override;
-  void OnTriggerEnter2D(Object& other) override;
-  void OnTriggerExit2D(Object& other) override;
 
- private:
+ protected:
+  int Quarter() const override { return 1; }
 };
 
 }  // namespace ff
