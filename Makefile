@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 
-.PHONY: all build play test bench deps sanitize fuzz stress clean
+.PHONY: all build play demo test bench deps sanitize fuzz stress clean
 
 all: build
 
@@ -18,6 +18,10 @@ build: deps $(BUILD)/CMakeCache.txt
 
 play: build
 	@tools/play.sh
+
+# The headless driver on a short demo script, printing what happens.
+demo: build
+	@tools/play.sh --demo
 
 # Every test, then the unit tests and the short monkey run again under
 # AddressSanitizer and UBSan.

@@ -20,6 +20,8 @@ BUDGETS = {
     "peak_rss": ("peak RSS with the sample pack", 60, "MB"),
     "board_draw": ("draw one board frame (software)", 4, "ms"),
     "web_bundle": ("web wasm + js gzipped", 400, "KB"),
+    "web_first_frame": ("web first interactive frame", 1000, "ms"),
+    "web_drag_frame": ("web slowest frame while dragging", 16.7, "ms"),
 }
 
 
