@@ -51,6 +51,12 @@ int RunDesktop(const DesktopOptions& o) {
   engine.SetSystem(&system);
   SimAds::Config adConfig;
   adConfig.seed = seed;
+  // The simulated service's fill and latency come from content/config/ads.json.
+  const auto& config = content->Config();
+  std::string adError;
+  if (config.contains("ads") && config["ads"].contains("simulated") &&
+      !SimAds::ApplySetting(config["ads"]["simulated"], adConfig, adError))
+    engine.GetLog().Line("ads: " + adError);
   auto ads = std::make_unique<SimAds>(engine, adConfig);
   SimAds* simAds = ads.get();
   engine.SetAds(std::move(ads));
