@@ -279,45 +279,48 @@ struct Loader {
   };
 
   void ResolveAction(Object* o, BoundAction& a) {
-    // "Class.Operation" or "Class.Operation(N)".
-    const std::string& t = a.text;
-    for (const char* verb : {"show:", "hide:"}) {
-      if (t.rfind(verb, 0) == 0) {
-        a.object = scene.Find(t.substr(5));
-        if (!a.object) Fail(o->Name(), "bound action \"" + t + "\": no object named '" + t.substr(5) + "'");
-        a.show = verb[0] == 's';
-        return;
-      }
-    }
-    size_t dot = t.find('.');
-    if (dot == std::string::npos) Fail(o->Name(), "bound action \"" + t + "\" is not Class.Operation");
-    std::string cls = t.substr(0, dot);
-    std::string op = t.substr(dot + 1);
-    size_t paren = op.find('(');
-    if (paren != std::string::npos) {
-      if (op.back() != ')') Fail(o->Name(), "bound action \"" + t + "\" has a bad argument");
-      std::string arg = op.substr(paren + 1, op.size() - paren - 2);
-      op = op.substr(0, paren);
-      try {
-        size_t used = 0;
-        a.arg = std::stoi(arg, &used);
-        if (used != arg.size()) throw std::invalid_argument(arg);
-      } catch (const std::exception&) {
-        Fail(o->Name(), "bound action \"" + t + "\": the argument must be an integer");
-      }
-      a.hasArg = true;
-    }
-    a.target = scene.FindController(cls);
-    if (!a.target) Fail(o->Name(), "bound action \"" + t + "\": the scene has no " + cls);
-    a.op = a.target->Operations().Find(op);
-    if (a.op < 0) Fail(o->Name(), "bound action \"" + t + "\": " + cls + " has no operation " + op);
-    const auto& entry = a.target->Operations().At(a.op);
-    if (entry.takesArg && !a.hasArg) Fail(o->Name(), "bound action \"" + t + "\": " + op + " takes an integer");
-    if (!entry.takesArg && a.hasArg) Fail(o->Name(), "bound action \"" + t + "\": " + op + " takes no argument");
+    std::string problem = ResolveBoundAction(scene, a);
+    if (!problem.empty()) Fail(o->Name(), "bound action \"" + a.text + "\": " + problem);
   }
 };
 
 }  // namespace
+
+std::string ResolveBoundAction(Scene& scene, BoundAction& a) {
+  const std::string& t = a.text;
+  for (const char* verb : {"show:", "hide:"}) {
+    if (t.rfind(verb, 0) == 0) {
+      a.object = scene.Find(t.substr(5));
+      a.show = verb[0] == 's';
+      return a.object ? "" : "no object named '" + t.substr(5) + "'";
+    }
+  }
+  size_t dot = t.find('.');
+  if (dot == std::string::npos) return "not Class.Operation or Class.Operation(N)";
+  std::string cls = t.substr(0, dot);
+  std::string op = t.substr(dot + 1);
+  if (size_t paren = op.find('('); paren != std::string::npos) {
+    if (op.back() != ')') return "a bad argument";
+    std::string arg = op.substr(paren + 1, op.size() - paren - 2);
+    op = op.substr(0, paren);
+    try {
+      size_t used = 0;
+      a.arg = std::stoi(arg, &used);
+      if (used != arg.size()) throw std::invalid_argument(arg);
+    } catch (const std::exception&) {
+      return "the argument must be an integer";
+    }
+    a.hasArg = true;
+  }
+  a.target = scene.FindController(cls);
+  if (!a.target) return "the scene has no " + cls;
+  a.op = a.target->Operations().Find(op);
+  if (a.op < 0) return cls + " has no operation " + op;
+  const auto& entry = a.target->Operations().At(a.op);
+  if (entry.takesArg && !a.hasArg) return op + " takes an integer";
+  if (!entry.takesArg && a.hasArg) return op + " takes no argument";
+  return "";
+}
 
 std::unique_ptr<Scene> BuildScene(Engine& engine, const Content& content, int index) {
   const json* doc = content.SceneJson(index);

@@ -5,13 +5,20 @@
 // the problem (ContentError).
 #pragma once
 #include <memory>
+#include <string>
 
 namespace ff {
 
 class Engine;
 class Content;
 class Scene;
+struct BoundAction;
 
 std::unique_ptr<Scene> BuildScene(Engine& engine, const Content& content, int index);
+
+// Resolves a bound action's text ("Class.Operation", "Class.Operation(N)",
+// "show:NAME", "hide:NAME") against a scene; the problem, or empty when it
+// resolves. Content, the headless driver and the desktop script share it.
+std::string ResolveBoundAction(Scene& scene, BoundAction& action);
 
 }  // namespace ff

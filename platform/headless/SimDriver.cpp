@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Inspect.h"
 #include "platform/PrefStore.h"
+#include "platform/SceneLoader.h"
 #include "platform/SimAds.h"
 #include "platform/headless/RecordingSystem.h"
 
@@ -200,42 +201,10 @@ bool SimDriver::Command(const std::string& raw, std::ostream& out, std::string& 
     return true;
   }
   if (cmd == "call") {
-    size_t dot = rest.find('.');
-    if (dot == std::string::npos) {
-      error = "call needs Class.Operation(N)";
-      return false;
-    }
-    std::string cls = rest.substr(0, dot), op = rest.substr(dot + 1);
-    int arg = 0;
-    bool hasArg = false;
-    if (size_t p = op.find('('); p != std::string::npos) {
-      std::string a = op.substr(p + 1, op.size() - p - 2);
-      op = op.substr(0, p);
-      if (!a.empty()) {
-        try {
-          arg = std::stoi(a);
-        } catch (const std::exception&) {
-          error = "the argument must be an integer";
-          return false;
-        }
-        hasArg = true;
-      }
-    }
-    Behaviour* b = engine_->Current()->FindController(cls);
-    if (!b) {
-      error = "the scene has no " + cls;
-      return false;
-    }
-    int i = b->Operations().Find(op);
-    if (i < 0) {
-      error = cls + " has no operation " + op;
-      return false;
-    }
-    if (b->Operations().At(i).takesArg && !hasArg) {
-      error = cls + "." + op + " takes an integer";
-      return false;
-    }
-    engine_->Perform({rest, b, i, hasArg, arg});
+    BoundAction action{rest};
+    error = ResolveBoundAction(*engine_->Current(), action);
+    if (!error.empty()) return false;
+    engine_->Perform(action);
     return true;
   }
   if (cmd == "ad") {

@@ -1,3 +1,4 @@
+#include "platform/SceneLoader.h"
 #include "platform/sdl/SdlScript.h"
 
 #include <SDL.h>
@@ -258,34 +259,10 @@ bool SdlScript::Command(const std::string& raw, Engine& engine, SdlBackend& b, s
     return true;
   }
   if (cmd == "call") {
-    size_t dot = rest.find('.');
-    if (dot == std::string::npos) {
-      error = "call needs Class.Operation(N)";
-      return false;
-    }
-    std::string cls = rest.substr(0, dot), op = rest.substr(dot + 1);
-    int arg = 0;
-    bool hasArg = false;
-    if (size_t p = op.find('('); p != std::string::npos) {
-      std::string a = op.substr(p + 1, op.size() - p - 2);
-      op = op.substr(0, p);
-      if (!a.empty()) {
-        try {
-          arg = std::stoi(a);
-        } catch (const std::exception&) {
-          error = "the argument must be an integer";
-          return false;
-        }
-        hasArg = true;
-      }
-    }
-    Behaviour* target = engine.Current()->FindController(cls);
-    int i = target ? target->Operations().Find(op) : -1;
-    if (i < 0) {
-      error = target ? cls + " has no operation " + op : "the scene has no " + cls;
-      return false;
-    }
-    engine.Perform({rest, target, i, hasArg, arg});
+    BoundAction action{rest};
+    error = ResolveBoundAction(*engine.Current(), action);
+    if (!error.empty()) return false;
+    engine.Perform(action);
     return true;
   }
   if (cmd == "pref") {
