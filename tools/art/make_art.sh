@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the game's icons from the hand-written SVGs in tools/art/svg/ into
 # content/art/*.png (128 x 128, for sharp drawing up to twice the canvas
-# size) and writes content/art/art.json, the sprite names the scene uses.
+# size; the logo 512 x 512, since the splash shows it 420 px wide) and writes content/art/art.json, the sprite names the scene uses.
 # Needs Debian's rsvg-convert (apt-get install librsvg2-bin); the same
 # rsvg-convert gives the same bytes on every run.
 # White glyphs take the colour of the image that shows them; the coloured
@@ -16,7 +16,9 @@ rm -f "$out"/*.png
 names=()
 for svg in "$src"/*.svg; do
   base=$(basename "$svg" .svg)
-  rsvg-convert --width 128 --height 128 --format png --output "$out/$base.png" "$svg"
+  px=128
+  [ "$base" = logo ] && px=512
+  rsvg-convert --width "$px" --height "$px" --format png --output "$out/$base.png" "$svg"
   names+=("$base")
 done
 # Sprite names are the file names with blanks for dashes ("tick badge").
