@@ -176,7 +176,9 @@ void DrawList::AddObject(Object& o) {
 // for wrong, on a darker shade than the background so it reads in grey too.
 void DrawList::AddCue(const Box& button, bool right, float alpha) {
   const float d = 44;
-  Box ring{button.x + button.w - d * 0.7f, button.y - d * 0.3f, d, d};
+  // Kept on the canvas: a name placed on a right-hand photo reaches its edge.
+  const float x = std::min(button.x + button.w - d * 0.7f, 720.0f - d);
+  Box ring{x, std::max(button.y - d * 0.3f, 0.0f), d, d};
   Rect(ring, WithAlpha(Color::White(), alpha), d * 0.5f, 6);
   Box dot{ring.x + 3, ring.y + 3, d - 6, d - 6};
   Rect(dot, WithAlpha(right ? kRightMark : kWrongMark, alpha), dot.w * 0.5f);

@@ -187,6 +187,24 @@ TEST_P(DrawListCues, GreenOptionsCarryATickAndRedOnesACross) {
 
 INSTANTIATE_TEST_SUITE_P(ArtOrStrokes, DrawListCues, ::testing::Bool());
 
+// A name placed on a right-hand photo reaches the canvas's edge; its mark
+// must stay on the canvas to be seen.
+TEST(DrawListCuesAtTheEdge, StayOnTheCanvas) {
+  EngineRig rig(json::parse(R"J([
+    {"name": "placed", "tag": "options", "pos": [247, 167], "size": [226, 72], "image": {"color": [0, 1, 0, 1]}},
+    {"name": "top", "tag": "options", "pos": [0, 634], "size": [226, 72], "image": {"color": [1, 0, 0, 1]}}
+  ])J"));
+  DrawList l = Draw(rig);
+  int marks = 0;
+  for (const DrawCmd* c : OfKind(l, DrawCmd::kRect)) {
+    if (c->box.w > 60) continue;  // the buttons themselves
+    ++marks;
+    EXPECT_LE(c->box.x + c->box.w, 720.0f);
+    EXPECT_GE(c->box.y, 0.0f);
+  }
+  EXPECT_GE(marks, 2);
+}
+
 struct SparkRig : EngineRig {
   SparkRig()
       : EngineRig(json::parse(R"([
