@@ -72,12 +72,21 @@ Content Content::Load(const std::string& root, const std::string& pack) {
   }
   std::string manifest = pack.empty() ? c.PathOf("pools/manifest.json")
                                       : (fs::path(pack) / "manifest.json").string();
-  c.LoadPools(manifest);
-  c.LoadArt();
-  c.LoadSounds();
-  c.LoadAnimations();
+  // A value of the wrong type inside a file (a text where a number belongs)
+  // is a content problem like any other: one line naming the file.
+  auto guarded = [](const std::string& file, auto&& load) {
+    try {
+      load();
+    } catch (const json::exception& e) {
+      throw ContentError(file + ": " + e.what());
+    }
+  };
+  guarded(manifest, [&] { c.LoadPools(manifest); });
+  guarded(c.PathOf("art/art.json"), [&] { c.LoadArt(); });
+  guarded(c.PathOf("sounds/sounds.json"), [&] { c.LoadSounds(); });
+  guarded(c.PathOf("animations/animations.json"), [&] { c.LoadAnimations(); });
   c.LoadTexts();
-  c.LoadConfig();
+  guarded(c.PathOf("config"), [&] { c.LoadConfig(); });
   return c;
 }
 

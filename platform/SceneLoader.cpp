@@ -36,7 +36,8 @@ struct Loader {
       return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
     if (j.is_string()) {
       std::string s = j;
-      if (!s.empty() && s[0] == '#' && (s.size() == 7 || s.size() == 9)) {
+      bool hex = s.size() > 1 && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+      if (hex && s[0] == '#' && (s.size() == 7 || s.size() == 9)) {
         auto byte = [&](size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
         return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
       }
@@ -322,7 +323,24 @@ std::string ResolveBoundAction(Scene& scene, BoundAction& a) {
   return "";
 }
 
+namespace {
+std::unique_ptr<Scene> BuildChecked(Engine& engine, const Content& content, int index);
+}  // namespace
+
+// Any malformed value (a text where a number belongs, say) becomes the same
+// one-line ContentError as every other content problem.
 std::unique_ptr<Scene> BuildScene(Engine& engine, const Content& content, int index) {
+  try {
+    return BuildChecked(engine, content, index);
+  } catch (const json::exception& e) {
+    throw ContentError(content.SceneFile(index) + ": " + e.what());
+  } catch (const std::logic_error& e) {
+    throw ContentError(content.SceneFile(index) + ": bad value (" + e.what() + ")");
+  }
+}
+
+namespace {
+std::unique_ptr<Scene> BuildChecked(Engine& engine, const Content& content, int index) {
   const json* doc = content.SceneJson(index);
   if (!doc) throw ContentError("scene " + std::to_string(index) + " does not exist");
   const std::string& file = content.SceneFile(index);
@@ -361,5 +379,7 @@ std::unique_ptr<Scene> BuildScene(Engine& engine, const Content& content, int in
   for (Behaviour* b : scene->Controllers()) b->Awake();
   return scene;
 }
+
+}  // namespace
 
 }  // namespace ff

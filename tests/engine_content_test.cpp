@@ -65,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"show of nothing", R"J([{"name": "a", "button": {"onClick": ["show:ghost"]}}])J",
                  "no object named 'ghost'"},
         BadScene{"wrong type", R"J([{"name": "m", "controllers": [{"class": "GameMenu", "fields": {"size": "big"}}]}])J",
-                 "has the wrong type"}));
+                 "has the wrong type"},
+        BadScene{"colour with a non-hex digit", R"J([{"name": "a", "image": {"color": "#ff00p0"}}])J", "bad colour"},
+        BadScene{"text for a number", R"J([{"name": "a", "pos": ["left", 2]}])J", "type must be number"},
+        BadScene{"text for a size", R"J([{"name": "a", "text": {"size": "big"}}])J", "type must be number"}));
 
 // A pack folder written by the test: `male` and `female` names, image files
 // made from a real picture of the sample cast unless told otherwise.

@@ -15,7 +15,7 @@ for t in prefs scene manifest; do
   cp tests/fuzz/corpus/$t/* "$work/"
   echo "fuzz_$t: ${seconds}s"
   ASAN_OPTIONS=detect_leaks=1 build-fuzz/bin/fuzz_$t -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=0 "$work" 2>build-fuzz/fuzz_$t.log || { tail -30 build-fuzz/fuzz_$t.log; rm -rf "$work"; exit 1; }
+    -print_final_stats=0 -artifact_prefix=build-fuzz/ "$work" 2>build-fuzz/fuzz_$t.log || { tail -30 build-fuzz/fuzz_$t.log; rm -rf "$work"; exit 1; }
   grep -E '^#[0-9]+.*(DONE|pulse)' build-fuzz/fuzz_$t.log | tail -1 || true
   rm -rf "$work"
 done
