@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "${FF_SRC:?}"
 if ! command -v clang++ >/dev/null; then echo "SKIP: no clang++"; exit 0; fi
-tools/fuzz.sh "${FF_FUZZ_SECONDS:-5}"
+FF_FUZZ_RUNS=${FF_FUZZ_RUNS:-8000} tools/fuzz.sh
