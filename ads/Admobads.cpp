@@ -82,6 +82,10 @@ void Admobads::Start() {
   if (r == kAdsOff) {
     for (Object* o : {cbtn, hbtn, rbtn, unavil, cb, hb, ua})
       if (o) o->SetShown(false);
+    // A scene may offer videos from more controls than these seven (the
+    // second tier lock has its own); tagged "video offer", they go too.
+    for (const auto& o : GetScene().Objects())
+      if (o->tag == "video offer") o->SetShown(false);
     return;
   }
   AdService& ads = GetEngine().Ads();

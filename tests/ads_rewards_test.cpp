@@ -112,6 +112,15 @@ TEST(AdsRewards, SwitchedOffHidesTheSevenControlsAndAsksNothing) {
   EXPECT_EQ(Service(sim).Subscribers(), 0u);
 }
 
+TEST(AdsRewards, SwitchedOffNoCoverOffersAVideoEvenWhenTapped) {
+  Sim sim;
+  sim.Run("pref ads 3\nframes 2\ntap play btn\ntap category women\ntap g1\ntap g2\nframes 2");
+  json d = sim.Dump();
+  EXPECT_TRUE(d["objects"]["video lock gate"]["shown"]) << "the cover's tap did its part";
+  EXPECT_FALSE(d["objects"]["video lock"]["shown"]);
+  EXPECT_FALSE(d["objects"]["video lock 2"]["shown"]);
+}
+
 TEST(AdsRewards, NoadsTakesEffectNowAndAtTheNextStart) {
   Sim sim;
   sim.Run("frames 10\ncall Admobads.Noads");
