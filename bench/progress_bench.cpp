@@ -16,7 +16,11 @@ ff::SimDriver::Options Scene() {
   return o;
 }
 
-void BM_ProgressUpdateBusy(benchmark::State& state) {
+// The wallet kept busy: the countdown runs, a right drop every 25 frames
+// keeps the coin count going, and a level every 500 frames gives the
+// countdown a fresh 10 s before it runs out. `step` is one frame's work.
+template <class Step>
+void Busy(benchmark::State& state, Step step) {
   ff::SimDriver sim(Scene());
   sim.Frames(1);
   auto* pd = sim.GetEngine().Current()->Find<ff::Progressdata>();
@@ -24,31 +28,22 @@ void BM_ProgressUpdateBusy(benchmark::State& state) {
   pd->Lcount();
   long i = 0;
   for (auto _ : state) {
-    // A right drop every 25 frames keeps the count running; a level every
-    // 500 frames gives the countdown a fresh 10 s before it runs out.
     if (i % 25 == 0) pd->Coinschange(0);
     if (i % 500 == 499) pd->Lvlincrease();
-    pd->Update();
+    step(sim, *pd);
     ++i;
   }
   benchmark::DoNotOptimize(pd);
+}
+
+void BM_ProgressUpdateBusy(benchmark::State& state) {
+  Busy(state, [](ff::SimDriver&, ff::Progressdata& pd) { pd.Update(); });
 }
 BENCHMARK(BM_ProgressUpdateBusy);
 
 // A whole frame of the small progress scene with the same work going on.
 void BM_ProgressSceneFrame(benchmark::State& state) {
-  ff::SimDriver sim(Scene());
-  sim.Frames(1);
-  auto* pd = sim.GetEngine().Current()->Find<ff::Progressdata>();
-  pd->Heartfill(4);
-  pd->Lcount();
-  long i = 0;
-  for (auto _ : state) {
-    if (i % 25 == 0) pd->Coinschange(0);
-    if (i % 500 == 499) pd->Lvlincrease();
-    sim.Frames(1);
-    ++i;
-  }
+  Busy(state, [](ff::SimDriver& sim, ff::Progressdata&) { sim.Frames(1); });
 }
 BENCHMARK(BM_ProgressSceneFrame);
 

@@ -46,6 +46,23 @@ class Sim {
   }
   template <class T> T* Get() { return driver_.GetEngine().Current()->Find<T>(); }
   Engine& GetEngine() { return driver_.GetEngine(); }
+
+  // The board as a player reads it: photo q's name, slot N's label, and the
+  // slot among the first `inUse` that carries photo q's name (0 if none).
+  std::string PhotoName(int q) {
+    Object* p = Find("photo " + std::to_string(q));
+    return p && p->image && p->image->sprite ? p->image->sprite->name : "";
+  }
+  std::string LabelText(int slot) {
+    Object* l = Find("label " + std::to_string(slot));
+    return l && l->text ? l->text->text : "";
+  }
+  int RightSlot(int q, int inUse = 6) {
+    std::string name = PhotoName(q);
+    for (int s = 1; s <= inUse; ++s)
+      if (LabelText(s) == name) return s;
+    return 0;
+  }
   PrefStore& Prefs() { return driver_.Prefs(); }
   SimDriver& Driver() { return driver_; }
   void Frames(int n) { driver_.Frames(n); }

@@ -25,11 +25,8 @@ struct Board {
     sim.Run("call GameMenu.Sizedeclare(" + std::to_string(code) + ")\ncall Randomgenerate.Setno(" +
             std::to_string(tier) + ")\nframes 2");
   }
-  std::string Photo(int quarter) {
-    const Image& im = *sim.Find("photo " + std::to_string(quarter))->image;
-    return im.sprite ? im.sprite->name : "";
-  }
-  std::string Label(int slot) { return sim.Find("label " + std::to_string(slot))->text->text; }
+  std::string Photo(int quarter) { return sim.PhotoName(quarter); }
+  std::string Label(int slot) { return sim.LabelText(slot); }
   std::vector<std::string> Photos() { return {Photo(1), Photo(2), Photo(3), Photo(4)}; }
   std::vector<std::string> Labels(int n) {
     std::vector<std::string> l;

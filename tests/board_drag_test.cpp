@@ -41,14 +41,10 @@ struct Finger {
     sim.Run("drag btn " + std::to_string(slot) + " " + std::to_string(at.x) + "," + std::to_string(at.y));
   }
 
-  std::string Photo(int q) {
-    const Image& im = *sim.Find("photo " + std::to_string(q))->image;
-    return im.sprite ? im.sprite->name : "";
-  }
-  std::string Label(int slot) { return sim.Find("label " + std::to_string(slot))->text->text; }
+  std::string Photo(int q) { return sim.PhotoName(q); }
+  std::string Label(int slot) { return sim.LabelText(slot); }
   int Right(int q) {
-    for (int s = 1; s <= nob; ++s)
-      if (Label(s) == Photo(q)) return s;
+    if (int s = sim.RightSlot(q, nob)) return s;
     ADD_FAILURE() << "no option carries " << Photo(q);
     return 1;
   }

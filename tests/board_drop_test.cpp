@@ -30,14 +30,10 @@ struct Player {
             std::to_string(tier) + ")\nframes 2");
     Sounds();
   }
-  std::string Photo(int q) {
-    const Image& im = *sim.Find("photo " + std::to_string(q))->image;
-    return im.sprite ? im.sprite->name : "";
-  }
+  std::string Photo(int q) { return sim.PhotoName(q); }
   Text& Label(int slot) { return *sim.Find("label " + std::to_string(slot))->text; }
   int Right(int q) {
-    for (int s = 1; s <= nob; ++s)
-      if (Label(s).text == Photo(q)) return s;
+    if (int s = sim.RightSlot(q, nob)) return s;
     ADD_FAILURE() << "no option carries " << Photo(q);
     return 1;
   }

@@ -26,14 +26,10 @@ struct Hinted {
     sim.Run("call GameMenu.Sizedeclare(" + std::to_string(code) + ")\ncall Randomgenerate.Setno(" +
             std::to_string(tier) + ")\nframes 60");  // the photos have slid in
   }
-  std::string Photo(int q) {
-    const Image& im = *sim.Find("photo " + std::to_string(q))->image;
-    return im.sprite ? im.sprite->name : "";
-  }
-  std::string Label(int slot) { return sim.Find("label " + std::to_string(slot))->text->text; }
+  std::string Photo(int q) { return sim.PhotoName(q); }
+  std::string Label(int slot) { return sim.LabelText(slot); }
   int Right(int q) {
-    for (int s = 1; s <= nob; ++s)
-      if (Label(s) == Photo(q)) return s;
+    if (int s = sim.RightSlot(q, nob)) return s;
     ADD_FAILURE() << "no option carries " << Photo(q);
     return 1;
   }

@@ -9,12 +9,9 @@ using test::Sim;
 
 // The drag of the option that carries photo `q`'s name onto that photo.
 std::string RightDrag(Sim& sim, int q) {
-  auto objects = sim.Dump()["objects"];
-  std::string name = objects["photo " + std::to_string(q)]["sprite"];
-  for (int i = 1; i <= 6; ++i)
-    if (objects["label " + std::to_string(i)]["text"] == name) return "drag btn " + std::to_string(i) + " photo " + std::to_string(q);
-  ADD_FAILURE() << "no option carries " << name;
-  return "frames 1";
+  int slot = sim.RightSlot(q);
+  EXPECT_NE(slot, 0) << "no option carries " << sim.PhotoName(q);
+  return "drag btn " + std::to_string(slot) + " photo " + std::to_string(q);
 }
 
 // Leaving the board while a right drop's 25 coins are still counting keeps them.
