@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/App.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Inspect.h"
@@ -18,31 +19,28 @@ namespace ff {
 using nlohmann::json;
 
 SimDriver::SimDriver(Options options) : options_(std::move(options)) {
-  content_ = std::make_unique<Content>(
-      Content::Load(options_.content.empty() ? Content::DefaultRoot() : options_.content, options_.pack));
-  prefs_ = options_.prefs.empty() ? std::make_unique<PrefStore>() : std::make_unique<PrefStore>(options_.prefs);
+  AppOptions a;
+  a.content = options_.content;
+  a.pack = options_.pack;
+  a.seed = options_.seed;
+  a.firstScene = options_.firstScene;
+  a.adFill = options_.adFill;
+  a.adLatencyFrames = options_.adLatencyFrames;
+  a.adAutoClose = options_.adAutoClose;
+  a.requirePeers = options_.requirePeers;
+  auto prefs = options_.prefs.empty() ? std::make_unique<PrefStore>() : std::make_unique<PrefStore>(options_.prefs);
+  std::string verdict;
+  app_ = App::Start(a, std::move(prefs), verdict);
+  if (!app_) throw ContentError(verdict);
+  engine_ = &app_->GetEngine();
+  prefs_ = &app_->Prefs();
   system_ = std::make_unique<RecordingSystem>();
-  engine_ = std::make_unique<Engine>(*content_, *prefs_, options_.seed);
   engine_->SetSystem(system_.get());
-  SimAds::Config ads;
-  ads.seed = options_.seed;
-  // content/config/ads.json's "simulated" setting first; flags given win.
-  std::string why;
-  const json& config = content_->Config();
-  if (config.contains("ads") && config["ads"].is_object() && config["ads"].contains("simulated") &&
-      !SimAds::ApplySetting(config["ads"]["simulated"], ads, why))
-    throw ContentError(content_->PathOf("config/ads.json") + ": " + why);
-  if (!options_.adFill.empty() && !SimAds::ParseFill(options_.adFill, ads))
-    throw ContentError("bad ad fill \"" + options_.adFill + "\" (always, never or ratio:R)");
-  if (options_.adLatencyFrames >= 0) ads.latencyFrames = options_.adLatencyFrames;
-  ads.autoCloseSeconds = options_.adAutoClose;
-  engine_->SetAds(std::make_unique<SimAds>(*engine_, ads));
   if (options_.echoLog) engine_->GetLog().echo = [](const std::string& l) { fprintf(stderr, "log: %s\n", l.c_str()); };
 }
 
 SimDriver::~SimDriver() {
-  engine_.reset();
-  if (prefs_) prefs_->Flush();
+  if (engine_) engine_->SetSystem(nullptr);
 }
 
 Engine& SimDriver::GetEngine() {
@@ -51,15 +49,17 @@ Engine& SimDriver::GetEngine() {
 }
 
 void SimDriver::Boot() {
-  if (booted_) return;
-  booted_ = true;
-  engine_->Boot(options_.firstScene);
+  app_->Boot();
+  if (!app_->Fault().empty()) throw ContentError(app_->Fault());
 }
 
 void SimDriver::Frames(int n) {
   Boot();
   for (int i = 0; i < n && !engine_->QuitRequested(); ++i) {
-    engine_->Frame(options_.dt);
+    if (!app_->Frame(options_.dt)) {
+      if (!app_->Fault().empty()) throw ContentError(app_->Fault());
+      break;
+    }
     if (afterFrame) afterFrame();
   }
 }

@@ -1,5 +1,5 @@
-// The desktop game: content, store, engine, simulated ads and the SDL
-// backend wired together, and the one loop that drives a frame at a time.
+// The desktop game: the application core (platform/App.h) with the SDL
+// backend around it, and the one loop that drives a frame at a time.
 #pragma once
 #include <cstdint>
 #include <string>

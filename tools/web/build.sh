@@ -14,6 +14,7 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Debian's emscripten runs its optimiser on Debian's acorn.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
+mkdir -p "$obj"
 if [ ! -f "$obj/CMakeCache.txt" ]; then
   emcmake cmake -S "$root/platform/web" -B "$obj" -DCMAKE_BUILD_TYPE=Release >"$obj.configure.log" 2>&1 ||
     { cat "$obj.configure.log" >&2; exit 1; }
