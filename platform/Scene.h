@@ -30,6 +30,8 @@ class Scene {
   void MarkCheckOnly() { checkOnly_ = true; }
   const std::string& File() const { return file_; }
   Engine& GetEngine() const { return engine_; }
+  // How much taller than its design height the canvas is on this screen.
+  float ExtraHeight() const;
 
   Object* Create(std::string name, Object* parent);
   Object* Find(std::string_view name) const;
