@@ -9,7 +9,9 @@
 #include "platform/Engine.h"
 #include "platform/PrefStore.h"
 #include "platform/Scene.h"
+#ifdef FF_TEST_HOOKS
 #include "platform/web/TestHooks.h"
+#endif
 #include "platform/web/WebJs.h"
 
 namespace ff::web {
@@ -125,6 +127,7 @@ void WebApp::Flush() {
   store_->Sync();
 }
 
+#ifdef FF_TEST_HOOKS
 std::string WebApp::Query(const std::string& what) {
   if (what == "timing") {
     nlohmann::json t = {{"firstFrameMs", firstFrameAt_},
@@ -142,12 +145,16 @@ std::string WebApp::Query(const std::string& what) {
   return web::Query(app_->GetEngine(), what);
 }
 
+#endif
+
 }  // namespace ff::web
 
 // The page's way in. A single game per page.
 namespace {
 std::unique_ptr<ff::web::WebApp> gApp;
+#ifdef FF_TEST_HOOKS
 std::string gReply;
+#endif
 }  // namespace
 
 namespace ff::web {
@@ -168,8 +175,10 @@ EMSCRIPTEN_KEEPALIVE void ff_resize(float w, float h) {
 EMSCRIPTEN_KEEPALIVE void ff_flush() {
   if (gApp) gApp->Flush();
 }
+#ifdef FF_TEST_HOOKS
 EMSCRIPTEN_KEEPALIVE const char* ff_query(const char* what) {
   gReply = gApp ? gApp->Query(what) : "null";
   return gReply.c_str();
 }
+#endif
 }

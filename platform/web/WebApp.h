@@ -42,8 +42,11 @@ class WebApp {
   void Resize(float pixelW, float pixelH);
   // Saves now (the page is going to the background or away).
   void Flush();
-  // The test hook's answers, state and positions, and the frame timings.
+#ifdef FF_TEST_HOOKS
+  // The test hook's answers, state and positions, and the frame timings;
+  // only in the browser tests' variant.
   std::string Query(const std::string& what);
+#endif
 
  private:
   WebApp() = default;
