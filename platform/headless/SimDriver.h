@@ -1,7 +1,7 @@
 // The headless driver behind fourfaces-sim: runs the game with no window at a
-// fixed frame time and plays a script of commands, one per line (docs/sim.md).
-// It presses, drags and releases through the same input dispatch as a
-// player's finger.
+// fixed frame time and plays a script of commands, one per line (docs/sim.md,
+// platform/Script.h). It presses, drags and releases through the same input
+// dispatch as a player's finger.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -10,6 +10,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/Script.h"
 
 namespace ff {
 
@@ -33,6 +35,8 @@ class SimDriver {
     double adAutoClose = 1.0;  // seconds an ad card shows before it closes itself; 0 = until closed
     bool echoLog = false;  // print log lines as they happen
     bool requirePeers = true;  // false only for a scene made to test one controller alone
+    // The board's answers for `answer N` and `wrong N` (the game's board probe).
+    ScriptReader::AnswerFinder answers;
   };
 
   explicit SimDriver(Options options);
@@ -53,13 +57,13 @@ class SimDriver {
 
  private:
   void Boot();
-  bool PointAt(const std::string& target, float& x, float& y, std::string& error);
 
   Options options_;
   std::unique_ptr<RecordingSystem> system_;
   std::unique_ptr<App> app_;
   Engine* engine_ = nullptr;
   PrefStore* prefs_ = nullptr;
+  ScriptReader reader_;
 };
 
 }  // namespace ff

@@ -57,6 +57,8 @@ int RunDesktop(const DesktopOptions& o) {
 
   const bool scripted = !o.script.empty();
   SdlScript script;
+  script.Reader().answers = o.answers;
+  script.Reader().dt = kScriptDt;
   std::string error;
   if (scripted && !script.Load(o.script, error)) {
     std::fprintf(stderr, "fourfaces: %s\n", error.c_str());
