@@ -163,7 +163,7 @@ void DrawList::AddObject(Object& o) {
       fb.w *= fill;
       Rect(fb, c, StyleRadius(b), StyleShadow(o, b, c.a));
     }
-    if (o.tag == "options") {
+    if (im.badges) {
       if (IsGreen(im.color)) AddCue(b, true, alpha);
       else if (IsRed(im.color)) AddCue(b, false, alpha);
     }

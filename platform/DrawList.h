@@ -11,9 +11,9 @@
 //  - plain-colour buttons and panels get rounded corners and a soft shadow;
 //    full-canvas and full-width backdrops stay square;
 //  - an image with a slider shows the slider's value as its fill;
-//  - an option ("options" tag) whose background is green carries a tick badge,
-//    one whose background is red a cross badge, so colour is never the only
-//    cue of a right or wrong drop;
+//  - an image that the scene marks with "badges" (the options) carries a
+//    tick badge while green and a cross badge while red, so colour is never
+//    the only cue of a right or wrong drop;
 //  - particle sparks are a pure function of the effect's time and play count,
 //    so two renders of one state give the same picture;
 //  - the simulated ad service's card and banner and the backend's short

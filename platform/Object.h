@@ -28,6 +28,9 @@ struct Image {
   bool raycast = true;           // catches the pointer
   bool ownMaterial = false;      // draws with a material of its own
   Color material = Color::White();  // colour of that material
+  // Scene data: a green colour carries a tick badge and a red one a cross
+  // badge, so that a judged control never tells right from wrong by colour alone.
+  bool badges = false;
 };
 
 struct Text {

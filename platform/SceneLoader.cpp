@@ -103,6 +103,7 @@ struct Loader {
       }
       im.fill = Num(j.value("fill", json(1.0)), 1);
       im.raycast = j.value("raycast", true);
+      im.badges = j.value("badges", false);
       if (j.contains("material")) {
         im.ownMaterial = true;
         im.material = ParseColor(name, j["material"]);

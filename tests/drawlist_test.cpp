@@ -123,10 +123,11 @@ class DrawListCues : public ::testing::TestWithParam<bool> {};
 TEST_P(DrawListCues, GreenOptionsCarryATickAndRedOnesACross) {
   const bool withArt = GetParam();
   EngineRig rig(json::parse(R"([
-    {"name": "rest", "tag": "options", "pos": [-150, 0], "size": [260, 72], "image": {"color": [1, 1, 1, 1]}},
-    {"name": "right", "tag": "options", "pos": [150, 0], "size": [260, 72], "image": {"color": [0, 1, 0, 1]}},
-    {"name": "wrong", "tag": "options", "pos": [-150, -200], "size": [260, 72], "image": {"color": [1, 0, 0, 1]}},
-    {"name": "not an option", "pos": [150, -200], "size": [260, 72], "image": {"color": [0, 1, 0, 1]}}
+    {"name": "rest", "tag": "options", "pos": [-150, 0], "size": [260, 72], "image": {"color": [1, 1, 1, 1], "badges": true}},
+    {"name": "right", "tag": "options", "pos": [150, 0], "size": [260, 72], "image": {"color": [0, 1, 0, 1], "badges": true}},
+    {"name": "wrong", "tag": "options", "pos": [-150, -200], "size": [260, 72], "image": {"color": [1, 0, 0, 1], "badges": true}},
+    {"name": "not an option", "pos": [150, -200], "size": [260, 72], "image": {"color": [0, 1, 0, 1]}},
+    {"name": "tagged, unmarked", "tag": "options", "pos": [150, 300], "size": [260, 72], "image": {"color": [0, 1, 0, 1]}}
   ])"));
   std::string tickFile = "tick.png", crossFile = "cross.png";
   std::unique_ptr<Content> art;
@@ -191,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(ArtOrStrokes, DrawListCues, ::testing::Bool());
 // must stay on the canvas to be seen.
 TEST(DrawListCuesAtTheEdge, StayOnTheCanvas) {
   EngineRig rig(json::parse(R"J([
-    {"name": "placed", "tag": "options", "pos": [247, 167], "size": [226, 72], "image": {"color": [0, 1, 0, 1]}},
-    {"name": "top", "tag": "options", "pos": [0, 634], "size": [226, 72], "image": {"color": [1, 0, 0, 1]}}
+    {"name": "placed", "tag": "options", "pos": [247, 167], "size": [226, 72], "image": {"color": [0, 1, 0, 1], "badges": true}},
+    {"name": "top", "tag": "options", "pos": [0, 634], "size": [226, 72], "image": {"color": [1, 0, 0, 1], "badges": true}}
   ])J"));
   DrawList l = Draw(rig);
   int marks = 0;
