@@ -8,7 +8,7 @@
 #include "platform/Content.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/SimDriver.h"
-#include "progress/WalletCheck.h"
+#include "platform/headless/WalletCheck.h"
 
 int main(int argc, char** argv) {
   long total = 1000000;   // frames over all seeds

@@ -8,7 +8,6 @@
 #include "platform/Content.h"
 #include "platform/PrefStore.h"
 #include "platform/SceneLoader.h"
-#include "platform/headless/RecordingSystem.h"
 
 namespace ff {
 
@@ -35,6 +34,15 @@ class NoAds : public AdService {
   void Unsubscribe(int) override {}
   void Update(double) override {}
   std::vector<std::string> TakeCalls() override { return {}; }
+};
+
+// Before a front end plugs in its system calls: nothing opens, nothing is
+// shared, and a quit only ends the loop through QuitRequested.
+class NullSystem : public SystemCalls {
+ public:
+  void OpenUrl(const std::string&) override {}
+  void ShareText(const std::string&, const std::string&, const std::string&) override {}
+  void Quit() override {}
 };
 
 // A press that moves farther than this (canvas units) becomes a drag.
@@ -70,7 +78,7 @@ Vec2 Camera::WorldToScreen(Vec3 w) const {
 
 Engine::Engine(const Content& content, PrefStore& prefs, uint64_t seed)
     : content_(content), prefs_(prefs), rng_(seed), ads_(std::make_unique<NoAds>()) {
-  ownSystem_ = std::make_unique<RecordingSystem>();
+  ownSystem_ = std::make_unique<NullSystem>();
   system_ = ownSystem_.get();
   // The canvas heights the layout is made for (content/config/layout.json).
   const nlohmann::json& cfg = content_.Config();

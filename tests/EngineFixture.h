@@ -14,6 +14,7 @@
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/PrefStore.h"
+#include "platform/headless/RecordingSystem.h"
 
 namespace ff::test {
 
@@ -42,6 +43,7 @@ class TempContent {
 // Content, store and engine together, booted into the game scene.
 struct EngineRig {
   explicit EngineRig(const nlohmann::json& game) : files(game), content(files.Load()), engine(content, prefs, 7) {
+    engine.SetSystem(&system);
     engine.Boot(1);
   }
   void Frames(int n, double dt = 1.0 / 60.0) {
@@ -52,6 +54,7 @@ struct EngineRig {
   TempContent files;
   Content content;
   PrefStore prefs;
+  RecordingSystem system;  // what the game asked of the system, for the tests
   Engine engine;
 };
 

@@ -82,14 +82,16 @@ struct LinkRig {
     if (!linksJson.empty()) files.Write("config/links.json", linksJson);
     content = std::make_unique<Content>(files.Load());
     engine = std::make_unique<Engine>(*content, prefs, 1);
+    engine->SetSystem(&system);
     engine->Boot(1);
     engine->Frame(1.0 / 60);
   }
   Firstmenu& Menu() { return *engine->Current()->Find<Firstmenu>(); }
-  const std::vector<std::string>& Calls() { return dynamic_cast<RecordingSystem&>(engine->System()).Calls(); }
+  const std::vector<std::string>& Calls() { return system.Calls(); }
   test::TempContent files;
   std::unique_ptr<Content> content;
   PrefStore prefs;
+  RecordingSystem system;
   std::unique_ptr<Engine> engine;
 };
 

@@ -2,7 +2,7 @@
 
 #include "platform/headless/Monkey.h"
 #include "platform/headless/SimDriver.h"
-#include "progress/WalletCheck.h"
+#include "platform/headless/WalletCheck.h"
 
 namespace ff {
 namespace {

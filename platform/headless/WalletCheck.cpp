@@ -1,4 +1,4 @@
-#include "progress/WalletCheck.h"
+#include "platform/headless/WalletCheck.h"
 
 #include "platform/Engine.h"
 #include "platform/PrefStore.h"
