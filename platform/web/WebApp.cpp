@@ -123,6 +123,11 @@ void WebApp::Pointer(int phase, float x, float y) {
     engine_->PointerDown({x, y});
   } else if (phase == 1) {
     engine_->PointerMove({x, y});
+  } else if (phase == 3) {
+    // The browser took the touch away (pointercancel, the page hidden, the
+    // screen turned): nothing is dropped.
+    pressed_ = false;
+    engine_->PointerCancel();
   } else {
     pressed_ = false;
     engine_->PointerUp({x, y});
