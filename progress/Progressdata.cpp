@@ -64,6 +64,7 @@ void Progressdata::Ops(OpTable& t) {
   t.Add("Heartfill", &Progressdata::Heartfill);
   t.Add("Lcount", &Progressdata::Lcount);
   t.Add("Hintstart", &Progressdata::Hintstart);
+  t.Add("Newrun", &Progressdata::Newrun);
 }
 
 namespace {
@@ -104,7 +105,7 @@ void Progressdata::Start() {
 // countdown, then the balance goes to the store.
 // Leaving the board mid-count must not lose the coins still to count: the
 // store gets the balance the count would have reached.
-void Progressdata::OnDestroy() { GetEngine().Prefs().WriteInt("koins", c + (oc - dc)); }
+void Progressdata::OnDestroy() { GetEngine().Prefs().WriteInt("koins", SaturatingAdd(c, PendingCoins())); }
 
 void Progressdata::Update() {
   CountStep();
@@ -130,7 +131,7 @@ void Progressdata::ShowHints() {
 void Progressdata::Addcoins(int v) {
   int delta = v == 1 ? 100 : v == 2 ? 1000 : v == 3 ? -5000 : 0;
   if (delta == 0) return;
-  c += delta;
+  c = SaturatingAdd(c, delta);
   ShowCoins();
   GetEngine().Prefs().WriteInt("koins", c);
   if (v == 3)
@@ -140,7 +141,7 @@ void Progressdata::Addcoins(int v) {
 void Progressdata::Addhints(int v) {
   int delta = v == 1 ? -1 : v == 2 ? 1 : v == 3 ? 10 : 0;
   if (delta == 0) return;
-  hnt += delta;
+  hnt = SaturatingAdd(hnt, delta);
   ShowHints();
   GetEngine().Prefs().WriteInt("hint", hnt);
 }
@@ -151,8 +152,8 @@ void Progressdata::Addhints(int v) {
 // frame, and the balance ends at the start plus every award, whatever the
 // overlap.
 void Progressdata::Award(int amount) {
-  sc += amount;
-  oc += amount;
+  sc = SaturatingAdd(sc, amount);
+  oc = SaturatingAdd(oc, amount);
   canim = oc > dc;
   banim = oc < dc;
   if (!canim && !banim) oc = dc = 0;
@@ -161,7 +162,7 @@ void Progressdata::Award(int amount) {
 void Progressdata::CountStep() {
   if (!canim && !banim) return;
   int step = canim ? 1 : -1;
-  c += step;
+  c = SaturatingAdd(c, step);
   dc += step;
   ShowCoins();
   if (dc == oc) {
@@ -184,7 +185,7 @@ void Progressdata::Keypass() {
 }
 
 void Progressdata::Lvlincrease() {
-  l += 1;
+  l = SaturatingAdd(l, 1);
   if (l <= 100) {
     Award(100);
     ShowCoins();
@@ -328,6 +329,25 @@ void Progressdata::Hintstart() {
   if (!rg || !rg->HasHintTarget()) return;
   Addhints(1);
   rg->Showhint();
+}
+
+// The balance carries over; the level count, the run's result and the hearts
+// or the clock start again. The run starts from the balance the coin count is
+// heading for, so its ledger stays whole.
+void Progressdata::Newrun() {
+  if (failed) failed->SetShown(false);
+  if (winning) winning->SetShown(false);
+  l = 1;
+  sc = 0;
+  kains = SaturatingAdd(c, PendingCoins());
+  hf = true;
+  tanim = false;
+  if (hearfill) hearfill->fill = 1;
+  letcount = h == 4;
+  if (letcount) {
+    ResetCountdown();
+    if (handle) handle->SetShown(true);
+  }
 }
 
 }  // namespace ff
