@@ -69,7 +69,7 @@ void Dragone::OnDrag() {
   Object& o = GetObject();
   Vec3 s = o.WorldScale();
   float reachX = std::max(0.0f, Camera::kCanvasW * 0.5f - o.size.x * std::fabs(s.x) * 0.5f);
-  float reachY = std::max(0.0f, Camera::kCanvasH * 0.5f - o.size.y * std::fabs(s.y) * 0.5f);
+  float reachY = std::max(0.0f, GetEngine().camera.CanvasH() * 0.5f - o.size.y * std::fabs(s.y) * 0.5f);
   o.SetWorldPosition({std::clamp(p.x, -reachX, reachX), std::clamp(p.y, -reachY, reachY), 0});
 }
 

@@ -242,7 +242,9 @@ void Dropone::Tapoption(int slot) {
   }
   CancelTap();
   tapped_ = slot;
-  Optnum(slot);
+  // Chosen, not taken in hand: a wrong name tapped while it still lies where
+  // it was let go goes home at its time all the same.
+  opt = slot;
   if (auto* z = GetScene().Find<Droptwo>()) z->Ovalues(slot);
   if (auto* z = GetScene().Find<Dropthree>()) z->Ovalues(slot);
   if (Object* o = options[At(slot - 1)]; o && o->canvasGroup) o->canvasGroup->alpha = kTappedAlpha;

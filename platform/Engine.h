@@ -89,6 +89,8 @@ class Engine {
   // lay over no drop target, or the drag was cancelled), and whether it was
   // cancelled rather than released.
   Object* DropTarget() const { return dropTarget_; }
+  // The object a drag under way moves, or null.
+  Object* Dragged() const { return dragging_ ? dragTarget_ : nullptr; }
   bool DragCancelled() const { return cancelling_; }
   // Ends a press or drag at once, as a cancel from the platform does; the
   // second form only when the press is on something draggable.

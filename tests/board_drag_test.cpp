@@ -184,10 +184,10 @@ TEST(BoardReturnZones, AReturnKeepsTheColour) {
 // ---- releases where no drop zone is, and cancelled touches ------------------
 
 // The option stays wholly on the canvas while the finger is off it.
-void ExpectOnCanvas(Object& o) {
+void ExpectOnCanvas(Object& o, const Camera& camera) {
   Rect r = o.WorldRect();
   EXPECT_LE(std::fabs(r.cx) + r.w / 2, Camera::kCanvasW / 2 + 0.01f) << "the option left the canvas at x " << r.cx;
-  EXPECT_LE(std::fabs(r.cy) + r.h / 2, Camera::kCanvasH / 2 + 0.01f) << "the option left the canvas at y " << r.cy;
+  EXPECT_LE(std::fabs(r.cy) + r.h / 2, camera.CanvasH() / 2 + 0.01f) << "the option left the canvas at y " << r.cy;
 }
 
 struct OffCase {
@@ -207,7 +207,7 @@ TEST_P(BoardOffCanvas, AReleaseThereSendsTheNameHomeFree) {
   int slot = f.Right(1);
   f.Dump();
   f.HoldAtScreen(slot, oc.screen);
-  ExpectOnCanvas(f.Btn(slot));
+  ExpectOnCanvas(f.Btn(slot), f.sim.GetEngine().camera);
   f.sim.GetEngine().PointerUp(oc.screen);
   f.sim.Frames(1);
   json d = f.Dump();
@@ -228,6 +228,19 @@ INSTANTIATE_TEST_SUITE_P(Board, BoardOffCanvas,
                                            OffCase{"below_the_window", {720, 1500}},
                                            OffCase{"above_and_left_of_the_window", {-300, -400}}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// The driver's own drags, to canvas points off the canvas and so outside its
+// window: the names come home free.
+TEST(BoardOffCanvas, TheDriversDragsOutOfTheWindowComeHome) {
+  Finger f(17);
+  f.Play(240, 2);
+  f.sim.Run("drag btn 1 -700,0\ndrag btn 2 0,-900\ndrag btn 5 500,700\nframes 40");
+  json d = f.Dump();
+  for (int s : {1, 2, 5}) EXPECT_EQ(f.Btn(s).localPosition, kHome[s - 1]) << "slot " << s;
+  EXPECT_FALSE(Finger::Has(d["sounds"], "error"));
+  EXPECT_EQ(f.Field("Progressdata", "c"), 0);
+  EXPECT_FLOAT_EQ(f.sim.Find("heart bar")->image->fill, 1);
+}
 
 struct CancelCase {
   const char* what;
@@ -413,6 +426,23 @@ TEST(BoardTap, TheLastPickedOptionIsTheOneJudged) {
   EXPECT_EQ(f.Btn(right).localPosition, kTarget[2]);
   EXPECT_EQ(f.Btn(other).localPosition, kHome[other - 1]);
   EXPECT_EQ(f.Bg(other), Color::White());
+}
+
+// A wrong name chosen by a tap while it still lies red where it was judged
+// goes home at its 0.3 s all the same, and stays the chosen one.
+TEST(BoardTap, AWrongNameTappedBeforeItsReturnStillGoesHome) {
+  Finger f(9);
+  f.Play(121, 1);
+  int slot = f.Wrong(1);
+  f.TapOption(slot);
+  f.Tap({0, 268});  // between the photos
+  ASSERT_EQ(f.Bg(slot), Color::Red());
+  f.Tap({0, 268});  // the red name lies there: the tap chooses it again
+  f.sim.Frames(40);
+  EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]) << "the name was stranded on the board";
+  EXPECT_FLOAT_EQ(f.Group(slot).alpha, 0.6f);
+  f.Tap(kQuarter[0]);
+  EXPECT_EQ(f.Bg(slot), Color::Red()) << "the chosen name was not judged";
 }
 
 // Dragging takes over from a pending tap: the tapped option is let go.
