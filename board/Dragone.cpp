@@ -14,7 +14,7 @@
 
 namespace ff {
 
-FF_CONTROLLER(Dragone)
+FF_CONTROLLER_NEEDS(Dragone, "Audiomanager", "Dropone", "Droptwo", "Dropthree", "Dropfour")
 
 void Dragone::Fields(FieldVisitor& v) {
   v.Ref("cg", cg);
