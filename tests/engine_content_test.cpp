@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"wrong type", R"J([{"name": "m", "controllers": [{"class": "GameMenu", "fields": {"size": "big"}}]}])J",
                  "has the wrong type"},
         BadScene{"colour with a non-hex digit", R"J([{"name": "a", "image": {"color": "#ff00p0"}}])J", "bad colour"},
-        BadScene{"text for a number", R"J([{"name": "a", "pos": ["left", 2]}])J", "type must be number"},
-        BadScene{"text for a size", R"J([{"name": "a", "text": {"size": "big"}}])J", "type must be number"}));
+        BadScene{"text for a number", R"J([{"name": "a", "pos": ["left", 2]}])J", "object 'a': a vector holds \"left\", not a number"},
+        BadScene{"text for a size", R"J([{"name": "a", "text": {"size": "big"}}])J", "object 'a': \"size\" must be a number from 1 to 400, not \"big\""}));
 
 // A pack folder written by the test: `male` and `female` names, image files
 // made from a real picture of the sample cast unless told otherwise.
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Content, PackErrors,
                          ::testing::Values(BadPack{120, 119, "", false, "male pool has 120 pictures; category 121 needs 121"},
                                            BadPack{121, 118, "", false, "female pool has 118 pictures; category 119 needs 119"},
                                            BadPack{121, 119, "male 7", false, "two pictures are named \"male 7\""},
-                                           BadPack{121, 119, "", true, "is missing or not a PNG/JPEG"}));
+                                           BadPack{121, 119, "", true, "female3.png is not a PNG or JPEG picture"}));
 
 TEST(Content, AGoodPackGivesThreePoolsWithBothInOrder) {
   Pack p;
