@@ -26,9 +26,10 @@ export function findChromium() {
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
 // A browser with a fresh profile and the build served on loopback.
-export async function open({ initScript, mounts } = {}) {
+// `root` serves another folder at / (the game then sits under a mount).
+export async function open({ initScript, mounts, root = webRoot } = {}) {
   if (!existsSync(join(webRoot, 'index.html'))) throw new Error(`no web build in ${webRoot} (make web-build)`);
-  const { server, url } = await serve({ root: webRoot, mounts });
+  const { server, url } = await serve({ root, mounts });
   const profile = mkdtempSync(join(tmpdir(), 'fourfaces-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
@@ -47,7 +48,7 @@ export async function open({ initScript, mounts } = {}) {
     server.close();
     rmSync(profile, { recursive: true, force: true });
   };
-  return { page, cdp, url, close, problems };
+  return { page, cdp, url, close, problems, server };
 }
 
 export function nextFrame(page, n = 1) {
