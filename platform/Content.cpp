@@ -81,9 +81,14 @@ bool Escapes(const std::string& rel) {
 std::string PictureProblem(const std::string& path) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return "is missing";
+  // A PNG's size is in its first 33 bytes and most JPEGs' within a few
+  // kilobytes; only a JPEG with long metadata needs more of its start.
   std::string problem;
-  std::vector<uint8_t> head = ReadHead(path, kLargestPicture, kPictureHeadBytes, problem);
-  return problem.empty() ? ReadPictureHeader(head).problem : problem;
+  std::vector<uint8_t> head = ReadHead(path, kLargestPicture, 4096, problem);
+  if (!problem.empty()) return problem;
+  PictureInfo info = ReadPictureHeader(head);
+  if (info.w == 0 && head.size() == 4096) info = ReadPictureHeader(ReadBytes(path, kPictureHeadBytes));
+  return info.problem;
 }
 
 std::string ClipProblem(const std::string& path) {

@@ -51,17 +51,18 @@ PictureInfo Png(const std::vector<uint8_t>& b) {
 
 // Walks the segments up to the frame header, which holds the size.
 PictureInfo Jpeg(const std::vector<uint8_t>& b) {
+  const PictureInfo beyond{0, 0, "is a JPEG whose frame header is not within its first bytes"};
   size_t i = 2;
   for (;;) {
-    if (i >= b.size()) return {0, 0, "is a JPEG whose frame header is not within its first bytes"};
+    if (i >= b.size()) return beyond;
     if (b[i] != 0xff) return {0, 0, "is a JPEG with a damaged header"};
     while (i < b.size() && b[i] == 0xff) ++i;
-    if (i >= b.size()) return {0, 0, "is a JPEG whose frame header is not within its first bytes"};
+    if (i >= b.size()) return beyond;
     uint8_t m = b[i++];
     if ((m >= 0xd0 && m <= 0xd7) || m == 0x01) continue;  // markers without a length
     if (m == 0xd9 || m == 0xda || m == 0xd8 || m == 0x00)
       return {0, 0, "is a JPEG without a frame header"};
-    if (i + 2 > b.size()) return {0, 0, "is a JPEG whose frame header is not within its first bytes"};
+    if (i + 2 > b.size()) return beyond;
     uint32_t len = Big(b, i, 2);
     if (len < 2) return {0, 0, "is a JPEG with a damaged header"};
     bool frame = m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc;

@@ -94,8 +94,11 @@
   }
 
   // The canvas draws with the shipped font as soon as it has arrived.
+  // A font the browser cannot use is said once; the canvas then draws with
+  // the browser's own.
   if (document.fonts) ['400 20px Quicksand', '700 20px Quicksand'].forEach(function (f) {
-    document.fonts.load(f).catch(function () {});
+    var broken = function () { FF.log('content/fonts: the font for "' + f + '" cannot be used; drawing with another'); };
+    document.fonts.load(f).then(function (faces) { if (!faces.length) broken(); }, broken);
   });
 
   var started = performance.now();
