@@ -236,7 +236,7 @@ void Content::LoadPools(const std::string& file) {
         fail(where + ": needs \"name\" and \"image\" texts");
       std::string name = e["name"], image = e["image"];
       if (name.empty()) fail(where + ": empty name");
-      if (std::string why = TextProblem(name); !why.empty()) fail(where + ": the name is " + why);
+      if (std::string why = TextProblem(name); !why.empty()) fail(where + ": the name: " + why);
       if (std::any_of(name.begin(), name.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
         fail(where + ": the name has a control character");
       if (!names.insert(name).second) fail(where + ": two pictures are named \"" + name + "\"");
@@ -378,7 +378,7 @@ void CheckLinks(const std::string& file, const json& links) {
   for (auto& [key, v] : links.items()) {
     if (!v.is_string()) throw ContentError(file + ": \"" + key + "\" must be a text, not " + v.dump());
     if (std::string why = TextProblem(v.get<std::string>()); !why.empty())
-      throw ContentError(file + ": \"" + key + "\" is " + why);
+      throw ContentError(file + ": \"" + key + "\": " + why);
   }
   for (const char* page : {"store", "social", "messages", "website", "videos", "privacy"}) {
     if (!links.contains(page)) continue;

@@ -91,11 +91,10 @@ struct Loader {
       if (a == "top") return 1;
       if (a == "bottom") return -1;
       if (a == "centre" || a == "center") return 0;
-    } else if (j.is_number()) {
-      float v = j.get<float>();
-      if (v >= -1 && v <= 1) return v;
+    } else if (auto v = FloatOf(j); v && *v >= -1 && *v <= 1) {
+      return *v;
     }
-    Fail(obj, "bad anchor " + j.dump() + " (use \"top\", \"bottom\", \"centre\" or a number from -1 to 1)");
+    Fail(obj, "bad anchor " + Short(j) + " (use \"top\", \"bottom\", \"centre\" or a number from -1 to 1)");
   }
 
   Vec3 ParseVec(const std::string& obj, const json& j, float z = 0) const {
@@ -137,9 +136,9 @@ struct Loader {
     }
     if (node.contains("image")) {
       const json& j = node["image"];
+      if (!j.is_object()) Fail(name, "\"image\" must be an object");
       Image im;
       if (j.contains("color")) im.color = ParseColor(name, j["color"]);
-      if (!j.is_object()) Fail(name, "\"image\" must be an object");
       if (j.contains("sprite")) {
         std::string sp = Words(name, j, "sprite", "");
         im.sprite = content.Art(sp);
@@ -158,7 +157,7 @@ struct Loader {
       if (!j.is_object()) Fail(name, "\"text\" must be an object");
       Text t;
       t.text = Words(name, j, "text", "");
-      if (std::string why = TextProblem(t.text); !why.empty()) Fail(name, "the text is " + why);
+      if (std::string why = TextProblem(t.text); !why.empty()) Fail(name, "the text: " + why);
       if (j.contains("color")) t.color = ParseColor(name, j["color"]);
       t.size = Number(name, j, "size", 28, 1, kLargestTextSize);
       t.bold = Flag(name, j, "bold", false);
@@ -353,7 +352,7 @@ struct Loader {
     }
     // Texts a controller puts on screen are checked like every label.
     std::string Shown(const char* n, std::string t) {
-      if (std::string why = TextProblem(t); !why.empty()) Fail(n, "is " + why);
+      if (std::string why = TextProblem(t); !why.empty()) Fail(n, "holds a text that cannot be shown: " + why);
       return t;
     }
     static std::string Short(const json& j) { return Loader::Short(j); }
