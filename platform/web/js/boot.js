@@ -83,7 +83,7 @@
 
   function packFiles(manifest) {
     var list = [];
-    ['male', 'female'].forEach(function (pool) {
+    ['male', 'female', 'everyone'].forEach(function (pool) {
       (manifest[pool] || []).forEach(function (e) {
         if (e && typeof e.image === 'string' && e.image.indexOf('..') < 0 && inPack(e.image)) list.push(e.image);
       });
@@ -93,9 +93,8 @@
     }));
   }
 
-  // The canvas draws with the shipped font as soon as it has arrived.
-  // A font the browser cannot use is said once; the canvas then draws with
-  // the browser's own.
+  // The canvas draws with the shipped font as soon as it has arrived; a font
+  // the browser cannot use is said once, and the canvas draws with another.
   if (document.fonts) ['400 20px Quicksand', '700 20px Quicksand'].forEach(function (f) {
     var broken = function () { FF.log('content/fonts: the font for "' + f + '" cannot be used; drawing with another'); };
     document.fonts.load(f).then(function (faces) { if (!faces.length) broken(); }, broken);
