@@ -7,6 +7,10 @@
 #include <set>
 #include <sstream>
 
+#include "platform/ContentValues.h"
+#include "platform/MediaCheck.h"
+#include "platform/SimAds.h"
+
 namespace ff {
 
 namespace fs = std::filesystem;
@@ -18,35 +22,131 @@ namespace {
 // of "everyone"; smaller groups by themselves are simply not offered.
 constexpr size_t kFacesNeeded = 6;
 
+// Nothing in content comes near these; they bound what a damaged or hostile
+// file can make the loader read or build.
+constexpr uintmax_t kLargestJson = 32u << 20;  // a manifest of many thousand pictures
+constexpr uintmax_t kLargestText = 1u << 20;
+constexpr uintmax_t kLargestPicture = 32u << 20;
+constexpr uintmax_t kLargestSound = 64u << 20;
+constexpr uintmax_t kLargestFont = 32u << 20;
+constexpr int kDeepestJson = 64;
+constexpr size_t kLongestJsonText = 4096;
+constexpr size_t kSoundHeadBytes = 4096;
+
 const char* kSceneFiles[] = {"scenes/splash.json", "scenes/game.json"};
 
-bool LooksLikeImage(const std::string& path) {
+// A regular file (a link to one is fine) of at most `limit` bytes; anything
+// else, a FIFO or a device above all, would block or never end. The problem,
+// or empty with `size` set.
+std::string FileProblem(const std::string& path, uintmax_t limit, uintmax_t& size) {
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) return "cannot be read (missing)";
+  if (!fs::is_regular_file(st)) return "is not a regular file";
+  size = fs::file_size(path, ec);
+  if (ec) return "cannot be read (" + ec.message() + ")";
+  if (size > limit) return "is " + std::to_string(size) + " bytes; at most " + std::to_string(limit) + " are read";
+  return "";
+}
+
+uintmax_t CheckedSize(const std::string& path, uintmax_t limit) {
+  uintmax_t size = 0;
+  if (std::string why = FileProblem(path, limit, size); !why.empty()) throw ContentError(path + ": " + why);
+  return size;
+}
+
+// At most `limit` bytes from the start of the file.
+std::vector<uint8_t> ReadBytes(const std::string& path, size_t limit) {
   std::ifstream in(path, std::ios::binary);
-  unsigned char sig[8] = {};
-  in.read(reinterpret_cast<char*>(sig), 8);
-  if (in.gcount() < 8) return false;
-  static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-  bool isPng = std::equal(sig, sig + 8, png);
-  bool isJpeg = sig[0] == 0xff && sig[1] == 0xd8 && sig[2] == 0xff;
-  return isPng || isJpeg;
+  if (!in) throw ContentError(path + ": cannot be read");
+  std::vector<uint8_t> bytes(limit);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+// The start of a file, or empty with `problem` set.
+std::vector<uint8_t> ReadHead(const std::string& path, uintmax_t largest, size_t head, std::string& problem) {
+  uintmax_t size = 0;
+  problem = FileProblem(path, largest, size);
+  return problem.empty() ? ReadBytes(path, head) : std::vector<uint8_t>();
+}
+
+// A file path named inside content stays inside its folder.
+bool Escapes(const std::string& rel) {
+  return rel.empty() || rel.find("..") != std::string::npos || fs::path(rel).is_absolute() || rel[0] == '/' ||
+         rel.find('\\') != std::string::npos;
+}
+
+std::string PictureProblem(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return "is missing";
+  // A PNG's size is in its first 33 bytes and most JPEGs' within a few
+  // kilobytes; only a JPEG with long metadata needs more of its start.
+  std::string problem;
+  std::vector<uint8_t> head = ReadHead(path, kLargestPicture, 4096, problem);
+  if (!problem.empty()) return problem;
+  PictureInfo info = ReadPictureHeader(head);
+  if (info.w == 0 && head.size() == 4096) info = ReadPictureHeader(ReadBytes(path, kPictureHeadBytes));
+  return info.problem;
+}
+
+std::string ClipProblem(const std::string& path) {
+  std::string problem;
+  std::vector<uint8_t> head = ReadHead(path, kLargestSound, kSoundHeadBytes, problem);
+  return problem.empty() ? SoundProblem(head) : problem;
+}
+
+// The value of `key` when it fits, else a ContentError naming the field.
+float FloatIn(const std::string& file, const std::string& where, const json& obj, const char* key, float def,
+              float lo, float hi) {
+  if (!obj.is_object() || !obj.contains(key)) return def;
+  auto v = FloatOf(obj[key]);
+  if (!v || *v < lo || *v > hi) {
+    char range[64];
+    std::snprintf(range, sizeof range, "%g to %g", lo, hi);
+    throw ContentError(file + ": " + where + "\"" + key + "\" must be a number from " + range + ", not " +
+                       obj[key].dump());
+  }
+  return *v;
+}
+
+bool BoolIn(const std::string& file, const std::string& where, const json& obj, const char* key, bool def) {
+  if (!obj.is_object() || !obj.contains(key)) return def;
+  if (!obj[key].is_boolean()) throw ContentError(file + ": " + where + "\"" + key + "\" must be true or false");
+  return obj[key].get<bool>();
 }
 
 }  // namespace
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(path + ": cannot be read");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+std::string ReadFile(const std::string& path) { return ReadFile(path, kLargestJson); }
+
+std::string ReadFile(const std::string& path, uintmax_t limit) {
+  uintmax_t size = CheckedSize(path, limit);
+  std::vector<uint8_t> bytes = ReadBytes(path, static_cast<size_t>(size));
+  return std::string(bytes.begin(), bytes.end());
 }
 
 json ReadJson(const std::string& path) {
-  std::string text = ReadFile(path);
+  std::string text = ReadFile(path, kLargestJson);
+  // The key last read names the field when a number does not fit.
+  std::string key;
+  auto check = [&](int depth, json::parse_event_t event, json& parsed) {
+    if (depth > kDeepestJson) throw ContentError(path + ": nests deeper than " + std::to_string(kDeepestJson) + " levels");
+    if (event == json::parse_event_t::key) key = parsed.get<std::string>();
+    if ((event == json::parse_event_t::key || event == json::parse_event_t::value) && parsed.is_string() &&
+        parsed.get_ref<const std::string&>().size() > kLongestJsonText)
+      throw ContentError(path + ": a text " + (key.empty() ? "" : "in \"" + key + "\" ") + "is longer than " +
+                         std::to_string(kLongestJsonText) + " bytes");
+    return true;
+  };
   try {
-    return json::parse(text);
+    return json::parse(text, check);
   } catch (const json::parse_error& e) {
     throw ContentError(path + ": not valid JSON (" + e.what() + ")");
+  } catch (const json::exception& e) {
+    // A number too large for any field, 1e400 say.
+    throw ContentError(path + ": a number " + (key.empty() ? "" : "in \"" + key + "\" ") + "does not fit (" + e.what() + ")");
   }
 }
 
@@ -86,6 +186,7 @@ Content Content::Load(const std::string& root, const std::string& pack) {
   guarded(c.PathOf("sounds/sounds.json"), [&] { c.LoadSounds(); });
   guarded(c.PathOf("animations/animations.json"), [&] { c.LoadAnimations(); });
   c.LoadTexts();
+  c.LoadFonts();
   guarded(c.PathOf("config"), [&] { c.LoadConfig(); });
   return c;
 }
@@ -102,7 +203,7 @@ json Content::ExpandIncludes(const std::string& file, int depth) const {
     if (node.is_object() && node.contains("include")) {
       if (!node["include"].is_string()) throw ContentError(file + ": \"include\" names a file");
       std::string rel = node["include"];
-      if (rel.find("..") != std::string::npos) throw ContentError(file + ": include \"" + rel + "\" leaves the content folder");
+      if (Escapes(rel)) throw ContentError(file + ": include \"" + rel + "\" leaves the content folder");
       json sub = ExpandIncludes(PathOf(rel), depth + 1);
       for (json& n : sub["objects"]) out.push_back(std::move(n));
     } else {
@@ -119,15 +220,16 @@ void Content::LoadPools(const std::string& file) {
   poolDir_ = fs::path(file).parent_path().string();
   auto fail = [&](const std::string& what) { throw ContentError(file + ": " + what); };
   if (!m.is_object() || m.value("format", "") != "fourfaces-pack") fail("not a Four Faces pack manifest (\"format\" must be \"fourfaces-pack\")");
-  if (m.value("version", 0) != 1) fail("unsupported pack version");
+  if (!m.contains("version") || IntOf(m["version"]) != 1) fail("unsupported pack version");
   if (m.contains("quarter")) {
-    quarterW_ = m["quarter"].value("w", quarterW_);
-    quarterH_ = m["quarter"].value("h", quarterH_);
+    quarterW_ = FloatIn(file, "quarter: ", m["quarter"], "w", quarterW_, 1, kLargestPictureSide);
+    quarterH_ = FloatIn(file, "quarter: ", m["quarter"], "h", quarterH_, 1, kLargestPictureSide);
   }
   for (auto [key, into] : {std::pair{"name", &packName_}, std::pair{"title", &packTitle_}}) {
     if (!m.contains(key)) continue;
     if (!m[key].is_string()) fail(std::string("\"") + key + "\" must be a text");
     *into = m[key].get<std::string>();
+    if (std::string why = TextProblem(*into); !why.empty()) fail(std::string("\"") + key + "\": " + why);
   }
   // A pack is split into men and women, or is one group of everyone.
   bool split = m.contains("male") || m.contains("female");
@@ -144,11 +246,13 @@ void Content::LoadPools(const std::string& file) {
         fail(where + ": needs \"name\" and \"image\" texts");
       std::string name = e["name"], image = e["image"];
       if (name.empty()) fail(where + ": empty name");
+      if (std::string why = TextProblem(name); !why.empty()) fail(where + ": the name: " + why);
+      if (std::any_of(name.begin(), name.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+        fail(where + ": the name has a control character");
       if (!names.insert(name).second) fail(where + ": two pictures are named \"" + name + "\"");
       std::string path = (fs::path(poolDir_) / image).string();
-      if (image.find("..") != std::string::npos || fs::path(image).is_absolute())
-        fail(where + ": image path \"" + image + "\" leaves the pack folder");
-      if (!LooksLikeImage(path)) fail(where + " (\"" + name + "\"): picture " + path + " is missing or not a PNG/JPEG");
+      if (Escapes(image)) fail(where + ": image path \"" + image + "\" leaves the pack folder");
+      if (std::string why = PictureProblem(path); !why.empty()) fail(where + " (\"" + name + "\"): picture " + path + " " + why);
       sprites_.push_back({name, path});
       list.push_back(&sprites_.back());
     }
@@ -178,8 +282,10 @@ void Content::LoadArt() {
   if (!a.is_object()) throw ContentError(file + ": must map sprite names to files");
   for (auto& [name, rel] : a.items()) {
     if (!rel.is_string()) throw ContentError(file + ": sprite \"" + name + "\" needs a file name");
+    if (Escapes(rel.get<std::string>())) throw ContentError(file + ": sprite \"" + name + "\": the file leaves the art folder");
     std::string path = PathOf("art/" + rel.get<std::string>());
-    if (!LooksLikeImage(path)) throw ContentError(file + ": sprite \"" + name + "\": " + path + " is missing or not a PNG/JPEG");
+    if (std::string why = PictureProblem(path); !why.empty())
+      throw ContentError(file + ": sprite \"" + name + "\": " + path + " " + why);
     sprites_.push_back({name, path});
     art_[name] = &sprites_.back();
   }
@@ -192,16 +298,26 @@ void Content::LoadSounds() {
   json t = ReadJson(file);
   if (!t.is_array()) throw ContentError(file + ": must be a list of sounds");
   auto& table = soundTables_[rel];
+  std::set<std::string> names;
   for (const json& e : t) {
-    if (!e.is_object() || !e.contains("name") || !e.contains("clip"))
-      throw ContentError(file + ": every sound needs \"name\" and \"clip\"");
+    if (!e.is_object() || !e.contains("name") || !e.contains("clip") || !e["name"].is_string() || !e["clip"].is_string())
+      throw ContentError(file + ": every sound needs \"name\" and \"clip\" texts");
     Sound s;
     s.name = e["name"];
-    s.clip = PathOf("sounds/" + e["clip"].get<std::string>());
-    s.volume = e.value("volume", 1.0f);
-    s.pitch = e.value("pitch", 1.0f);
-    s.loop = e.value("loop", false);
-    if (!fs::exists(s.clip)) throw ContentError(file + ": sound \"" + s.name + "\": clip " + s.clip + " is missing");
+    std::string where = "sound \"" + s.name + "\": ";
+    // The registry plays a sound by its name: a second one of that name
+    // could never be heard.
+    if (!names.insert(s.name).second) throw ContentError(file + ": two sounds are named \"" + s.name + "\"");
+    std::string clip = e["clip"];
+    if (Escapes(clip)) throw ContentError(file + ": " + where + "clip \"" + clip + "\" leaves the sounds folder");
+    s.clip = PathOf("sounds/" + clip);
+    s.volume = FloatIn(file, where, e, "volume", 1.0f, 0, 1);
+    s.pitch = FloatIn(file, where, e, "pitch", 1.0f, 0.1f, 4);
+    s.loop = BoolIn(file, where, e, "loop", false);
+    std::error_code ec;
+    if (!fs::exists(s.clip, ec)) throw ContentError(file + ": " + where + "clip " + s.clip + " is missing");
+    if (std::string why = ClipProblem(s.clip); !why.empty())
+      throw ContentError(file + ": " + where + "clip " + s.clip + " " + why);
     table.push_back(std::move(s));
   }
 }
@@ -210,13 +326,18 @@ void Content::LoadAnimations() {
   std::string file = PathOf("animations/animations.json");
   if (!fs::exists(file)) return;
   json a = ReadJson(file);
+  auto number = [&](const std::string& state, const json& j) {
+    auto v = FloatOf(j);
+    if (!v) throw ContentError(file + ": state \"" + state + "\": " + j.dump() + " is not a number that fits");
+    return *v;
+  };
   for (auto& [setName, set] : a.items()) {
     AnimationSet as;
     as.name = setName;
     if (!set.is_object() || !set.contains("states")) throw ContentError(file + ": set \"" + setName + "\" has no states");
     for (auto& [stateName, st] : set["states"].items()) {
       AnimationState state;
-      state.duration = st.value("duration", 0.0f);
+      state.duration = FloatIn(file, "state \"" + stateName + "\": ", st, "duration", 0.0f, 0, kLargestContentNumber);
       for (const json& tr : st.value("tracks", json::array())) {
         AnimationTrack track;
         track.object = tr.value("object", "");
@@ -228,8 +349,8 @@ void Content::LoadAnimations() {
         else throw ContentError(file + ": state \"" + stateName + "\": unknown track property \"" + prop + "\"");
         for (const json& k : tr.value("keys", json::array())) {
           if (!k.is_array() || k.size() < 2) throw ContentError(file + ": state \"" + stateName + "\": a key is [time, values...]");
-          AnimationTrack::Key key{k[0].get<float>(), {0, 0, 0, 1}};
-          for (size_t j = 1; j < k.size() && j <= 4; ++j) key.v[j - 1] = k[j].get<float>();
+          AnimationTrack::Key key{number(stateName, k[0]), {0, 0, 0, 1}};
+          for (size_t j = 1; j < k.size() && j <= 4; ++j) key.v[j - 1] = number(stateName, k[j]);
           track.keys.push_back(key);
         }
         state.tracks.push_back(std::move(track));
@@ -246,16 +367,80 @@ void Content::LoadTexts() {
   for (const auto& e : fs::directory_iterator(dir)) {
     if (e.path().extension() != ".txt") continue;
     std::string rel = "texts/" + e.path().filename().string();
-    texts_[rel] = {rel, ReadFile(e.path().string())};
+    std::string text = ReadFile(e.path().string(), kLargestText);
+    if (std::string why = TextProblem(text); !why.empty()) throw ContentError(e.path().string() + ": " + why);
+    texts_[rel] = {rel, std::move(text)};
   }
 }
+
+// The fonts the front ends draw with; the headless driver draws nothing but
+// refuses a broken one all the same, so every front end starts or stops alike.
+void Content::LoadFonts() {
+  fs::path dir = fs::path(root_) / "fonts";
+  if (!fs::is_directory(dir)) return;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string ext = e.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    if (ext != ".ttf" && ext != ".otf" && ext != ".ttc") continue;
+    std::string path = e.path().string();
+    std::string bytes = ReadFile(path, kLargestFont);
+    if (std::string why = FontProblem(std::vector<uint8_t>(bytes.begin(), bytes.end())); !why.empty())
+      throw ContentError(path + ": " + why);
+  }
+}
+
+namespace {
+
+// links.json: the outside addresses and share texts, all texts.
+void CheckLinks(const std::string& file, const json& links) {
+  if (!links.is_object()) throw ContentError(file + ": must map names to texts");
+  for (auto& [key, v] : links.items()) {
+    if (!v.is_string()) throw ContentError(file + ": \"" + key + "\" must be a text, not " + v.dump());
+    if (std::string why = TextProblem(v.get<std::string>()); !why.empty())
+      throw ContentError(file + ": \"" + key + "\": " + why);
+  }
+  for (const char* page : {"store", "social", "messages", "website", "videos", "privacy"}) {
+    if (!links.contains(page)) continue;
+    const std::string& url = links[page].get_ref<const std::string&>();
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
+      throw ContentError(file + ": \"" + page + "\" must be an http:// or https:// address");
+  }
+}
+
+// ads.json: placement identifiers by name, and the simulated service.
+void CheckAds(const std::string& file, const json& ads) {
+  if (!ads.is_object()) throw ContentError(file + ": must be an object");
+  if (ads.contains("placements")) {
+    const json& p = ads["placements"];
+    static const std::set<std::string> known = {"Banner", "Interstitial", "Rewardvideo", "Interstitialagain",
+                                                "Rewardvideoagain"};
+    if (!p.is_object()) throw ContentError(file + ": \"placements\" must map placement names to identifiers");
+    for (auto& [name, id] : p.items()) {
+      if (!known.count(name)) throw ContentError(file + ": unknown placement \"" + name + "\"");
+      if (!id.is_string()) throw ContentError(file + ": placement \"" + name + "\" must be a text, not " + id.dump());
+    }
+  }
+  if (ads.contains("simulated")) {
+    SimAds::Config dry;
+    std::string why;
+    if (!SimAds::ApplySetting(ads["simulated"], dry, why)) throw ContentError(file + ": " + why);
+  }
+}
+
+}  // namespace
 
 // Every content/config/NAME.json is Config()["NAME"].
 void Content::LoadConfig() {
   fs::path dir = fs::path(root_) / "config";
   if (!fs::is_directory(dir)) return;
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().extension() == ".json") config_[e.path().stem().string()] = ReadJson(e.path().string());
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() != ".json") continue;
+    std::string file = e.path().string(), name = e.path().stem().string();
+    json j = ReadJson(file);
+    if (name == "links") CheckLinks(file, j);
+    if (name == "ads") CheckAds(file, j);
+    config_[name] = std::move(j);
+  }
 }
 
 const json* Content::SceneJson(int index) const {

@@ -4,6 +4,7 @@
 // that cannot serve stops the start with one ContentError naming the file and
 // the problem, never later in play.
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <stdexcept>
@@ -63,6 +64,7 @@ class Content {
   void LoadSounds();
   void LoadAnimations();
   void LoadTexts();
+  void LoadFonts();
   void LoadConfig();
 
   std::string root_;
@@ -80,8 +82,11 @@ class Content {
   std::string packName_, packTitle_;
 };
 
-// Reads a whole file; throws ContentError naming it when it cannot.
+// Reads a whole regular file of at most `limit` bytes; throws ContentError
+// naming it when it cannot (missing, a FIFO or device, too big).
 std::string ReadFile(const std::string& path);
+std::string ReadFile(const std::string& path, uintmax_t limit);
+// Parses a JSON file whose nesting, texts and numbers stay within bounds.
 nlohmann::json ReadJson(const std::string& path);
 
 }  // namespace ff

@@ -1,5 +1,6 @@
 #include "platform/SceneLoader.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -7,6 +8,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Content.h"
+#include "platform/ContentValues.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 
@@ -15,6 +17,10 @@ namespace ff {
 using nlohmann::json;
 
 namespace {
+
+constexpr int kDeepestObject = 24;
+constexpr float kLargestTextSize = 400;
+constexpr long long kLongestTrail = 4096;
 
 struct Loader {
   Engine& engine;
@@ -29,11 +35,44 @@ struct Loader {
     throw ContentError((it == fileOf.end() ? file : it->second) + ": object '" + object + "': " + problem);
   }
 
-  static float Num(const json& j, float def) { return j.is_number() ? j.get<float>() : def; }
+  // A number of `key` in `parent` (a component's object), within [lo, hi].
+  float Number(const std::string& obj, const json& parent, const char* key, float def,
+               float lo = -kLargestContentNumber, float hi = kLargestContentNumber) const {
+    if (!parent.is_object() || !parent.contains(key)) return def;
+    auto v = FloatOf(parent[key]);
+    if (!v || *v < lo || *v > hi) {
+      char range[64];
+      std::snprintf(range, sizeof range, "%g to %g", lo, hi);
+      Fail(obj, "\"" + std::string(key) + "\" must be a number from " + range + ", not " + Short(parent[key]));
+    }
+    return *v;
+  }
+  bool Flag(const std::string& obj, const json& parent, const char* key, bool def) const {
+    if (!parent.is_object() || !parent.contains(key)) return def;
+    if (!parent[key].is_boolean()) Fail(obj, "\"" + std::string(key) + "\" must be true or false, not " + Short(parent[key]));
+    return parent[key].get<bool>();
+  }
+  std::string Words(const std::string& obj, const json& parent, const char* key, const std::string& def) const {
+    if (!parent.is_object() || !parent.contains(key)) return def;
+    if (!parent[key].is_string()) Fail(obj, "\"" + std::string(key) + "\" must be a text, not " + Short(parent[key]));
+    return parent[key].get<std::string>();
+  }
+  // A value as a message shows it: never a whole deep or long document.
+  static std::string Short(const json& j) {
+    if (j.is_array() || j.is_object()) return j.is_array() ? "a list" : "an object";
+    std::string d = j.dump(-1, ' ', false, json::error_handler_t::replace);
+    return d.size() > 40 ? d.substr(0, 40) + "..." : d;
+  }
+  float Part(const std::string& obj, const json& j, const char* what) const {
+    auto v = FloatOf(j);
+    if (!v) Fail(obj, std::string(what) + " holds " + Short(j) + ", not a number that fits");
+    return *v;
+  }
 
   Color ParseColor(const std::string& obj, const json& j) const {
     if (j.is_array() && (j.size() == 3 || j.size() == 4))
-      return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+      return {Part(obj, j[0], "a colour"), Part(obj, j[1], "a colour"), Part(obj, j[2], "a colour"),
+              j.size() == 4 ? Part(obj, j[3], "a colour") : 1.0f};
     if (j.is_string()) {
       std::string s = j;
       bool hex = s.size() > 1 && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
@@ -42,7 +81,7 @@ struct Loader {
         return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
       }
     }
-    Fail(obj, "bad colour " + j.dump() + " (use [r,g,b,a] or \"#rrggbb\")");
+    Fail(obj, "bad colour " + Short(j) + " (use [r,g,b,a] or \"#rrggbb\")");
   }
 
   // "top", "bottom", "centre", or a share between -1 (bottom) and 1 (top).
@@ -52,19 +91,18 @@ struct Loader {
       if (a == "top") return 1;
       if (a == "bottom") return -1;
       if (a == "centre" || a == "center") return 0;
-    } else if (j.is_number()) {
-      float v = j.get<float>();
-      if (v >= -1 && v <= 1) return v;
+    } else if (auto v = FloatOf(j); v && *v >= -1 && *v <= 1) {
+      return *v;
     }
-    Fail(obj, "bad anchor " + j.dump() + " (use \"top\", \"bottom\", \"centre\" or a number from -1 to 1)");
+    Fail(obj, "bad anchor " + Short(j) + " (use \"top\", \"bottom\", \"centre\" or a number from -1 to 1)");
   }
 
   Vec3 ParseVec(const std::string& obj, const json& j, float z = 0) const {
-    if (!j.is_array() || j.size() < 2 || j.size() > 3) Fail(obj, "bad vector " + j.dump());
-    return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : z};
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) Fail(obj, "bad vector " + Short(j));
+    return {Part(obj, j[0], "a vector"), Part(obj, j[1], "a vector"), j.size() == 3 ? Part(obj, j[2], "a vector") : z};
   }
 
-  void Build(const json& node, Object* parent, std::vector<std::pair<Object*, const json*>>& out) {
+  void Build(const json& node, Object* parent, std::vector<std::pair<Object*, const json*>>& out, int depth = 1) {
     if (!node.is_object() || !node.contains("name") || !node["name"].is_string())
       throw ContentError(file + ": every object needs a \"name\"" + (parent ? " (under '" + parent->Name() + "')" : ""));
     std::string name = node["name"];
@@ -77,8 +115,12 @@ struct Loader {
       if (!keys.count(k)) Fail(name, "unknown property \"" + k + "\"");
     Object* o = scene.Create(name, parent);
     fileOf[name] = file;
-    o->tag = node.value("tag", "");
-    o->SetShown(node.value("shown", true));
+    // The loader walks children by recursion; this bounds it far above any
+    // real layout.
+    if (depth > kDeepestObject)
+      Fail(name, "objects nest more than " + std::to_string(kDeepestObject) + " levels deep");
+    o->tag = Words(name, node, "tag", "");
+    o->SetShown(Flag(name, node, "shown", true));
     if (node.contains("pos")) o->localPosition = ParseVec(name, node["pos"]);
     if (node.contains("scale")) o->localScale = ParseVec(name, node["scale"], 1);
     if (node.contains("size")) {
@@ -94,16 +136,17 @@ struct Loader {
     }
     if (node.contains("image")) {
       const json& j = node["image"];
+      if (!j.is_object()) Fail(name, "\"image\" must be an object");
       Image im;
       if (j.contains("color")) im.color = ParseColor(name, j["color"]);
       if (j.contains("sprite")) {
-        std::string sp = j["sprite"];
+        std::string sp = Words(name, j, "sprite", "");
         im.sprite = content.Art(sp);
         if (!im.sprite) Fail(name, "unknown sprite \"" + sp + "\"");
       }
-      im.fill = Num(j.value("fill", json(1.0)), 1);
-      im.raycast = j.value("raycast", true);
-      im.badges = j.value("badges", false);
+      im.fill = Number(name, j, "fill", 1, 0, 1);
+      im.raycast = Flag(name, j, "raycast", true);
+      im.badges = Flag(name, j, "badges", false);
       if (j.contains("material")) {
         im.ownMaterial = true;
         im.material = ParseColor(name, j["material"]);
@@ -112,25 +155,30 @@ struct Loader {
     }
     if (node.contains("text")) {
       const json& j = node["text"];
+      if (!j.is_object()) Fail(name, "\"text\" must be an object");
       Text t;
-      t.text = j.value("text", "");
+      t.text = Words(name, j, "text", "");
+      if (std::string why = TextProblem(t.text); !why.empty()) Fail(name, "the text: " + why);
       if (j.contains("color")) t.color = ParseColor(name, j["color"]);
-      t.size = j.value("size", 28.0f);
-      t.bold = j.value("bold", false);
-      std::string al = j.value("align", "center");
+      t.size = Number(name, j, "size", 28, 1, kLargestTextSize);
+      t.bold = Flag(name, j, "bold", false);
+      std::string al = Words(name, j, "align", "center");
       t.align = al == "left" ? -1 : al == "right" ? 1 : 0;
-      t.raycast = j.value("raycast", false);
+      t.raycast = Flag(name, j, "raycast", false);
       o->text = t;
     }
     if (node.contains("slider")) {
       Slider s;
-      s.value = node["slider"].value("value", 0.0f);
+      s.value = Number(name, node["slider"], "value", 0);
       o->slider = s;
     }
     if (node.contains("button")) {
       Button b;
-      b.interactable = node["button"].value("interactable", true);
-      for (const json& a : node["button"].value("onClick", json::array())) {
+      const json& j = node["button"];
+      b.interactable = Flag(name, j, "interactable", true);
+      const json& clicks = j.is_object() && j.contains("onClick") ? j["onClick"] : json::array();
+      if (!clicks.is_array()) Fail(name, "\"onClick\" must be a list of bound actions");
+      for (const json& a : clicks) {
         if (!a.is_string()) Fail(name, "a bound action must be a text like \"Class.Operation(1)\"");
         b.onClick.push_back({a.get<std::string>()});
       }
@@ -138,20 +186,21 @@ struct Loader {
     }
     if (node.contains("group")) {
       CanvasGroup g;
-      g.alpha = node["group"].value("alpha", 1.0f);
-      g.blocksRaycasts = node["group"].value("blocks", true);
+      g.alpha = Number(name, node["group"], "alpha", 1, 0, 1);
+      g.blocksRaycasts = Flag(name, node["group"], "blocks", true);
       o->canvasGroup = g;
     }
     if (node.contains("canvas")) {
       Canvas c;
-      c.planeDistance = node["canvas"].value("plane", 100.0f);
+      c.planeDistance = Number(name, node["canvas"], "plane", 100);
       o->canvas = c;
     }
     if (node.contains("collider")) {
       Collider c;
-      Vec3 s = ParseVec(name, node["collider"].value("size", json::array({0, 0})));
+      const json& j = node["collider"];
+      Vec3 s = ParseVec(name, j.is_object() && j.contains("size") ? j["size"] : json::array({0, 0}));
       c.size = {s.x, s.y};
-      if (node["collider"].contains("offset")) {
+      if (j.is_object() && j.contains("offset")) {
         Vec3 off = ParseVec(name, node["collider"]["offset"]);
         c.offset = {off.x, off.y};
       }
@@ -159,7 +208,7 @@ struct Loader {
     }
     if (node.contains("animator")) {
       Animator a;
-      std::string set = node["animator"].value("set", "");
+      std::string set = Words(name, node["animator"], "set", "");
       a.set = content.Animations(set);
       if (!a.set) Fail(name, "unknown animation set \"" + set + "\"");
       a.owner = o;
@@ -167,20 +216,25 @@ struct Loader {
     }
     if (node.contains("particles")) {
       Particles p;
-      p.duration = node["particles"].value("duration", 2.0f);
+      p.duration = Number(name, node["particles"], "duration", 2, 0);
       o->particles = p;
     }
     if (node.contains("trail")) {
       Trail t;
-      t.maxPoints = node["trail"].value("max", 64u);
-      t.width = node["trail"].value("width", 10.0f);
-      if (node["trail"].contains("color")) t.color = ParseColor(name, node["trail"]["color"]);
+      const json& j = node["trail"];
+      if (j.is_object() && j.contains("max")) {
+        auto m = WholeOf(j["max"], 1, kLongestTrail);
+        if (!m) Fail(name, "\"max\" must be a whole number from 1 to " + std::to_string(kLongestTrail) + ", not " + Short(j["max"]));
+        t.maxPoints = static_cast<size_t>(*m);
+      }
+      t.width = Number(name, j, "width", 10, 0, 1000);
+      if (j.is_object() && j.contains("color")) t.color = ParseColor(name, j["color"]);
       o->trail = t;
     }
     if (node.contains("controllers")) out.emplace_back(o, &node["controllers"]);
     if (node.contains("children")) {
       if (!node["children"].is_array()) Fail(name, "\"children\" must be a list");
-      for (const json& child : node["children"]) Build(child, o, out);
+      for (const json& child : node["children"]) Build(child, o, out, depth + 1);
     }
   }
 
@@ -194,18 +248,35 @@ struct Loader {
         if (!seen_.count(k)) Fail(k, "is not a field of " + std::string(b_->ClassName()));
     }
 
-    void Int(const char* n, int& v) override { if (auto* j = Get(n)) v = Typed<int>(n, *j); }
-    void Float(const char* n, float& v) override { if (auto* j = Get(n)) v = Typed<float>(n, *j); }
+    void Int(const char* n, int& v) override { if (auto* j = Get(n)) v = Whole(n, *j); }
+    void Float(const char* n, float& v) override {
+      if (auto* j = Get(n)) {
+        auto f = FloatOf(*j);
+        if (!f) Fail(n, "needs a number of at most " + std::to_string(static_cast<long long>(kLargestContentNumber)) +
+                        " in size, not " + Short(*j));
+        v = *f;
+      }
+    }
     void Bool(const char* n, bool& v) override { if (auto* j = Get(n)) v = Typed<bool>(n, *j); }
-    void String(const char* n, std::string& v) override { if (auto* j = Get(n)) v = Typed<std::string>(n, *j); }
+    void String(const char* n, std::string& v) override { if (auto* j = Get(n)) v = Shown(n, Typed<std::string>(n, *j)); }
     void ColorField(const char* n, Color& v) override { if (auto* j = Get(n)) v = l_.ParseColor(o_->Name(), *j); }
     void Vec3Field(const char* n, Vec3& v) override { if (auto* j = Get(n)) v = l_.ParseVec(o_->Name(), *j); }
-    void IntList(const char* n, std::vector<int>& v) override { if (auto* j = Get(n)) v = Typed<std::vector<int>>(n, *j); }
+    void IntList(const char* n, std::vector<int>& v) override {
+      if (auto* j = Get(n)) {
+        if (!j->is_array()) Fail(n, "has the wrong type: needs a list of whole numbers");
+        v.clear();
+        for (const json& e : *j) v.push_back(Whole(n, e));
+      }
+    }
     void StringList(const char* n, std::vector<std::string>& v) override {
-      if (auto* j = Get(n)) v = Typed<std::vector<std::string>>(n, *j);
+      if (auto* j = Get(n)) {
+        v = Typed<std::vector<std::string>>(n, *j);
+        for (std::string& t : v) t = Shown(n, t);
+      }
     }
     void Vec3List(const char* n, std::vector<Vec3>& v) override {
       if (auto* j = Get(n)) {
+        if (!j->is_array()) Fail(n, "has the wrong type: needs a list of vectors");
         v.clear();
         for (const json& e : *j) v.push_back(l_.ParseVec(o_->Name(), e));
       }
@@ -270,9 +341,22 @@ struct Loader {
       try {
         return j.get<T>();
       } catch (const json::exception&) {
-        Fail(n, "has the wrong type: " + j.dump());
+        Fail(n, "has the wrong type: " + Short(j));
       }
     }
+    // An integer field takes a whole number that fits it.
+    int Whole(const char* n, const json& j) {
+      auto v = IntOf(j);
+      if (!v) Fail(n, j.is_number() ? "needs a whole number that fits an integer, not " + Short(j)
+                                    : "has the wrong type: " + Short(j));
+      return *v;
+    }
+    // Texts a controller puts on screen are checked like every label.
+    std::string Shown(const char* n, std::string t) {
+      if (std::string why = TextProblem(t); !why.empty()) Fail(n, "holds a text that cannot be shown: " + why);
+      return t;
+    }
+    static std::string Short(const json& j) { return Loader::Short(j); }
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) {
       l_.Fail(o_->Name(), std::string(b_->ClassName()) + " field '" + field + "' " + problem);
     }
@@ -390,8 +474,10 @@ std::unique_ptr<Scene> BuildChecked(Engine& engine, const Content& content, int 
 
   std::vector<std::pair<Behaviour*, const json*>> created;
   for (auto& [o, list] : withControllers) {
+    if (!list->is_array()) l.Fail(o->Name(), "\"controllers\" must be a list");
     for (const json& c : *list) {
-      std::string cls = c.value("class", "");
+      if (!c.is_object()) l.Fail(o->Name(), "a controller is an object with a \"class\"");
+      std::string cls = l.Words(o->Name(), c, "class", "");
       auto b = ControllerRegistry::Get().Create(cls);
       if (!b) l.Fail(o->Name(), "unknown controller class \"" + cls + "\"");
       Behaviour* raw = scene->Attach(o, std::move(b));
@@ -401,6 +487,7 @@ std::unique_ptr<Scene> BuildChecked(Engine& engine, const Content& content, int 
   for (auto& [b, c] : created) {
     static const json kEmpty = json::object();
     const json& fields = c->contains("fields") ? (*c)["fields"] : kEmpty;
+    if (!fields.is_object()) l.Fail(b->GetObject().Name(), std::string(b->ClassName()) + " \"fields\" must be an object");
     Loader::Binder binder(l, &b->GetObject(), b, fields);
     b->Fields(binder);
     binder.Finish();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ContentValues.h"
 #include "platform/Engine.h"
 
 namespace ff {
@@ -17,7 +18,7 @@ bool SimAds::ParseFill(const std::string& text, Config& c) {
     } catch (const std::exception&) {
       return false;
     }
-    if (c.ratio < 0 || c.ratio > 1) return false;
+    if (!(c.ratio >= 0 && c.ratio <= 1)) return false;  // NaN too
     c.fill = Config::kRatio;
   } else {
     return false;
@@ -32,21 +33,37 @@ bool SimAds::ApplySetting(const nlohmann::json& setting, Config& config, std::st
     return false;
   }
   Config c = config;
-  try {
-    if (setting.contains("fill") && !ParseFill(setting["fill"].get<std::string>(), c)) {
-      error = "\"fill\" must be always, never or ratio:R with R in 0..1";
-      return false;
-    }
-    if (setting.contains("latencyFrames")) c.latencyFrames = setting["latencyFrames"].get<int>();
-    if (setting.contains("videoSeconds")) c.videoSeconds = setting["videoSeconds"].get<double>();
-    if (setting.contains("seed")) c.seed = setting["seed"].get<uint64_t>();
-  } catch (const nlohmann::json::exception&) {
-    error = "the simulated ad service's setting has a value of the wrong type";
+  if (setting.contains("fill") && (!setting["fill"].is_string() || !ParseFill(setting["fill"].get<std::string>(), c))) {
+    error = "\"fill\" must be always, never or ratio:R with R in 0..1";
     return false;
   }
-  if (c.latencyFrames < 0 || c.videoSeconds < 0) {
-    error = "\"latencyFrames\" and \"videoSeconds\" cannot be negative";
-    return false;
+  // A latency or video longer than these is a typing slip, not a setting.
+  constexpr long long kLongestLatency = 36000;  // ten minutes of frames
+  constexpr double kLongestVideo = 600;
+  if (setting.contains("latencyFrames")) {
+    auto v = WholeOf(setting["latencyFrames"], 0, kLongestLatency);
+    if (!v) {
+      error = "\"latencyFrames\" must be a whole number of frames from 0 to " + std::to_string(kLongestLatency) +
+              ", not " + setting["latencyFrames"].dump();
+      return false;
+    }
+    c.latencyFrames = static_cast<int>(*v);
+  }
+  if (setting.contains("videoSeconds")) {
+    auto v = FloatOf(setting["videoSeconds"]);
+    if (!v || *v < 0 || *v > kLongestVideo) {
+      error = "\"videoSeconds\" must be a number of seconds from 0 to 600, not " + setting["videoSeconds"].dump();
+      return false;
+    }
+    c.videoSeconds = *v;
+  }
+  if (setting.contains("seed")) {
+    const auto& seed = setting["seed"];
+    if (!seed.is_number_integer() || (!seed.is_number_unsigned() && seed.get<long long>() < 0)) {
+      error = "\"seed\" must be a whole number of at least 0, not " + seed.dump();
+      return false;
+    }
+    c.seed = seed.get<uint64_t>();
   }
   config = c;
   return true;

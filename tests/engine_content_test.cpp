@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"wrong type", R"J([{"name": "m", "controllers": [{"class": "GameMenu", "fields": {"size": "big"}}]}])J",
                  "has the wrong type"},
         BadScene{"colour with a non-hex digit", R"J([{"name": "a", "image": {"color": "#ff00p0"}}])J", "bad colour"},
-        BadScene{"text for a number", R"J([{"name": "a", "pos": ["left", 2]}])J", "type must be number"},
-        BadScene{"text for a size", R"J([{"name": "a", "text": {"size": "big"}}])J", "type must be number"}));
+        BadScene{"text for a number", R"J([{"name": "a", "pos": ["left", 2]}])J", "object 'a': a vector holds \"left\", not a number"},
+        BadScene{"text for a size", R"J([{"name": "a", "text": {"size": "big"}}])J", "object 'a': \"size\" must be a number from 1 to 400, not \"big\""}));
 
 struct BadPack {
   const char* what;
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadPack{"five split", [](test::TestPack& p) { p.Split(3, 2); }, "has 5 pictures; a pack needs at least 6"},
         BadPack{"five unsplit", [](test::TestPack& p) { p.Unsplit(5); }, "has 5 pictures; a pack needs at least 6"},
         BadPack{"duplicate", [](test::TestPack& p) { p.Split(121, 119, "male 7"); }, "two pictures are named \"male 7\""},
-        BadPack{"broken picture", [](test::TestPack& p) { p.Split(121, 119, "", true); }, "is missing or not a PNG/JPEG"},
+        BadPack{"broken picture", [](test::TestPack& p) { p.Split(121, 119, "", true); }, "female/3.png is not a PNG or JPEG picture"},
         BadPack{"both shapes",
                 [](test::TestPack& p) {
                   p.Raw({{"format", "fourfaces-pack"}, {"version", 1}, {"male", p.Entries("male", 6)},

@@ -7,6 +7,7 @@
 #include "EngineFixture.h"
 #include "SimFixture.h"
 #include "menus/Firstmenu.h"
+#include "menus/Links.h"
 #include "menus/ShareAndRate.h"
 #include "platform/Content.h"
 #include "platform/headless/RecordingSystem.h"
@@ -96,8 +97,7 @@ struct LinkRig {
 };
 
 TEST(MenusLinks, OnlyAddressesFromTheFileAreOpened) {
-  LinkRig t(R"J({"store": "https://elsewhere.example/a", "social": "javascript:alert(1)",
-                "messages": 12, "website": "", "privacy": "http://elsewhere.example/p"})J");
+  LinkRig t(R"J({"store": "https://elsewhere.example/a", "privacy": "http://elsewhere.example/p"})J");
   t.Menu().Moreon();
   t.Menu().Facebook();
   t.Menu().Twitter();
@@ -105,6 +105,28 @@ TEST(MenusLinks, OnlyAddressesFromTheFileAreOpened) {
   t.Menu().Youtube();  // no entry
   t.Menu().Rating();
   EXPECT_EQ(t.Calls(), (std::vector<std::string>{"open https://elsewhere.example/a", "open http://elsewhere.example/p"}));
+}
+
+// The loader refuses such a file; the menu still never hands the system an
+// address that is not a web page, whatever configuration it is given.
+TEST(MenusLinks, AnEntryThatIsNoWebAddressReadsAsNone) {
+  json config = {{"links", json::parse(R"J({"store": "https://elsewhere.example/a", "social": "javascript:alert(1)",
+                "messages": 12, "website": "", "privacy": "http://elsewhere.example/p"})J")}};
+  EXPECT_EQ(links::Address(config, links::kStore), "https://elsewhere.example/a");
+  EXPECT_EQ(links::Address(config, links::kSocial), "");
+  EXPECT_EQ(links::Address(config, links::kMessages), "");
+  EXPECT_EQ(links::Address(config, links::kWebsite), "");
+  EXPECT_EQ(links::Address(config, links::kVideos), "");
+  EXPECT_EQ(links::Address(config, links::kPrivacy), "http://elsewhere.example/p");
+}
+
+TEST(MenusLinks, AFileOfTheWrongTypesStopsTheStartNamingTheEntry) {
+  try {
+    LinkRig t(R"J({"store": "https://elsewhere.example/a", "messages": 12})J");
+    FAIL() << "loaded";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("links.json: \"messages\" must be a text, not 12"), std::string::npos) << e.what();
+  }
 }
 
 TEST(MenusLinks, WithoutALinksFileNothingOpensAndTheSceneTextsAreShared) {

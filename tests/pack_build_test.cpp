@@ -3,6 +3,7 @@
 // gets one line per problem and no pack at all.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -44,8 +46,9 @@ Ran Run(const std::string& cmd, const fs::path& scratch) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(o), Slurp(e)};
 }
 
+// Under a time limit: a tool that hangs fails the test instead of stalling it.
 Ran Pack(const fs::path& src, const fs::path& out, const fs::path& scratch, const std::string& extra = "") {
-  return Run(std::string(FF_PACK_BIN) + " " + extra + " " + Quote(src) + " " + Quote(out), scratch);
+  return Run("timeout 120 " + std::string(FF_PACK_BIN) + " " + extra + " " + Quote(src) + " " + Quote(out), scratch);
 }
 
 // The colour that person i of a gender is photographed in; distinct for all.
@@ -163,11 +166,11 @@ TEST_F(PackBuild, SameInputGivesTheSameBytes) {
 
 TEST_F(PackBuild, ReplacesAnEarlierPackButNothingElse) {
   ASSERT_EQ(Pack(Src(), dir_ / "pack", dir_).rc, 0);
-  std::ofstream(dir_ / "pack" / "male" / "stale.png") << "old";
+  std::string before = Slurp(dir_ / "pack" / "manifest.json");
+  std::ofstream(dir_ / "pack" / "manifest.json", std::ios::app) << " ";  // the new one must replace it
   Ran again = Pack(Src(), dir_ / "pack", dir_);
   ASSERT_EQ(again.rc, 0) << again.err;
-  EXPECT_FALSE(fs::exists(dir_ / "pack" / "male" / "stale.png"));
-  EXPECT_TRUE(fs::exists(dir_ / "pack" / "manifest.json"));
+  EXPECT_EQ(Slurp(dir_ / "pack" / "manifest.json"), before);
   for (const auto& e : fs::directory_iterator(dir_))
     EXPECT_EQ(e.path().filename().string().find("pack."), std::string::npos) << "left behind: " << e.path();
 
@@ -198,6 +201,131 @@ TEST_F(PackBuild, ReplacesAnEarlierPackButNothingElse) {
   EXPECT_EQ(Slurp(dir_ / "afile"), "keep me");
   EXPECT_FALSE(fs::exists(Src() / "male" / "pack"));
   EXPECT_FALSE(fs::exists(dir_ / "out"));
+}
+
+// A copy of the shared photo folder made of links, for a test to change.
+fs::path LinkedSource(const fs::path& from, const fs::path& to) {
+  for (const auto& e : fs::recursive_directory_iterator(from)) {
+    fs::path rel = e.path().lexically_relative(from);
+    if (e.is_directory()) fs::create_directories(to / rel);
+    else fs::create_symlink(e.path(), to / rel);
+  }
+  return to;
+}
+
+// Replacing OUT deletes it: only a folder that is nothing but an earlier
+// pack may go, and with anything else in it every file stays as it was.
+TEST_F(PackBuild, AnEarlierPackWithOtherFilesInItIsLeftAlone) {
+  struct Case {
+    const char* label;
+    std::function<void(const fs::path&)> add;
+    const char* held;  // what the refusal names
+  };
+  const Case cases[] = {
+      {"a document beside the manifest", [](const fs::path& o) { std::ofstream(o / "notes.txt") << "mine"; }, "notes.txt"},
+      {"a photo folder inside",
+       [](const fs::path& o) {
+         fs::create_directories(o / "holiday");
+         std::ofstream(o / "holiday" / "beach.jpg") << "mine";
+       },
+       "holiday"},
+      {"a picture the manifest does not list", [](const fs::path& o) { std::ofstream(o / "male" / "stale.png") << "mine"; },
+       "male/stale.png"},
+      {"a link among the pictures",
+       [](const fs::path& o) {
+         fs::path first = *fs::directory_iterator(o / "female");
+         fs::remove(first);
+         fs::create_symlink(o.parent_path() / "elsewhere.png", first);
+       },
+       "female/"},
+  };
+  ASSERT_EQ(Pack(Src(), dir_ / "model", dir_).rc, 0);
+  int n = 0;
+  for (const Case& c : cases) {
+    fs::path out = dir_ / ("pack" + std::to_string(n++));
+    fs::copy(dir_ / "model", out, fs::copy_options::recursive);
+    c.add(out);
+    std::vector<std::pair<fs::path, std::string>> before;
+    for (const auto& e : fs::recursive_directory_iterator(out))
+      before.emplace_back(e.path(), e.is_symlink() ? fs::read_symlink(e.path()).string() : e.is_regular_file() ? Slurp(e.path()) : "");
+    Ran r = Pack(Src(), out, dir_);
+    EXPECT_EQ(r.rc, 1) << c.label << ": " << r.err;
+    EXPECT_NE(r.err.find("is not only a pack (it holds \"" + std::string(c.held)), std::string::npos) << c.label << ": " << r.err;
+    std::vector<std::pair<fs::path, std::string>> after;
+    for (const auto& e : fs::recursive_directory_iterator(out))
+      after.emplace_back(e.path(), e.is_symlink() ? fs::read_symlink(e.path()).string() : e.is_regular_file() ? Slurp(e.path()) : "");
+    EXPECT_EQ(before, after) << c.label << ": OUT was changed";
+  }
+}
+
+// Photos and names.csv that are no regular file are refused unread, so the
+// tool neither hangs nor reads until memory runs out.
+TEST_F(PackBuild, ADeviceOrFifoAmongThePhotosIsRefusedUnread) {
+  fs::path src = LinkedSource(Src(), dir_ / "photos");
+  fs::remove(src / "names.csv");
+  ASSERT_EQ(mkfifo((src / "names.csv").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", src / "female" / "Zero Day.jpg");
+  fs::create_symlink("/dev/urandom", src / "male" / "Noise Maker.png");
+  ASSERT_EQ(mkfifo((src / "female" / "Pipe Dream.jpg").c_str(), 0600), 0);
+  Ran r = Pack(src, dir_ / "pack", dir_, "--jobs 2");
+  // The command runs under a time limit: a hang fails here, not forever.
+  EXPECT_EQ(r.rc, 1) << r.err;
+  for (const char* line : {"error: names.csv: the file cannot be read (not a regular file)",
+                           "error: female/Zero Day.jpg: the file cannot be read (not a regular file)",
+                           "error: male/Noise Maker.png: the file cannot be read (not a regular file)",
+                           "error: female/Pipe Dream.jpg: the file cannot be read (not a regular file)"})
+    EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n--- got:\n" << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "pack"));
+}
+
+// One person typed precomposed and decomposed is one name; full-width
+// letters are a look-alike; the pack stores names composed.
+TEST_F(PackBuild, NamesAreComparedAndStoredComposed) {
+  fs::path src = LinkedSource(Src(), dir_ / "photos");
+  SavePng(src / "female" / "Zo\xC3\xAB Ray.png", Solid(400, 400, 1, 2, 3));            // ë as one character
+  SavePng(src / "female" / "Zoe\xCC\x88 Ray.png", Solid(400, 400, 3, 2, 1));           // e + combining diaeresis
+  SavePng(src / "male" / "\xEF\xBC\xA1\xEF\xBD\x8E\xEF\xBD\x8E Lee.png", Solid(400, 400, 1, 1, 1));  // full-width "Ann"
+  SavePng(src / "male" / "Ann Lee.png", Solid(400, 400, 2, 2, 2));
+  Ran r = Pack(src, dir_ / "pack", dir_);
+  EXPECT_EQ(r.rc, 1) << r.err;
+  EXPECT_NE(r.err.find("two photos are named \"Zo\xC3\xAB Ray\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("warning: male/\xEF\xBC\xA1\xEF\xBD\x8E\xEF\xBD\x8E Lee.png: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("only in case, spacing or letter forms"), std::string::npos) << r.err;
+
+  fs::remove(src / "female" / "Zo\xC3\xAB Ray.png");
+  Ran ok = Pack(src, dir_ / "pack", dir_);
+  ASSERT_EQ(ok.rc, 0) << ok.err;
+  std::string manifest = Slurp(dir_ / "pack" / "manifest.json");
+  EXPECT_NE(manifest.find("\"Zo\xC3\xAB Ray\""), std::string::npos) << "the decomposed name is stored composed";
+  EXPECT_EQ(manifest.find("Zoe\xCC\x88"), std::string::npos);
+}
+
+// A file name can carry terminal controls; the report shows them escaped.
+TEST_F(PackBuild, ControlCharactersInNamesNeverReachTheTerminal) {
+  fs::path src = LinkedSource(Src(), dir_ / "photos");
+  SavePng(src / "female" / "Eve\x1b]0;owned\x07\x1b[2J.png", Solid(400, 400, 1, 2, 3));
+  SavePng(src / "female" / "Two\rLines\nHere.png", Solid(400, 400, 1, 2, 3));
+  Ran r = Pack(src, dir_ / "pack", dir_);
+  EXPECT_EQ(r.rc, 1) << r.err;
+  EXPECT_EQ(r.err.find_first_of("\x1b\x07\r"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("error: female/Eve\\x1B]0;owned\\x07\\x1B[2J.png: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("error: female/Two\\x0DLines\\x0AHere.png: "), std::string::npos) << r.err;
+  std::istringstream lines(r.err);
+  for (std::string l; std::getline(lines, l);)
+    EXPECT_TRUE(l.rfind("error: ", 0) == 0 || l.rfind("warning: ", 0) == 0 || l.find("nothing was written") != std::string::npos) << l;
+}
+
+// Leftovers of other runs with names that are no process number are ignored.
+TEST_F(PackBuild, ATemporaryFolderWithAnOutOfRangeNumberIsIgnored) {
+  for (const char* odd : {"pack.tmp-99999999999999999999", "pack.tmp-0", "pack.tmp--5", "pack.tmp-12x"}) {
+    fs::create_directories(dir_ / odd);
+    std::ofstream(dir_ / odd / "keep") << "not ours";
+  }
+  Ran r = Pack(Src(), dir_ / "pack", dir_);
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir_ / "pack" / "manifest.json"));
+  for (const char* odd : {"pack.tmp-99999999999999999999", "pack.tmp-0", "pack.tmp--5", "pack.tmp-12x"})
+    EXPECT_EQ(Slurp(dir_ / odd / "keep"), "not ours") << odd;
 }
 
 // Runs the game on a pack; the lines of standard output and the exit code.
@@ -349,10 +477,10 @@ TEST_F(PackBuild, ListsEveryProblemAndWritesNothing) {
       {"error: female/Miss 005.JPEG: ", "control character (U+0009) (names.csv line 3)"},
       {"error: female/Miss 006.jpg: ", "the name is empty (names.csv line 4)"},
       {"error: female/Not A Picture.png: ", "not a JPEG or PNG"},
-      {"error: female/Ren\xE9 Latin1.png: ", "not valid UTF-8"},
+      {"error: female/Ren\\xE9 Latin1.png: ", "not valid UTF-8"},  // the raw byte is never printed
   };
   const Want warnings[] = {
-      {"warning: female/ann lee.png: ", "only in case or spacing"},
+      {"warning: female/ann lee.png: ", "only in case, spacing or letter forms"},
       {"warning: female/Tiny.png: ", "only 40x30"},
       {"warning: female/notes.txt: ", "skipped"},
   };

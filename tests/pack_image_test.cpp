@@ -149,6 +149,42 @@ TEST(PackImage, TransparentPngLiesOnWhite) {
   EXPECT_EQ(std::vector<uint8_t>(d.pixels.rgb.begin(), d.pixels.rgb.end()), (std::vector<uint8_t>{255, 0, 0, 255, 255, 255}));
 }
 
+// A 16-bit PNG as editors write it, without gamma information.
+std::vector<uint8_t> Png16(int colourType, const std::vector<uint16_t>& samples, int w) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<uint8_t> out;
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* o = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        o->insert(o->end(), data, data + n);
+      },
+      nullptr);
+  int channels = colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), 1, 16, colourType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<uint8_t> row;
+  for (uint16_t v : samples) row.insert(row.end(), {uint8_t(v >> 8), uint8_t(v & 0xff)});  // big-endian
+  EXPECT_EQ(row.size(), static_cast<size_t>(w * channels * 2));
+  png_write_row(png, row.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+TEST(PackImage, SixteenBitPngsKeepTheirBrightness) {
+  Decoded grey = DecodePhotoBytes(Png16(PNG_COLOR_TYPE_GRAY, {0x8080, 0x0000, 0xffff, 0x4040}, 4), 1, 1);
+  ASSERT_EQ(grey.error, "");
+  EXPECT_EQ(std::vector<uint8_t>(grey.pixels.rgb.begin(), grey.pixels.rgb.end()),
+            (std::vector<uint8_t>{128, 128, 128, 0, 0, 0, 255, 255, 255, 64, 64, 64}));
+  Decoded colour = DecodePhotoBytes(Png16(PNG_COLOR_TYPE_RGB, {0xffff, 0x0000, 0x4040, 0x8080, 0xc0c0, 0x2020}, 2), 1, 1);
+  ASSERT_EQ(colour.error, "");
+  EXPECT_EQ(std::vector<uint8_t>(colour.pixels.rgb.begin(), colour.pixels.rgb.end()),
+            (std::vector<uint8_t>{255, 0, 64, 128, 192, 32}));
+}
+
 TEST(PackImage, JpegIsDecodedUprightAndReducedOnlyAsFarAsTheQuarterAllows) {
   // A landscape sensor image, left half red and right half blue, tagged
   // "turn 90 degrees clockwise": upright, red is on top.

@@ -55,6 +55,31 @@ TEST(PackNames, LookalikesIgnoreCaseAndSpacing) {
   EXPECT_NE(LookalikeKey("Rene"), LookalikeKey("Ren\xC3\xA9"));  // an accent is a visible difference
 }
 
+TEST(PackNames, NamesAreComposedAndFullWidthLettersLookAlike) {
+  EXPECT_EQ(Nfc("Zoe\xCC\x88 Ray"), "Zo\xC3\xAB Ray");             // e + U+0308 -> ë
+  EXPECT_EQ(Nfc("Zo\xC3\xAB Ray"), "Zo\xC3\xAB Ray");
+  EXPECT_EQ(Nfc("Jose\xCC\x81"), "Jos\xC3\xA9");
+  EXPECT_EQ(Nfc("Ren\xE9"), "Ren\xE9");                           // not UTF-8: left for the name check
+  EXPECT_EQ(LookalikeKey("\xEF\xBC\xA1\xEF\xBD\x8E\xEF\xBD\x8E Lee"), LookalikeKey("Ann Lee"));  // Ａｎｎ
+  EXPECT_EQ(LookalikeKey("\xEF\xAC\x81nn"), LookalikeKey("Finn"));  // the fi ligature
+  EXPECT_EQ(LookalikeKey("Zoe\xCC\x88"), LookalikeKey("ZO\xC3\x8B"));
+}
+
+TEST(PackNames, MessagesShowControlCharactersEscaped) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Ann Lee.jpg", "Ann Lee.jpg"},
+      {"Zo\xC3\xAB.jpg", "Zo\xC3\xAB.jpg"},                           // letters stay as they are
+      {"\x1b]0;owned\x07", "\\x1B]0;owned\\x07"},                     // a terminal title
+      {"a\rb\nc\td", "a\\x0Db\\x0Ac\\x09d"},
+      {"\x7f", "\\x7F"},
+      {"\xC2\x9B" "2J", "\\x9B2J"},                                   // the C1 control sequence introducer
+      {"\xE2\x80\xAEgpj.exe", "\\u{202E}gpj.exe"},                    // a right-to-left override
+      {"Ren\xE9", "Ren\\xE9"},                                        // a byte that is not UTF-8
+      {"\xE2\x82", "\\xE2\\x82"},                                     // a cut-off sequence
+  };
+  for (const auto& [raw, shown] : cases) EXPECT_EQ(Printable(raw), shown) << shown;
+}
+
 TEST(PackNames, SlugsAreSafeFileStems) {
   const std::pair<const char*, const char*> cases[] = {
       {"Aaron Thackeray", "aaron-thackeray"},

@@ -16,6 +16,7 @@ BUDGETS = {
     "BM_IdleFrame": ("idle frame of the game scene", 2000, "ns"),
     "BM_FrameWhileDragging": ("frame with a drag in progress", 5000, "ns"),
     "BM_WriteIntKoins": ("WriteInt", 50, "ns"),
+    "BM_ContentLoad": ("load and check the shipped content", 30_000_000, "ns"),
     "cold_start": ("cold start to first game frame", 150, "ms"),
     "peak_rss": ("peak RSS with the sample pack", 60, "MB"),
     "board_draw": ("draw one board frame (software)", 4, "ms"),

@@ -5,7 +5,7 @@
 # exact line to run.
 set -euo pipefail
 
-pkgs_pack="libpng-dev libjpeg-dev"
+pkgs_pack="libpng-dev libjpeg-dev libicu-dev"
 # perl (with its JSON module) makes the damaged content copies of the tests.
 pkgs_core="cmake g++ make perl nlohmann-json3-dev libgtest-dev libbenchmark-dev $pkgs_pack"
 pkgs_sdl="pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev"

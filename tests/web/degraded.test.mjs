@@ -44,10 +44,10 @@ test('storage refused: the game says so once and plays on in memory', { timeout:
 test('a pack that cannot serve: the page names the problem instead of playing', { timeout: 60000 }, async () => {
   const pack = mkdtempSync(join(tmpdir(), 'fourfaces-badpack-'));
   writeFileSync(join(pack, 'manifest.json'), JSON.stringify({ format: 'fourfaces-pack', version: 1, male: [] }));
-  const b = await open({ mounts: { 'packs/bad': pack } });
+  const b = await open({ mounts: { badpack: pack } });
   try {
     const { page, url } = b;
-    await page.goto(`${url}?pack=packs/bad`);
+    await page.goto(`${url}?pack=badpack`);
     await page.waitForSelector('#failure', { state: 'visible', timeout: 10000 });
     const message = await page.textContent('#failure .message');
     assert.match(message, /manifest\.json: no "female" list/);

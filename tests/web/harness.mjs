@@ -28,10 +28,12 @@ export function findChromium() {
 
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
-// A browser with a fresh profile and the build served on loopback; `phone`
+// A browser with a fresh profile and the build served on loopback. `root`
+// serves another folder at / (the game may then sit under a mount); `phone`
 // overrides parts of the phone's settings (its viewport, say).
 export async function open({ initScript, mounts, root = webRoot, phone } = {}) {
-  if (!existsSync(join(root, 'index.html'))) throw new Error(`no web build in ${root} (make web-build)`);
+  if (!existsSync(join(root, 'index.html')) && !existsSync(join(webRoot, 'index.html')))
+    throw new Error(`no web build in ${root} (make web-build)`);
   const { server, url } = await serve({ root, mounts });
   const profile = mkdtempSync(join(tmpdir(), 'fourfaces-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -52,7 +54,7 @@ export async function open({ initScript, mounts, root = webRoot, phone } = {}) {
     server.close();
     rmSync(profile, { recursive: true, force: true });
   };
-  return { page, cdp, url, close, problems };
+  return { page, cdp, url, close, problems, server };
 }
 
 export function nextFrame(page, n = 1) {

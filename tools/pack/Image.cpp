@@ -20,6 +20,8 @@ namespace {
 
 // Nothing bigger is a photo anyone means; refusing it keeps memory bounded.
 constexpr uint64_t kMaxPixels = 120'000'000;
+// The largest camera files are a few tens of megabytes.
+constexpr uintmax_t kLargestPhotoFile = 256u << 20;
 
 std::string SizeError(uint64_t w, uint64_t h) {
   return "the picture is " + std::to_string(w) + "x" + std::to_string(h) + " pixels; at most " +
@@ -174,6 +176,10 @@ Decoded DecodePng(const std::vector<uint8_t>& bytes) {
     out.error = SizeError(image.width, image.height);
     return out;
   }
+  // A 16-bit PNG without gamma information holds sRGB values like an 8-bit
+  // one (what editors and cameras write); read as linear, mid grey would come
+  // out far too light.
+  image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   image.format = PNG_FORMAT_RGB;
   Pixels px;
   px.w = out.fullW;
@@ -246,20 +252,33 @@ Decoded DecodePhotoBytes(const std::vector<uint8_t>& bytes, int minW, int minH) 
   return out;
 }
 
-Decoded DecodePhoto(const std::string& path, int minW, int minH) {
+std::string ReadSmallFile(const std::filesystem::path& path, uintmax_t limit, std::string& out) {
+  std::error_code ec;
+  auto st = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(st)) return "the file cannot be read (" + (ec ? ec.message() : "missing") + ")";
+  if (!std::filesystem::is_regular_file(st)) return "the file cannot be read (not a regular file)";
+  uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return "the file cannot be read (" + ec.message() + ")";
+  if (size > limit)
+    return "the file is " + std::to_string(size / (1u << 20)) + " MB; at most " + std::to_string(limit >> 20) +
+           " MB are read";
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (!in) return std::string("the file cannot be read (") + std::strerror(errno) + ")";
+  out.assign(static_cast<size_t>(size), '\0');
+  in.read(out.data(), static_cast<std::streamsize>(size));
+  out.resize(static_cast<size_t>(in.gcount()));
+  if (in.bad()) return "the file cannot be read";
+  return "";
+}
+
+Decoded DecodePhoto(const std::string& path, int minW, int minH) {
+  std::string text;
+  if (std::string why = ReadSmallFile(path, kLargestPhotoFile, text); !why.empty()) {
     Decoded out;
-    out.error = std::string("the file cannot be read (") + std::strerror(errno) + ")";
+    out.error = why;
     return out;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    Decoded out;
-    out.error = "the file cannot be read";
-    return out;
-  }
-  return DecodePhotoBytes(bytes, minW, minH);
+  return DecodePhotoBytes(std::vector<uint8_t>(text.begin(), text.end()), minW, minH);
 }
 
 }  // namespace ff::pack

@@ -1,6 +1,7 @@
 // Photos in and out of memory: 8-bit RGB pixels, decoded from JPEG or PNG.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ Decoded DecodePhoto(const std::string& path, int minW, int minH);
 
 // The same, from bytes already read.
 Decoded DecodePhotoBytes(const std::vector<uint8_t>& bytes, int minW, int minH);
+
+// Reads a regular file of at most `limit` bytes into `out`; why not, else
+// empty. A FIFO, a device or a link to one (/dev/zero) is refused unread.
+std::string ReadSmallFile(const std::filesystem::path& path, uintmax_t limit, std::string& out);
 
 // Reorients pixels by an EXIF orientation code (1 .. 8; anything else is 1).
 Pixels Orient(const Pixels& in, int orientation);

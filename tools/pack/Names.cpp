@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
 namespace ff::pack {
 
 namespace {
@@ -129,7 +132,59 @@ std::string NameProblem(const std::string& name) {
   return "";
 }
 
-std::string LookalikeKey(const std::string& utf8) {
+namespace {
+
+// NFC or NFKC by ICU; the input when it cannot.
+std::string Normalised(const std::string& utf8, bool compatibility) {
+  std::vector<char32_t> cps;
+  if (!Decode(utf8, cps)) return utf8;
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* n =
+      compatibility ? icu::Normalizer2::getNFKCInstance(status) : icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return utf8;
+  icu::UnicodeString out = n->normalize(icu::UnicodeString::fromUTF8(utf8), status);
+  if (U_FAILURE(status)) return utf8;
+  std::string result;
+  out.toUTF8String(result);
+  return result;
+}
+
+}  // namespace
+
+std::string Nfc(const std::string& utf8) { return Normalised(utf8, false); }
+
+std::string Printable(const std::string& s) {
+  std::string out;
+  char buf[16];
+  for (size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    if (b >= 0x20 && b < 0x7f) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    // One UTF-8 sequence at a time; a fault shows as its first byte.
+    size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xe ? 3 : (b >> 3) == 0x1e ? 4 : 0;
+    std::vector<char32_t> cp;
+    if (n == 0 || i + n > s.size() || !Decode(s.substr(i, n), cp)) {
+      std::snprintf(buf, sizeof buf, "\\x%02X", b);
+      out += buf;
+      ++i;
+      continue;
+    }
+    if (IsControl(cp[0])) {
+      std::snprintf(buf, sizeof buf, cp[0] < 0x100 ? "\\x%02X" : "\\u{%04X}", static_cast<unsigned>(cp[0]));
+      out += buf;
+    } else {
+      out += s.substr(i, n);
+    }
+    i += n;
+  }
+  return out;
+}
+
+std::string LookalikeKey(const std::string& raw) {
+  std::string utf8 = Normalised(raw, true);
   std::vector<char32_t> cps;
   if (!Decode(utf8, cps)) return utf8;
   std::string key;

@@ -22,9 +22,19 @@ std::string NameProblem(const std::string& name);
 // (a name typed on a Mac arrives decomposed, "e" + U+0301).
 int DisplayLength(const std::string& utf8);
 
-// Two names with the same key look alike to a player: case and whitespace
-// are ignored.
+// Two names with the same key look alike to a player: compatibility forms
+// (full-width letters, ligatures), case and whitespace are ignored.
 std::string LookalikeKey(const std::string& utf8);
+
+// The name in Unicode normalisation form C, which is how the pack stores and
+// compares names: "Zoë" typed precomposed and "Zoe" + U+0308, as a Mac names
+// files, are one name. Text that is not valid UTF-8 is returned unchanged.
+std::string Nfc(const std::string& utf8);
+
+// Text as a message line may show it: control characters (ESC, CR, newline,
+// the C1 range) and bytes that are not UTF-8 written as \xNN or \u{NNNN}, so
+// that a file name can neither drive the terminal nor break the line.
+std::string Printable(const std::string& text);
 
 // A safe file stem: lower-case ASCII letters and digits joined by single
 // hyphens; accented Latin letters lose their accents; "person" when nothing

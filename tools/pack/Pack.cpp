@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <limits>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -55,11 +57,36 @@ bool Within(const fs::path& inner, const fs::path& outer) {
   return true;
 }
 
-bool IsPack(const fs::path& dir) {
-  std::ifstream in(dir / "manifest.json");
-  if (!in) return false;
-  nlohmann::json m = nlohmann::json::parse(in, nullptr, false);
-  return m.is_object() && m.value("format", "") == "fourfaces-pack";
+// What makes OUT replaceable: nothing but an earlier pack, its manifest and
+// the pictures that manifest lists, in the folders that hold them. Empty when
+// it is one, else what else OUT holds.
+std::string NotOnlyAPack(const fs::path& dir) {
+  std::string text;
+  if (!ReadSmallFile(dir / "manifest.json", 64u << 20, text).empty()) return "no readable manifest.json";
+  nlohmann::json m = nlohmann::json::parse(text, nullptr, false);
+  if (!m.is_object() || m.value("format", "") != "fourfaces-pack") return "manifest.json is not a pack manifest";
+  std::set<fs::path> listed = {"manifest.json"}, folders;
+  for (const char* pool : {"male", "female"}) {
+    if (!m.contains(pool) || !m[pool].is_array()) continue;
+    for (const auto& e : m[pool]) {
+      if (!e.is_object() || !e.contains("image") || !e["image"].is_string()) continue;
+      fs::path image = fs::path(e["image"].get<std::string>()).lexically_normal();
+      if (image.empty() || image.is_absolute() || *image.begin() == "..") continue;
+      listed.insert(image);
+      for (fs::path up = image.parent_path(); !up.empty(); up = up.parent_path()) folders.insert(up);
+    }
+  }
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    fs::path rel = it->path().lexically_relative(dir);
+    fs::file_status st = it->symlink_status(ec);
+    if (fs::is_directory(st) && folders.count(rel)) continue;
+    if (fs::is_regular_file(st) && listed.count(rel)) continue;
+    return "\"" + rel.string() + "\", which is not part of the pack";
+  }
+  if (ec) return "files that cannot be listed (" + ec.message() + ")";
+  return "";
 }
 
 // Where the pack may go. `replace` is set when OUT holds an earlier pack.
@@ -74,12 +101,19 @@ void CheckPlaces(const fs::path& src, const fs::path& out, std::vector<Problem>&
   }
   if (Within(out, src)) add(out, "the pack cannot go inside the photo folder " + src.string());
   else if (Within(src, out)) add(out, "the photo folder is inside it, and the pack would replace it");
-  if (!fs::exists(out, ec)) return;
+  if (!fs::exists(fs::symlink_status(out, ec))) return;
   if (!fs::is_directory(out, ec)) {
     add(out, "exists and is not a folder");
   } else if (!fs::is_empty(out, ec)) {
-    if (IsPack(out)) replace = true;
-    else add(out, "exists and is not a pack; name a new or empty folder, or an earlier pack to replace");
+    // Replacing OUT deletes all of it: only ever an earlier pack, never a
+    // document or a photo that happens to lie beside one.
+    std::string other = NotOnlyAPack(out);
+    if (other.empty()) replace = true;
+    else if (!fs::exists(out / "manifest.json", ec))
+      add(out, "exists and is not a pack; name a new or empty folder, or an earlier pack to replace");
+    else
+      add(out, "exists and is not only a pack (it holds " + other +
+                   "); name a new or empty folder, or an earlier pack to replace");
   }
 }
 
@@ -166,10 +200,14 @@ std::vector<Placed> Place(const Source& s, const std::string& ext) {
 
 // The optional SRC/title.txt: its first line, shown in the game's menu.
 std::string ReadTitle(const fs::path& src, std::vector<Problem>& problems) {
-  std::ifstream in(src / "title.txt", std::ios::binary);
-  if (!in) return "";
-  std::string line;
-  std::getline(in, line);
+  std::error_code ec;
+  if (!fs::exists(src / "title.txt", ec) && !fs::is_symlink(src / "title.txt", ec)) return "";
+  std::string text;
+  if (std::string why = ReadSmallFile(src / "title.txt", 64 * 1024, text); !why.empty()) {
+    problems.push_back({true, kOrderOutput, "title.txt", why});
+    return "";
+  }
+  std::string line = text.substr(0, text.find('\n'));
   if (line.rfind("\xEF\xBB\xBF", 0) == 0) line = line.substr(3);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   line = TrimName(line);
@@ -183,16 +221,21 @@ std::string ReadTitle(const fs::path& src, std::vector<Problem>& problems) {
   return line;
 }
 
-// Leftovers of runs that were killed while writing; a live run's are kept.
+// Leftovers of runs that were killed while writing; a live run's are kept,
+// and a name that is no process number is not ours to touch.
 void RemoveStaleTemps(const fs::path& out) {
   std::error_code ec;
   std::string prefix = out.filename().string() + ".tmp-";
   for (fs::directory_iterator it(out.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     std::string f = it->path().filename().string();
     if (f.rfind(prefix, 0) != 0) continue;
-    std::string pid = f.substr(prefix.size());
-    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), ec);
+    std::string digits = f.substr(prefix.size());
+    long long pid = 0;
+    auto [end_, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (digits.empty() || err != std::errc() || end_ != digits.data() + digits.size() || pid <= 0 ||
+        pid > std::numeric_limits<pid_t>::max())
+      continue;
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), ec);
   }
 }
 
@@ -268,7 +311,7 @@ int BuildPack(const Options& o, std::ostream& report) {
   };
   if (!failed.empty()) {
     dropTemp();
-    report << "error: " << out.string() << ": " << failed << "; nothing was written\n";
+    report << "error: " << Printable(out.string()) << ": " << Printable(failed) << "; nothing was written\n";
     return kWriteFailed;
   }
   std::vector<Made> made = MakeAll(photos, tmp, o, report);
@@ -283,7 +326,8 @@ int BuildPack(const Options& o, std::ostream& report) {
   std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) { return a.order < b.order; });
   size_t errors = 0;
   for (const Problem& p : problems) {
-    report << (p.error ? "error: " : "warning: ") << p.where << ": " << p.what << "\n";
+    // Names come from file names and names.csv: never raw to the terminal.
+    report << (p.error ? "error: " : "warning: ") << Printable(p.where) << ": " << Printable(p.what) << "\n";
     errors += p.error ? 1 : 0;
   }
   if (errors) {
@@ -294,10 +338,10 @@ int BuildPack(const Options& o, std::ostream& report) {
   failed = FinishPack(out, replace, tmp, photos, src.filename().string(), title);
   if (!failed.empty()) {
     dropTemp();
-    report << "error: " << out.string() << ": " << failed << "; nothing was written\n";
+    report << "error: " << Printable(out.string()) << ": " << Printable(failed) << "; nothing was written\n";
     return kWriteFailed;
   }
-  report << "pack written: " << out.string() << " (";
+  report << "pack written: " << Printable(out.string()) << " (";
   if (s.split) report << s.male.size() << " male, " << s.female.size() << " female";
   else report << s.everyone.size() << " photos, one group";
   report << "), pictures of " << (photos.empty() ? 0 : bytes / photos.size() / 1024) << " KB on average\n";

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "tools/pack/Image.h"
 #include "tools/pack/Names.h"
 #include "tools/pack/NamesCsv.h"
 
@@ -31,11 +32,15 @@ bool IsClutter(const std::string& file) {
   return f.empty() || f[0] == '.' || f == "thumbs.db" || f == "desktop.ini" || f == "names.csv";
 }
 
+// names.csv is a short list: a FIFO or a device in its place would block or
+// never end, and anything this big is not a list of names.
+constexpr uintmax_t kLargestCsv = 4u << 20;
+
 Photo MakePhoto(const fs::path& path, const std::string& rel, int order) {
   Photo p;
   p.rel = rel;
   p.path = path;
-  p.name = TrimName(path.stem().string());
+  p.name = Nfc(TrimName(path.stem().string()));
   p.order = order;
   return p;
 }
@@ -98,15 +103,13 @@ void ListEverything(const fs::path& src, std::vector<Photo>& out, std::vector<Pr
 void ApplyCsv(const fs::path& src, Source& s) {
   fs::path file = src / "names.csv";
   std::error_code ec;
-  if (!fs::exists(file, ec)) return;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    s.problems.push_back({true, kOrderCsv, "names.csv", "the file cannot be read"});
+  if (!fs::exists(file, ec) && !fs::is_symlink(file, ec)) return;
+  std::string text;
+  if (std::string why = ReadSmallFile(file, kLargestCsv, text); !why.empty()) {
+    s.problems.push_back({true, kOrderCsv, "names.csv", why});
     return;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  NamesCsv csv = ParseNamesCsv(ss.str());
+  NamesCsv csv = ParseNamesCsv(text);
   auto where = [](int line) { return "names.csv line " + std::to_string(line); };
   for (const CsvProblem& p : csv.problems) s.problems.push_back({true, kOrderCsv + p.line, where(p.line), p.what});
 
@@ -114,12 +117,13 @@ void ApplyCsv(const fs::path& src, Source& s) {
   std::map<std::string, std::vector<Photo*>> byFile;
   for (auto* list : {&s.male, &s.female, &s.everyone})
     for (Photo& p : *list) {
-      byRel[p.rel] = &p;
-      byFile[p.path.filename().string()].push_back(&p);
+      // A Mac writes file names decomposed, a spreadsheet composed.
+      byRel[Nfc(p.rel)] = &p;
+      byFile[Nfc(p.path.filename().string())].push_back(&p);
     }
   const std::string inFolders = s.split ? "in male/ or female/" : "in the photo folder";
   for (const CsvName& row : csv.rows) {
-    std::string f = row.file;
+    std::string f = Nfc(row.file);
     std::replace(f.begin(), f.end(), '\\', '/');
     if (f.rfind("./", 0) == 0) f = f.substr(2);
     Photo* target = nullptr;
@@ -147,7 +151,7 @@ void ApplyCsv(const fs::path& src, Source& s) {
       continue;
     }
     target->csvLine = row.line;
-    target->name = TrimName(row.name);
+    target->name = Nfc(TrimName(row.name));
   }
 }
 
@@ -171,7 +175,7 @@ void CheckNames(Source& s) {
       if (!freshKey)
         s.problems.push_back({false, p.order, p.rel,
                               "\"" + p.name + "\" differs from \"" + lk->second->name + "\" (" + lk->second->rel +
-                                  ") only in case or spacing; players cannot tell them apart"});
+                                  ") only in case, spacing or letter forms; players cannot tell them apart"});
     }
 }
 

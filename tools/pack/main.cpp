@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         return kUsage;
       }
     } else {
-      std::cerr << "fourfaces-pack: unknown option " << a << "\n";
+      std::cerr << "fourfaces-pack: unknown option " << ff::pack::Printable(a) << "\n";
       Usage(std::cerr);
       return kUsage;
     }

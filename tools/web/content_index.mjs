@@ -9,7 +9,10 @@ import { join, relative, extname } from 'node:path';
 
 const WHOLE = new Set(['.json', '.txt']);
 const HEAD = new Set(['.png', '.jpg', '.jpeg', '.wav', '.ogg', '.mp3']);
-const HEAD_BYTES = 16;
+// Enough for the loader's checks: a PNG's size, a sound's format chunk; a
+// JPEG's frame header follows its metadata, so it gets more.
+const HEAD_BYTES = 1024;
+const JPEG_HEAD_BYTES = 65536;
 
 function walk(dir) {
   const out = [];
@@ -21,10 +24,10 @@ function walk(dir) {
   return out;
 }
 
-function head(file) {
+function head(file, bytes) {
   const fd = openSync(file, 'r');
-  const buf = Buffer.alloc(HEAD_BYTES);
-  const n = readSync(fd, buf, 0, HEAD_BYTES, 0);
+  const buf = Buffer.alloc(bytes);
+  const n = readSync(fd, buf, 0, bytes, 0);
   closeSync(fd);
   return buf.subarray(0, n).toString('base64');
 }
@@ -40,7 +43,7 @@ for (const file of walk(root).sort()) {
   const rel = relative(root, file).split('\\').join('/');
   const ext = extname(file).toLowerCase();
   if (WHOLE.has(ext)) index.files[rel] = readFileSync(file, 'utf8');
-  else if (HEAD.has(ext)) index.heads[rel] = head(file);
+  else if (HEAD.has(ext)) index.heads[rel] = head(file, ext === '.jpg' || ext === '.jpeg' ? JPEG_HEAD_BYTES : HEAD_BYTES);
 }
 writeFileSync(outFile, JSON.stringify(index));
 console.log(`content index: ${Object.keys(index.files).length} files, ${Object.keys(index.heads).length} heads`);

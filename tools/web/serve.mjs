@@ -3,7 +3,7 @@
 // ranges (the page fetches only the first bytes of a pack's pictures), and
 // revalidation so a rebuilt game is picked up on reload.
 // Usage: node tools/web/serve.mjs [DIR] [--port N] [--host ADDR] [--pack NAME=FOLDER]...
-// A --pack folder is served at /packs/NAME/, for the game's ?pack=packs/NAME.
+// A --pack folder is served at /NAME/, beside the game, for its ?pack=NAME.
 // The default host is 127.0.0.1; --host 0.0.0.0 lets a phone on the same
 // network open it. Also importable: serve({root, port, host, mounts}) -> {server, url}.
 import { createServer } from 'node:http';
@@ -141,7 +141,7 @@ async function main() {
     else if (args[i] === '--pack') {
       const [name, folder] = (args[++i] || '').split('=');
       if (!name || !folder) throw new Error('--pack needs NAME=FOLDER');
-      mounts[`packs/${name}`] = folder;
+      mounts[name] = folder;
     } else root = args[i];
   }
   const { url } = await serve({ root, port, host, mounts });

@@ -3,20 +3,36 @@
 // the in-memory file system before main() runs, then hands the canvas, input
 // and the test hook to the game.
 //
-// URL parameters: pack=DIR (a folder beside the page holding a pack's
+// URL parameters: pack=NAME (a folder beside the page holding a pack's
 // manifest.json and pictures), seed=N (the random seed; the clock otherwise).
 (function () {
   'use strict';
   var FF = window.FFWeb = window.FFWeb || {};
   var params = new URLSearchParams(location.search);
   var CONTENT = '/content', PACK = '/pack';
-  var packDir = params.get('pack') || '';
-  // Only folders of this site: no scheme, no other host, no climbing out.
-  if (packDir && (/^[a-z][a-z0-9+.-]*:|^\/\/|(^|\/)\.\.(\/|$)/i.test(packDir) || packDir.indexOf('\\') >= 0)) {
-    FF.log('ignored pack parameter: ' + packDir);
-    packDir = '';
+  // ?pack=NAME plays the pack in the folder NAME beside the page. Only a
+  // plain name is taken, and its address, worked out by the URL parser, must
+  // stay on this site and directly under the page's folder: a pack can
+  // neither come from elsewhere nor reach outside the game.
+  function packBase(name) {
+    if (!/^[A-Za-z0-9_-]{1,64}$/.test(name)) return '';
+    var folder = new URL('.', location.href);
+    var url = new URL(name + '/', folder);
+    if (url.origin !== location.origin || url.pathname !== folder.pathname + name + '/') return '';
+    return url.href;
   }
-  packDir = packDir.replace(/\/+$/, '');
+  var packName = params.get('pack');
+  var packUrl = packName === null ? '' : packBase(packName);
+  if (packName !== null && !packUrl) {
+    FF.log('this pack cannot be opened: ' + JSON.stringify(packName));
+    FF.toast('This pack cannot be opened: playing the sample cast');
+  }
+  var packDir = packUrl.replace(/\/$/, '');
+  // A picture the manifest names, when it lies inside the pack's folder.
+  function inPack(rel) {
+    var url = new URL(rel, packUrl);
+    return url.href.indexOf(packUrl) === 0 && url.search === '' && url.hash === '' ? url.href : '';
+  }
 
   // A path in the in-memory file system to the address the browser fetches.
   FF.urlOf = function (path) {
@@ -38,29 +54,50 @@
     return b;
   }
 
-  // The loader checks each picture's signature: fetch only those bytes.
-  function head(url) {
-    return fetch(url, { headers: { Range: 'bytes=0-15' } }).then(function (r) {
+  // The loader checks each picture's header (its kind and size): fetch only
+  // the start of the file, more for a JPEG whose metadata comes first.
+  var HEAD = 1024, JPEG_HEAD = 262144;
+  function range(url, bytes) {
+    return fetch(url, { headers: { Range: 'bytes=0-' + (bytes - 1) } }).then(function (r) {
       if (!r.ok) return new Uint8Array(0);
-      return r.arrayBuffer().then(function (b) { return new Uint8Array(b.slice(0, 16)); });
+      return r.arrayBuffer().then(function (b) { return new Uint8Array(b.slice(0, bytes)); });
     }, function () { return new Uint8Array(0); });
+  }
+  function frameWithin(b) {
+    for (var i = 2; i + 9 < b.length;) {
+      if (b[i] !== 0xff) return false;
+      while (b[i] === 0xff && i < b.length) i++;
+      var m = b[i++];
+      if ((m >= 0xd0 && m <= 0xd7) || m === 0x01) continue;
+      if (m >= 0xc0 && m <= 0xcf && m !== 0xc4 && m !== 0xc8 && m !== 0xcc) return i + 7 < b.length;
+      i += (b[i] << 8) | b[i + 1];
+    }
+    return false;
+  }
+  function head(url) {
+    return range(url, HEAD).then(function (b) {
+      var jpeg = b.length >= 3 && b[0] === 0xff && b[1] === 0xd8 && b[2] === 0xff;
+      return jpeg && b.length === HEAD && !frameWithin(b) ? range(url, JPEG_HEAD) : b;
+    });
   }
 
   function packFiles(manifest) {
     var list = [];
     ['male', 'female', 'everyone'].forEach(function (pool) {
       (manifest[pool] || []).forEach(function (e) {
-        if (e && typeof e.image === 'string' && e.image.indexOf('..') < 0) list.push(e.image);
+        if (e && typeof e.image === 'string' && e.image.indexOf('..') < 0 && inPack(e.image)) list.push(e.image);
       });
     });
     return Promise.all(list.map(function (rel) {
-      return head(packDir + '/' + rel).then(function (bytes) { return [rel, bytes]; });
+      return head(inPack(rel)).then(function (bytes) { return [rel, bytes]; });
     }));
   }
 
-  // The canvas draws with the shipped font as soon as it has arrived.
+  // The canvas draws with the shipped font as soon as it has arrived; a font
+  // the browser cannot use is said once, and the canvas draws with another.
   if (document.fonts) ['400 20px Quicksand', '700 20px Quicksand'].forEach(function (f) {
-    document.fonts.load(f).catch(function () {});
+    var broken = function () { FF.log('content/fonts: the font for "' + f + '" cannot be used; drawing with another'); };
+    document.fonts.load(f).then(function (faces) { if (!faces.length) broken(); }, broken);
   });
 
   var started = performance.now();
