@@ -117,6 +117,12 @@ void Randomgenerate::Update() {
     pl3.clear();
     Max(1);
   }
+  // The level as the frame leaves it, said once per level reached, once a
+  // category and tier give it meaning.
+  if (RecordKey() && level != announced_) {
+    announced_ = level;
+    GetEngine().System().Announce("Level " + std::to_string(level));
+  }
 }
 
 // ---- category, tier and level record --------------------------------------

@@ -85,6 +85,7 @@ class Randomgenerate : public Behaviour {
   std::array<int, 6> taken_{};
   int takenCount_ = 0;
   mutable char key_[4] = {};  // the record key, "m1" .. "mf3"
+  int announced_ = 0;         // the level last said for screen readers
 };
 
 }  // namespace ff

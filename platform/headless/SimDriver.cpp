@@ -269,6 +269,7 @@ json SimDriver::Dump() {
   d["animations"] = engine_->TakeAnimationEvents();
   d["ads"] = engine_->Ads().TakeCalls();
   d["system"] = system_->Take();
+  d["announced"] = system_->TakeAnnounced();
   return d;
 }
 

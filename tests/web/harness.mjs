@@ -25,10 +25,11 @@ export function findChromium() {
 
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
-// A browser with a fresh profile and the build served on loopback.
-export async function open({ initScript, mounts } = {}) {
-  if (!existsSync(join(webRoot, 'index.html'))) throw new Error(`no web build in ${webRoot} (make web-build)`);
-  const { server, url } = await serve({ root: webRoot, mounts });
+// A browser with a fresh profile and the build (or a copy of it in root)
+// served on loopback.
+export async function open({ initScript, mounts, root = webRoot } = {}) {
+  if (!existsSync(join(root, 'index.html'))) throw new Error(`no web build in ${root} (make web-build)`);
+  const { server, url } = await serve({ root, mounts });
   const profile = mkdtempSync(join(tmpdir(), 'fourfaces-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
@@ -47,7 +48,7 @@ export async function open({ initScript, mounts } = {}) {
     server.close();
     rmSync(profile, { recursive: true, force: true });
   };
-  return { page, cdp, url, close, problems };
+  return { page, cdp, url, close, problems, context };
 }
 
 export function nextFrame(page, n = 1) {

@@ -21,14 +21,16 @@ fi
 cmake --build "$obj" -j "$jobs"
 
 mkdir -p "$out"
-rm -rf "$out/content" "$out/icons"
+rm -rf "$out/content" "$out/icons" "$out/sw.js"
 cp "$obj/game.js" "$obj/game.wasm" "$out/"
 cp "$root/platform/web/index.html" "$root/platform/web/manifest.webmanifest" "$out/"
 cp -r "$root/platform/web/icons" "$out/icons"
 # One script for the page, in the order its parts rely on each other.
 web=$root/platform/web/js
-cat "$web/system.js" "$web/draw.js" "$web/audio.js" "$web/input.js" "$web/testhook.js" "$web/boot.js" \
+cat "$web/system.js" "$web/draw.js" "$web/audio.js" "$web/input.js" "$web/offline.js" "$web/testhook.js" "$web/boot.js" \
   >"$out/fourfaces.js"
 cp -r "$root/content" "$out/content"
 node "$root/tools/web/content_index.mjs" "$out/content" "$out/content/index.json"
+# Last: the worker lists every file above and takes its version from them.
+node "$root/tools/web/precache.mjs" "$root/platform/web/sw.js" "$out"
 echo "web build in $out"

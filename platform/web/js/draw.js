@@ -14,6 +14,11 @@
   var tinted = new Map(); // "id|colour" -> canvas with the tint applied
   var layouts = new Map();
   var decoder = new TextDecoder();
+  // The last frame painted, to tell a still screen from a changed one.
+  var lastCmds = new Float32Array(0), lastPts = new Float32Array(0), lastText = new Uint8Array(0);
+  var lastBackground = -1, stale = true;
+  FF.framesPainted = 0;
+  FF.framesSkipped = 0;
 
   FF.attachCanvas = function (c) {
     canvas = c;
@@ -50,7 +55,7 @@
       e.state = 1;
       var img = new Image();
       img.decoding = 'async';
-      img.onload = function () { e.img = img; e.state = 2; };
+      img.onload = function () { e.img = img; e.state = 2; stale = true; };
       img.onerror = function () { e.state = 3; FF.log('picture ' + e.url + ' cannot be drawn'); };
       img.src = e.url;
     }
@@ -118,7 +123,7 @@
     layouts.set(key, l);
     return l;
   }
-  if (document.fonts) document.fonts.addEventListener('loadingdone', function () { layouts.clear(); });
+  if (document.fonts) document.fonts.addEventListener('loadingdone', function () { layouts.clear(); stale = true; });
 
   function drawText(f, at, bytes, base) {
     var start = base + f[at + 18], len = f[at + 19];
@@ -205,7 +210,38 @@
   }
 
   // The core makes the canvas taller on a long phone (720 wide, 1280 and up).
-  FF.canvasHeight = function (h) { CANVAS_H = h; };
+  FF.canvasHeight = function (h) {
+    if (h !== CANVAS_H) stale = true;
+    CANVAS_H = h;
+  };
+  // The canvas was resized, and so emptied.
+  FF.repaint = function () { stale = true; };
+
+  function same(a, b) {
+    if (a.length !== b.length) return false;
+    for (var i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  // Whether this frame's list is the one painted last; keeps a copy when not.
+  function unchanged(f, at, count, pointsAt, bytes, textPtr, background) {
+    var cmds = f.subarray(at, at + count * STRIDE);
+    var textEnd = 0, ptsEnd = 0;
+    for (var i = 0; i < count; i++) {
+      var c = at + i * STRIDE;
+      if (f[c] === 2) textEnd = Math.max(textEnd, f[c + 18] + f[c + 19]);
+      else if (f[c] === 3) ptsEnd = Math.max(ptsEnd, (f[c + 16] + f[c + 17]) * 2);
+    }
+    var pts = f.subarray(pointsAt, pointsAt + ptsEnd), text = bytes.subarray(textPtr, textPtr + textEnd);
+    if (!stale && background === lastBackground && same(cmds, lastCmds) && same(pts, lastPts) && same(text, lastText))
+      return true;
+    lastCmds = cmds.slice();
+    lastPts = pts.slice();
+    lastText = text.slice();
+    lastBackground = background;
+    stale = false;
+    return false;
+  }
 
   // The canvas as the engine's camera sees it: 720 wide, letterboxed.
   FF.view = function () {
@@ -215,6 +251,12 @@
 
   FF.draw = function (heapF32, at, count, pointsAt, heapU8, textPtr, background) {
     if (!ctx) return;
+    // A still screen costs no painting: the canvas keeps what it shows.
+    if (unchanged(heapF32, at, count, pointsAt, heapU8, textPtr, background)) {
+      FF.framesSkipped++;
+      return;
+    }
+    FF.framesPainted++;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = '#' + ('00000' + background.toString(16)).slice(-6);
     ctx.fillRect(0, 0, canvas.width, canvas.height);

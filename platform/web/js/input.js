@@ -1,7 +1,9 @@
 // Touch, mouse and keys for the game. Only the primary pointer drags; the
 // canvas suppresses scrolling and zoom (touch-action: none in the page).
 // Escape and the browser's Back are the back key: a history entry is pushed at
-// start, and each Back pops it, reaches the game and pushes it again.
+// start, and each Back pops it, reaches the game and pushes it again. A reload
+// finds its entry already there and pushes none, so leaving by Back never
+// takes more presses than one.
 (function () {
   'use strict';
   var FF = window.FFWeb = window.FFWeb || {};
@@ -50,7 +52,7 @@
       }
     });
 
-    history.pushState({ fourfaces: 1 }, '');
+    if (!(history.state && history.state.fourfaces)) history.pushState({ fourfaces: 1 }, '');
     window.addEventListener('popstate', function () {
       if (FF.quitted) return;
       M._ff_back();
@@ -74,6 +76,7 @@
       canvas.style.height = h + 'px';
       canvas.width = Math.max(1, Math.round(w * dpr));
       canvas.height = Math.max(1, Math.round(h * dpr));
+      FF.repaint();
       M._ff_resize(canvas.width, canvas.height);
     }
     window.addEventListener('resize', fit);
