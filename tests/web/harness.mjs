@@ -27,7 +27,7 @@ export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor:
 
 // A browser with a fresh profile and the build (or a copy of it in root)
 // served on loopback.
-export async function open({ initScript, mounts, root = webRoot } = {}) {
+export async function open({ initScript, mounts, root = webRoot, device = PHONE } = {}) {
   if (!existsSync(join(root, 'index.html'))) throw new Error(`no web build in ${root} (make web-build)`);
   const { server, url } = await serve({ root, mounts });
   const profile = mkdtempSync(join(tmpdir(), 'fourfaces-profile-'));
@@ -36,7 +36,7 @@ export async function open({ initScript, mounts, root = webRoot } = {}) {
     headless: true,
     args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
-    ...PHONE,
+    ...device,
   });
   const page = context.pages()[0] || await context.newPage();
   const problems = [];
