@@ -27,6 +27,11 @@ BUDGETS = {
     "web_board_change_max": ("web board change max, slow phone", 50, "ms"),
     "web_menu_cpu": ("web menu, share of one core", 2, "%"),
     "axe_violations": ("axe-core violations", 0, "count"),
+    "slow_frames": ("desktop frames over 4 ms, boards changing", 1, "%"),
+    "pack_12000_build": ("pack of 12,000 photos: build, 6 jobs", 60, "s"),
+    "pack_12000_build_mem": ("pack of 12,000 photos: builder peak", 300, "MB"),
+    "pack_240_picture": ("pack picture, average of 240", 30, "KB"),
+    "pack_12000_picture": ("pack picture, average of 12,000", 30, "KB"),
 }
 # Figures that must reach their budget rather than stay under it.
 AT_LEAST = {
