@@ -5,12 +5,13 @@
 #   web_board_change_max the slowest frame around a finished board and the next deal
 #   web_menu_cpu         main-thread busy share of one core on the menu over 10 s
 #   lighthouse_*         Lighthouse's mobile scores; axe_violations from axe-core
-# Uses the web build made by bench/web_budgets.sh (or build/web); Lighthouse
+# Uses the web build made by bench/web_budgets.sh (build/web-test); Lighthouse
 # and axe-core come from npm into tools/web/audit/node_modules.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:?usage: bench/web_phone.sh FOLDER}" && cd "$1" && pwd)
-web=${FF_WEB_OUT:-$root/build/web}
+# The browser tests' variant of the build: the figures need its test hook.
+web=${FF_WEB_TEST_OUT:-$root/build/web-test}
 [ -f "$web/sw.js" ] || FF_WEB_DEPS=0 "$root/tools/web/build.sh" >"$out/web-build.log" 2>&1
 
 cd "$root/tests/web"

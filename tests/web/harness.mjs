@@ -11,7 +11,10 @@ import { fileURLToPath } from 'node:url';
 import { serve } from '../../tools/web/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-export const webRoot = resolve(process.env.FF_WEB_OUT || join(here, '../../build/web'));
+// The browser tests' variant of the page, with window.fourfaces; the page
+// that ships (shippedRoot) has no test hook.
+export const webRoot = resolve(process.env.FF_WEB_TEST_OUT || join(here, '../../build/web-test'));
+export const shippedRoot = resolve(process.env.FF_WEB_OUT || join(here, '../../build/web'));
 
 export function findChromium() {
   for (const name of ['chromium', 'chromium-browser']) {
