@@ -82,8 +82,10 @@ void Dropone::OnDrop() {
   const Text* label = names[At(opt - 1)];
   // A photo without a picture has no name, so nothing is right for it.
   if (photo && label && label->text == photo->name) {
+    GetEngine().System().Announce("Right: " + label->text);
     Place(nopanel, opt - 1);
   } else {
+    GetEngine().System().Announce("Wrong name");
     Buttonpos();
     Error();
   }

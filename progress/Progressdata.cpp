@@ -301,6 +301,7 @@ void Progressdata::ResetCountdown() {
 }
 
 void Progressdata::ShowFailure(const char* title) {
+  GetEngine().System().Announce(title);
   if (failTitle_) failTitle_->text = title;
   if (failed) failed->SetShown(true);
 }

@@ -29,9 +29,10 @@ export function findChromium() {
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
 // A browser with a fresh profile and the build served on loopback. `root`
-// serves another folder at / (the game may then sit under a mount); `phone`
-// overrides parts of the phone's settings (its viewport, say).
-export async function open({ initScript, mounts, root = webRoot, phone } = {}) {
+// serves another folder at / (the game may then sit under a mount); `device`
+// replaces the phone's settings and `phone` overrides parts of them (its
+// viewport, say).
+export async function open({ initScript, mounts, root = webRoot, device = PHONE, phone } = {}) {
   if (!existsSync(join(root, 'index.html')) && !existsSync(join(webRoot, 'index.html')))
     throw new Error(`no web build in ${root} (make web-build)`);
   const { server, url } = await serve({ root, mounts });
@@ -41,7 +42,7 @@ export async function open({ initScript, mounts, root = webRoot, phone } = {}) {
     headless: true,
     args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
-    ...PHONE,
+    ...device,
     ...phone,
   });
   const page = context.pages()[0] || await context.newPage();
@@ -54,7 +55,7 @@ export async function open({ initScript, mounts, root = webRoot, phone } = {}) {
     server.close();
     rmSync(profile, { recursive: true, force: true });
   };
-  return { page, cdp, url, close, problems, server };
+  return { page, cdp, url, close, problems, server, context };
 }
 
 export function nextFrame(page, n = 1) {

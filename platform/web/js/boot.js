@@ -159,6 +159,7 @@
       FF.fitCanvas(canvas, M);
       FF.startInput(canvas, M);
       FF.started = true;
+      FF.registerOffline();
     }]
   };
 

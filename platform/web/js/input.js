@@ -2,7 +2,9 @@
 // cancelled touch is reported as such (phase 3), never as a release. The
 // canvas suppresses scrolling and zoom (touch-action: none in the page).
 // Escape and the browser's Back are the back key: a history entry is pushed at
-// start, and each Back pops it, reaches the game and pushes it again.
+// start, and each Back pops it, reaches the game and pushes it again. A reload
+// finds its entry already there and pushes none, so leaving by Back never
+// takes more presses than one.
 (function () {
   'use strict';
   var FF = window.FFWeb = window.FFWeb || {};
@@ -66,7 +68,7 @@
       }
     });
 
-    history.pushState({ fourfaces: 1 }, '');
+    if (!(history.state && history.state.fourfaces)) history.pushState({ fourfaces: 1 }, '');
     window.addEventListener('popstate', function () {
       if (FF.quitted) return;
       M._ff_back();
@@ -90,6 +92,7 @@
       canvas.style.height = h + 'px';
       canvas.width = Math.max(1, Math.round(w * dpr));
       canvas.height = Math.max(1, Math.round(h * dpr));
+      FF.repaint();
       M._ff_resize(canvas.width, canvas.height);
     }
     window.addEventListener('resize', fit);
