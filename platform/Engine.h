@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/AdService.h"
+#include "platform/FocusRing.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
@@ -74,6 +75,11 @@ class Engine {
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
   void BackKey();
+  // Keyboard play (platform/FocusRing.h): a key moves the focus among the
+  // controls on screen; Enter or Space taps the focused one at its centre.
+  void FocusMove(FocusKey key);
+  void FocusActivate();
+  Object* Focused() const { return focus_; }
   Camera camera;
 
   // What controllers read.
@@ -82,6 +88,8 @@ class Engine {
   long FrameCount() const { return frame_; }
   Vec2 PointerScreen() const { return pointer_; }
   bool BackKeyDown() const { return backDown_; }
+  // What a finger is dragging now, or nullptr.
+  Object* Dragged() const { return dragging_ ? dragTarget_ : nullptr; }
 
   // Performs every action bound to a button, exactly as a tap on it does.
   void Click(Object& object);
@@ -140,6 +148,12 @@ class Engine {
   bool quit_ = false;
 
   std::vector<PointerEvent> queue_;
+  void DispatchKeys();
+  std::vector<FocusKey> keys_;
+  bool activateQueued_ = false;
+  Object* focus_ = nullptr;
+  bool focusTapHeld_ = false;  // a key's tap is released in the next frame
+  Vec2 focusTapAt_;
   bool backQueued_ = false, backDown_ = false;
   Vec2 pointer_;
   bool pressed_ = false, dragging_ = false;

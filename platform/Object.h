@@ -132,6 +132,9 @@ class Object {
   // Code keeps working in design positions: localPosition never includes it.
   float anchorY = 0;
   bool stretchY = false;
+  // A keyboard focus stop even without a button of its own (a photo whose
+  // tap goes to the board under it).
+  bool focusable = false;
   float LayoutShift() const;
 
   Vec3 WorldPosition() const;

@@ -192,11 +192,21 @@ bool SimDriver::Command(const std::string& raw, std::ostream& out, std::string& 
     return true;
   }
   if (cmd == "key") {
-    if (rest != "back") {
-      error = "the only key is 'back'";
-      return false;
+    static const std::pair<const char*, FocusKey> moves[] = {
+        {"tab", FocusKey::kNext}, {"shift-tab", FocusKey::kPrevious}, {"left", FocusKey::kLeft},
+        {"right", FocusKey::kRight}, {"up", FocusKey::kUp}, {"down", FocusKey::kDown}};
+    if (rest == "back") {
+      engine_->BackKey();
+    } else if (rest == "enter" || rest == "space") {
+      engine_->FocusActivate();
+    } else {
+      auto m = std::find_if(std::begin(moves), std::end(moves), [&](const auto& p) { return rest == p.first; });
+      if (m == std::end(moves)) {
+        error = "keys: back, tab, shift-tab, left, right, up, down, enter, space";
+        return false;
+      }
+      engine_->FocusMove(m->second);
     }
-    engine_->BackKey();
     Frames(1);
     return true;
   }

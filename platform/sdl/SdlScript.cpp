@@ -54,12 +54,13 @@ void PushMouse(SdlBackend& b, Uint32 type, Vec2 screen, Vec2 prev) {
   SDL_PushEvent(&e);
 }
 
-void PushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode code) {
+void PushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = type;
   e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = sym;
   e.key.keysym.scancode = code;
+  e.key.keysym.mod = mod;
   SDL_PushEvent(&e);
 }
 
@@ -251,12 +252,29 @@ bool SdlScript::Command(const std::string& raw, Engine& engine, SdlBackend& b, s
     return true;
   }
   if (cmd == "key") {
-    if (rest != "back") {
-      error = "the only key is 'back'";
+    struct Named {
+      const char* name;
+      SDL_Keycode sym;
+      SDL_Scancode code;
+      Uint16 mod;
+    };
+    static const Named keys[] = {{"back", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE},
+                                 {"tab", SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE},
+                                 {"shift-tab", SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LSHIFT},
+                                 {"left", SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE},
+                                 {"right", SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_NONE},
+                                 {"up", SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE},
+                                 {"down", SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_NONE},
+                                 {"enter", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE},
+                                 {"space", SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE}};
+    const Named* k = std::find_if(std::begin(keys), std::end(keys), [&](const Named& n) { return rest == n.name; });
+    if (k == std::end(keys)) {
+      error = "keys: back, tab, shift-tab, left, right, up, down, enter, space";
       return false;
     }
-    steps_.push_back([] { PushKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); });
-    steps_.push_back([] { PushKey(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); });
+    Named key = *k;
+    steps_.push_back([key] { PushKey(SDL_KEYDOWN, key.sym, key.code, key.mod); });
+    steps_.push_back([key] { PushKey(SDL_KEYUP, key.sym, key.code, key.mod); });
     return true;
   }
   if (cmd == "call") {

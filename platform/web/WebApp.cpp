@@ -133,6 +133,12 @@ void WebApp::Back() {
   if (!quit_) engine_->BackKey();
 }
 
+void WebApp::Key(int code) {
+  if (quit_ || code < 0 || code > 6) return;
+  if (code == 6) engine_->FocusActivate();
+  else engine_->FocusMove(static_cast<FocusKey>(code));
+}
+
 void WebApp::Resize(float w, float h) {
   engine_->camera.screenW = std::max(1.0f, w);
   engine_->camera.screenH = std::max(1.0f, h);
@@ -179,6 +185,9 @@ EMSCRIPTEN_KEEPALIVE void ff_pointer(int phase, float x, float y) {
 }
 EMSCRIPTEN_KEEPALIVE void ff_back() {
   if (gApp) gApp->Back();
+}
+EMSCRIPTEN_KEEPALIVE void ff_key(int code) {
+  if (gApp) gApp->Key(code);
 }
 EMSCRIPTEN_KEEPALIVE void ff_resize(float w, float h) {
   if (gApp) gApp->Resize(w, h);

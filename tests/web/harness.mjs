@@ -26,7 +26,7 @@ export function findChromium() {
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
 // A browser with a fresh profile and the build served on loopback.
-export async function open({ initScript, mounts } = {}) {
+export async function open({ initScript, mounts, device = PHONE } = {}) {
   if (!existsSync(join(webRoot, 'index.html'))) throw new Error(`no web build in ${webRoot} (make web-build)`);
   const { server, url } = await serve({ root: webRoot, mounts });
   const profile = mkdtempSync(join(tmpdir(), 'fourfaces-profile-'));
@@ -35,7 +35,7 @@ export async function open({ initScript, mounts } = {}) {
     headless: true,
     args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
-    ...PHONE,
+    ...device,
   });
   const page = context.pages()[0] || await context.newPage();
   const problems = [];
