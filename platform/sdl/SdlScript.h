@@ -12,7 +12,8 @@
 //                           the sprite name of "photo N" onto that photo
 //   wrong N                 drag a shown option with any other label onto "photo N"
 //   closead                 tap the ad card's close control, if a card shows
-//   key back                Escape down, then up
+//   key KEY                 a key down, then up: back (Escape), tab, shift-tab,
+//                           left, right, up, down, enter, space
 //   call Class.Op[(N)]      perform a bound operation directly (screenshot set-up)
 //   pref KEY VALUE          write a store key
 //   shot FILE               save the next rendered frame as a PNG
