@@ -185,7 +185,8 @@ void DrawList::AddObject(Object& o) {
   }
   if (o.text && !o.text->text.empty()) {
     const ff::Text& t = *o.text;
-    Text(b, t.text, t.size, WithAlpha(t.color, alpha), t.bold, t.align);
+    float a = t.minAlpha > 0 && alpha > 0.05f ? std::max(alpha, t.minAlpha) : alpha;
+    Text(b, t.text, t.size, WithAlpha(t.color, a), t.bold, t.align);
   }
   if (o.particles && o.particles->playing) AddSparks(o, alpha);
 }

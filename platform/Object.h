@@ -37,6 +37,9 @@ struct Text {
   bool bold = false;
   int align = 0;  // -1 left, 0 centre, 1 right
   bool raycast = false;
+  // Drawn at least this opaque while its canvas group fades it (not while
+  // the group hides it): a name held in a faded option stays readable.
+  float minAlpha = 0;
 };
 
 struct Slider {

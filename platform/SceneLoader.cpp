@@ -123,6 +123,7 @@ struct Loader {
       std::string al = j.value("align", "center");
       t.align = al == "left" ? -1 : al == "right" ? 1 : 0;
       t.raycast = j.value("raycast", false);
+      t.minAlpha = std::clamp(j.value("minAlpha", 0.0f), 0.0f, 1.0f);
       o->text = t;
     }
     if (node.contains("slider")) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/Boardcues.h"
+#include "platform/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "tests/SimFixture.h"
@@ -39,6 +40,18 @@ TEST(BoardCues, ThePhotoUnderADraggedNameGlows) {
     EXPECT_EQ(Glowing(sim), q) << "over photo " << q;
     EXPECT_EQ(sim.Get<Boardcues>()->Target(), q);
   }
+  // The held option fades as it always has, but its name is drawn readable.
+  EXPECT_LT(sim.Find("btn 1")->GroupAlpha(), 0.5f);
+  DrawList list;
+  list.AddScene(*sim.GetEngine().Current());
+  const std::string name = sim.LabelText(1);
+  bool drawn = false;
+  for (const DrawCmd& d : list.Commands())
+    if (d.kind == DrawCmd::kText && d.text == name) {
+      drawn = true;
+      EXPECT_GE(d.color.a, 0.85f) << "the held name is too faint to read";
+    }
+  EXPECT_TRUE(drawn) << "the held name is drawn";
   Vec2 tray = ScreenOf(sim, "btn 4");
   tray.y += 60;
   e.PointerMove(tray);
