@@ -148,3 +148,20 @@ test('a landscape phone is asked to turn upright; portrait plays', { timeout: 60
     await b.close();
   }
 });
+
+test('after quitting, Tab and Enter belong to the goodbye screen', { timeout: 60000 }, async () => {
+  const b = await open({ device: phone(390, 844) });
+  try {
+    const { page, cdp, url } = b;
+    await page.goto(url);
+    await atMenu(page);
+    await tapObject(page, cdp, 'quit btn');
+    await until(page, () => window.fourfaces.quitted(), null, { what: 'the goodbye screen' });
+    await page.keyboard.press('Tab');
+    const focused = await page.evaluate(() => document.activeElement && document.activeElement.textContent);
+    assert.equal(focused, 'Play again', 'Tab reaches the page button');
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+  }
+});

@@ -50,6 +50,8 @@
       if (e.key === 'Escape' && !e.repeat) {
         M._ff_back();
         e.preventDefault();
+      } else if (FF.quitted) {
+        // The goodbye screen's own button takes Tab and Enter.
       } else if (e.key === 'Tab') {
         M._ff_key(e.shiftKey ? 1 : 0);
         e.preventDefault();
