@@ -22,7 +22,6 @@ namespace {
 // Where a right option sits in each quarter.
 constexpr std::array<Vec3, 4> kTarget = {{{-222, 167, 0}, {247, 167, 0}, {-220, -67, 0}, {245, -67, 0}}};
 constexpr Vec2 kBadgeSize{140, 148}, kSolvedBadgeSize{75, 75};
-constexpr float kTappedAlpha = 0.6f;
 
 size_t At(int index) { return static_cast<size_t>(index); }
 
@@ -249,7 +248,6 @@ void Dropone::Tapoption(int slot) {
   opt = slot;
   if (auto* z = GetScene().Find<Droptwo>()) z->Ovalues(slot);
   if (auto* z = GetScene().Find<Dropthree>()) z->Ovalues(slot);
-  if (Object* o = options[At(slot - 1)]; o && o->canvasGroup) o->canvasGroup->alpha = kTappedAlpha;
 }
 
 // The picked option goes where the finger tapped; the quarter zones report it

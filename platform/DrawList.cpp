@@ -136,6 +136,21 @@ void DrawList::AddScene(Scene& scene) {
   canvasH_ = scene.GetEngine().camera.CanvasH();
   for (Object* o : scene.DrawOrder())
     if (o->Shown()) AddObject(*o);
+  if (Object* f = scene.GetEngine().Focused(); f && f->Shown()) AddFocusRing(ToCanvas(f->WorldRect(), canvasH_));
+}
+
+// The keyboard's focus: a gold frame with a dark edge inside, so it reads on
+// light and dark controls alike.
+void DrawList::AddFocusRing(const Box& b) {
+  auto frame = [&](float out, float t, Color c) {
+    Box o{b.x - out, b.y - out, b.w + 2 * out, b.h + 2 * out};
+    Rect({o.x, o.y, o.w, t}, c);
+    Rect({o.x, o.y + o.h - t, o.w, t}, c);
+    Rect({o.x, o.y + t, t, o.h - 2 * t}, c);
+    Rect({o.x + o.w - t, o.y + t, t, o.h - 2 * t}, c);
+  };
+  frame(10, 7, kGold);
+  frame(3, 3, kInk);
 }
 
 void DrawList::AddObject(Object& o) {
@@ -170,7 +185,8 @@ void DrawList::AddObject(Object& o) {
   }
   if (o.text && !o.text->text.empty()) {
     const ff::Text& t = *o.text;
-    Text(b, t.text, t.size, WithAlpha(t.color, alpha), t.bold, t.align);
+    float a = t.minAlpha > 0 && alpha > 0.05f ? std::max(alpha, t.minAlpha) : alpha;
+    Text(b, t.text, t.size, WithAlpha(t.color, a), t.bold, t.align);
   }
   if (o.particles && o.particles->playing) AddSparks(o, alpha);
 }

@@ -95,6 +95,7 @@ class DrawList {
 
  private:
   void AddObject(Object& o);
+  void AddFocusRing(const Box& b);
   void AddCue(const Box& button, bool right, float alpha);
   void AddSparks(const Object& o, float alpha);
   void AddTrail(const Object& o, float alpha);

@@ -121,6 +121,8 @@ void Engine::SwitchScene() {
   playing_.clear();
   pressed_ = dragging_ = false;
   pressTarget_ = dragTarget_ = clickTarget_ = nullptr;
+  focus_ = nullptr;
+  focusTapHeld_ = false;
   if (scene_ && onSceneUnload) onSceneUnload();
   scene_.reset();
   audio_.Clear();
@@ -132,6 +134,8 @@ void Engine::PointerMove(Vec2 s) { queue_.push_back({PointerEvent::kMove, s}); }
 void Engine::PointerUp(Vec2 s) { queue_.push_back({PointerEvent::kUp, s}); }
 void Engine::PointerCancel() { queue_.push_back({PointerEvent::kCancel, {}}); }
 void Engine::BackKey() { backQueued_ = true; }
+void Engine::FocusMove(FocusKey key) { keys_.push_back(key); }
+void Engine::FocusActivate() { activateQueued_ = true; }
 
 void Engine::Frame(double dt) {
   if (!scene_) SwitchScene();
@@ -211,6 +215,11 @@ Object* ButtonAt(Object* from) {
 }  // namespace
 
 void Engine::DispatchInput() {
+  // A key's tap is held for one frame, as a finger's shortest tap is.
+  if (focusTapHeld_) {
+    focusTapHeld_ = false;
+    if (scene_ && pending_ < 0) OnUp(focusTapAt_);
+  }
   // Events queued by the backend since the last frame, in order.
   std::vector<PointerEvent> events = std::exchange(queue_, {});
   for (const PointerEvent& e : events) {
@@ -222,6 +231,21 @@ void Engine::DispatchInput() {
       case PointerEvent::kCancel: CancelPointer(); break;
     }
   }
+  DispatchKeys();
+}
+
+void Engine::DispatchKeys() {
+  std::vector<FocusKey> keys = std::exchange(keys_, {});
+  bool activate = std::exchange(activateQueued_, false);
+  if (!scene_ || pending_ >= 0) return;
+  for (FocusKey k : keys) focus_ = FocusRing::Move(*this, focus_, k);
+  if (!activate || !focus_ || pressed_) return;
+  auto stops = FocusRing::Stops(*this);
+  if (std::find(stops.begin(), stops.end(), focus_) == stops.end()) return;
+  Rect r = focus_->WorldRect();
+  focusTapAt_ = camera.WorldToScreen({r.cx, r.cy, 0});
+  OnDown(focusTapAt_);
+  focusTapHeld_ = pressed_;
 }
 
 void Engine::OnDown(Vec2 s) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/AdService.h"
+#include "platform/FocusRing.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
@@ -77,6 +78,11 @@ class Engine {
   // screen turned): a drag ends with no drop and a press clicks nothing.
   void PointerCancel();
   void BackKey();
+  // Keyboard play (platform/FocusRing.h): a key moves the focus among the
+  // controls on screen; Enter or Space taps the focused one at its centre.
+  void FocusMove(FocusKey key);
+  void FocusActivate();
+  Object* Focused() const { return focus_; }
   Camera camera;
 
   // What controllers read.
@@ -156,6 +162,12 @@ class Engine {
   bool quit_ = false;
 
   std::vector<PointerEvent> queue_;
+  void DispatchKeys();
+  std::vector<FocusKey> keys_;
+  bool activateQueued_ = false;
+  Object* focus_ = nullptr;
+  bool focusTapHeld_ = false;  // a key's tap is released in the next frame
+  Vec2 focusTapAt_;
   bool backQueued_ = false, backDown_ = false;
   Vec2 pointer_;
   bool pressed_ = false, dragging_ = false;

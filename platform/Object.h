@@ -40,6 +40,9 @@ struct Text {
   bool bold = false;
   int align = 0;  // -1 left, 0 centre, 1 right
   bool raycast = false;
+  // Drawn at least this opaque while its canvas group fades it (not while
+  // the group hides it): a name held in a faded option stays readable.
+  float minAlpha = 0;
 };
 
 struct Slider {
@@ -135,6 +138,9 @@ class Object {
   // Code keeps working in design positions: localPosition never includes it.
   float anchorY = 0;
   bool stretchY = false;
+  // A keyboard focus stop even without a button of its own (a photo whose
+  // tap goes to the board under it).
+  bool focusable = false;
   float LayoutShift() const;
 
   Vec3 WorldPosition() const;

@@ -110,7 +110,7 @@ struct Loader {
     static const std::set<std::string> keys = {"name", "tag", "shown", "pos", "scale", "size", "image", "text",
                                                "slider", "button", "group", "canvas", "collider", "animator",
                                                "particles", "trail", "controllers", "children", "note", "__file",
-                                               "anchor", "stretch"};
+                                               "anchor", "stretch", "focus"};
     for (auto& [k, v] : node.items())
       if (!keys.count(k)) Fail(name, "unknown property \"" + k + "\"");
     Object* o = scene.Create(name, parent);
@@ -128,6 +128,10 @@ struct Loader {
       o->size = {s.x, s.y};
     }
     if (node.contains("anchor")) o->anchorY = ParseAnchor(name, node["anchor"]);
+    if (node.contains("focus")) {
+      if (!node["focus"].is_boolean()) Fail(name, "\"focus\" must be true or false");
+      o->focusable = node["focus"].get<bool>();
+    }
     // A canvas covers the screen, so it takes the screen's height.
     o->stretchY = node.contains("canvas");
     if (node.contains("stretch")) {
@@ -165,6 +169,7 @@ struct Loader {
       std::string al = Words(name, j, "align", "center");
       t.align = al == "left" ? -1 : al == "right" ? 1 : 0;
       t.raycast = Flag(name, j, "raycast", false);
+      t.minAlpha = Number(name, j, "minAlpha", 0, 0, 1);
       o->text = t;
     }
     if (node.contains("slider")) {

@@ -51,7 +51,8 @@ const std::vector<ScriptCommand>& ScriptCommands() {
       {"drag", "NAME TO", "press on NAME, move in 8 steps to TO (an object or X,Y), release", false},
       {"press", "ACTION", "tap the shown button bound to ACTION as the scene writes it (\"GameMenu.Sizedeclare(121)\")",
        false},
-      {"key", "back", "the back key", false},
+      {"key", "back | tab | shift-tab | left | right | up | down | enter | space",
+       "the back key; keyboard play: move the focus, or tap the focused control (enter, space)", false},
       {"call", "Class.Op[(N)]", "perform a bound operation directly, as a control would", false},
       {"pref", "KEY VALUE", "write a store key (before the first frame too)", false},
       {"ad", "close | fill MODE", "close the ad card if one shows; set the simulated fill (always, never, ratio:R)",
@@ -184,12 +185,24 @@ bool ScriptReader::Read(const std::string& raw, Engine& engine, std::vector<Scri
     return true;
   }
   if (cmd == "key") {
-    if (rest != "back") {
-      error = "the only key is 'back'";
-      return false;
+    static const std::pair<const char*, FocusKey> moves[] = {
+        {"tab", FocusKey::kNext}, {"shift-tab", FocusKey::kPrevious}, {"left", FocusKey::kLeft},
+        {"right", FocusKey::kRight}, {"up", FocusKey::kUp},          {"down", FocusKey::kDown}};
+    if (rest == "back") {
+      steps.push_back({ScriptStep::kBack, {}, {}});
+      return true;
     }
-    steps.push_back({ScriptStep::kBack, {}, {}});
-    return true;
+    if (rest == "enter" || rest == "space") {
+      steps.push_back({ScriptStep::kActivate, {}, rest});
+      return true;
+    }
+    for (const auto& [name, key] : moves)
+      if (rest == name) {
+        steps.push_back({ScriptStep::kFocus, {}, rest, key});
+        return true;
+      }
+    error = "keys: back, tab, shift-tab, left, right, up, down, enter, space";
+    return false;
   }
   if (cmd == "call") {
     BoundAction action{rest};

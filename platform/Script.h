@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/FocusRing.h"
 #include "platform/Math.h"
 
 namespace ff {
@@ -34,9 +35,10 @@ const std::vector<ScriptCommand>& ScriptCommands();
 std::string ScriptUsage(bool withTestBuild);
 
 struct ScriptStep {
-  enum Kind { kIdle, kDown, kMove, kUp, kBack, kCloseAd, kShot, kQuit } kind = kIdle;
+  enum Kind { kIdle, kDown, kMove, kUp, kBack, kFocus, kActivate, kCloseAd, kShot, kQuit } kind = kIdle;
   Vec2 screen;       // pointer steps, in screen pixels
   std::string file;  // kShot
+  FocusKey focus = FocusKey::kNext;  // kFocus: Tab, Shift+Tab or an arrow
 };
 
 class ScriptReader {

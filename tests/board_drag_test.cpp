@@ -356,7 +356,8 @@ TEST(BoardTap, ARightOptionTappedOntoItsPhotoIsPlaced) {
   f.Play(119, 2);
   int slot = f.Right(4);
   f.TapOption(slot);
-  EXPECT_FLOAT_EQ(f.Group(slot).alpha, 0.6f) << "the picked option does not show it";
+  EXPECT_TRUE(f.sim.Find("chosen ring")->Shown()) << "the picked option does not show it";
+  EXPECT_FLOAT_EQ(f.Group(slot).alpha, 1) << "a picked option looks chosen, not faded";
   EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]);
   f.Tap(kQuarter[3]);
   EXPECT_EQ(f.Btn(slot).localPosition, kTarget[3]);

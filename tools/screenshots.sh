@@ -2,7 +2,9 @@
 # Renders the screenshots in docs/screenshots/ from the real desktop game:
 # SDL's dummy video driver and software renderer, a 720 x 1280 window, each
 # screen reached by a short script of real SDL input (platform/sdl/SdlScript.h)
-# from a fresh store. Usage: tools/screenshots.sh [OUTDIR]
+# from a fresh store; then a board of six names in windows of a phone's and a
+# tablet's shapes (phone-*.png, tablet.png, landscape.png).
+# Usage: tools/screenshots.sh [OUTDIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${FF_BIN:-build/bin}/fourfaces-test
@@ -56,6 +58,23 @@ for name in menu board hint shop sparkles finale; do
   if SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
     "$bin" --prefs "$tmp/$name.prefs" --no-splash --seed 11 --window 720x1280 \
     --script "$tmp/$name.txt" --screenshot "$out/$name.png" >"$tmp/$name.log" 2>&1; then
+    echo "wrote $out/$name.png"
+  else
+    echo "screenshots.sh: $name failed:" >&2
+    grep -v "event received" "$tmp/$name.log" >&2 || true
+    failed=1
+  fi
+done
+# The layout on screens of other shapes: 16:9, 19.5:9 and 21:9 phones, a 4:3
+# tablet and a landscape window, with a name chosen by the keyboard.
+printf '%s\n' "$to_board" | sed 's/Setno(1)/Setno(3)/' > "$tmp/shape.txt"
+printf '%s\n' 'answer 1' 'frames 20' 'key tab' 'key tab' 'key tab' 'key tab' 'key tab' 'key tab' \
+  'key tab' 'key tab' 'key tab' 'key enter' 'frames 3' >> "$tmp/shape.txt"
+for shape in phone-16x9:720x1280 phone-19.5x9:720x1560 phone-21x9:720x1680 tablet:768x1024 landscape:1280x720; do
+  name=${shape%%:*} size=${shape#*:}
+  if SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+    "$bin" --prefs "$tmp/$name.prefs" --no-splash --seed 5 --window "$size" \
+    --script "$tmp/shape.txt" --screenshot "$out/$name.png" >"$tmp/$name.log" 2>&1; then
     echo "wrote $out/$name.png"
   else
     echo "screenshots.sh: $name failed:" >&2

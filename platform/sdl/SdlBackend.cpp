@@ -162,6 +162,23 @@ bool SdlProcessEvent(SdlBackend& b, Engine& engine, const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) engine.BackKey();
+      // Keyboard play: Tab and the arrows move the focus (held arrows repeat),
+      // Enter or Space taps the focused control.
+      switch (e.key.keysym.sym) {
+        case SDLK_TAB:
+          engine.FocusMove((e.key.keysym.mod & KMOD_SHIFT) ? FocusKey::kPrevious : FocusKey::kNext);
+          break;
+        case SDLK_LEFT: engine.FocusMove(FocusKey::kLeft); break;
+        case SDLK_RIGHT: engine.FocusMove(FocusKey::kRight); break;
+        case SDLK_UP: engine.FocusMove(FocusKey::kUp); break;
+        case SDLK_DOWN: engine.FocusMove(FocusKey::kDown); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+          if (!e.key.repeat) engine.FocusActivate();
+          break;
+        default: break;
+      }
       break;
     case SDL_WINDOWEVENT:
       // A window that loses focus or changes size (a phone turned) takes the

@@ -50,13 +50,37 @@ void PushMouse(SdlBackend& b, Uint32 type, Vec2 screen, Vec2 prev) {
   SDL_PushEvent(&e);
 }
 
-void PushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode code) {
+void PushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = type;
   e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = sym;
   e.key.keysym.scancode = code;
+  e.key.keysym.mod = mod;
   SDL_PushEvent(&e);
+}
+
+// A keyboard-play key, as the keyboard would send it.
+void PushPlayKey(const ScriptStep& step) {
+  SDL_Keycode sym = SDLK_TAB;
+  SDL_Scancode code = SDL_SCANCODE_TAB;
+  Uint16 mod = KMOD_NONE;
+  if (step.kind == ScriptStep::kActivate) {
+    bool space = step.file == "space";
+    sym = space ? SDLK_SPACE : SDLK_RETURN;
+    code = space ? SDL_SCANCODE_SPACE : SDL_SCANCODE_RETURN;
+  } else {
+    switch (step.focus) {
+      case FocusKey::kNext: break;
+      case FocusKey::kPrevious: mod = KMOD_LSHIFT; break;
+      case FocusKey::kLeft: sym = SDLK_LEFT, code = SDL_SCANCODE_LEFT; break;
+      case FocusKey::kRight: sym = SDLK_RIGHT, code = SDL_SCANCODE_RIGHT; break;
+      case FocusKey::kUp: sym = SDLK_UP, code = SDL_SCANCODE_UP; break;
+      case FocusKey::kDown: sym = SDLK_DOWN, code = SDL_SCANCODE_DOWN; break;
+    }
+  }
+  PushKey(SDL_KEYDOWN, sym, code, mod);
+  PushKey(SDL_KEYUP, sym, code, mod);
 }
 
 }  // namespace
@@ -106,6 +130,8 @@ bool SdlScript::Step(Engine& engine, SdlBackend& b, std::string& error) {
       PushKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
       PushKey(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
       break;
+    case ScriptStep::kFocus:
+    case ScriptStep::kActivate: PushPlayKey(step); break;
     case ScriptStep::kCloseAd: {
       // Only while a card shows: otherwise the corner is the game's own.
       auto* ads = dynamic_cast<SimAds*>(&engine.Ads());

@@ -1,7 +1,10 @@
 #include "platform/web/TestHooks.h"
 
+#include <algorithm>
+
 #include "board/BoardProbe.h"
 #include "platform/Engine.h"
+#include "platform/FocusRing.h"
 #include "platform/Object.h"
 #include "platform/PrefStore.h"
 #include "platform/Scene.h"
@@ -66,7 +69,29 @@ json Where(Engine& engine, const std::string& name) {
   return r;
 }
 
+// What a finger or the keyboard can reach now: the focus stops, each with its
+// rectangle, whether it is a control of its own, and the control it lies in.
+json Controls(Engine& engine) {
+  json out = json::array();
+  auto stops = FocusRing::Stops(engine);
+  for (Object* o : stops) {
+    json r = ScreenRect(engine, *o);
+    r["name"] = o->Name();
+    r["button"] = o->button.has_value();
+    r["inside"] = nullptr;
+    for (const Object* p = o->Parent(); p; p = p->Parent())
+      if (std::find(stops.begin(), stops.end(), p) != stops.end()) {
+        r["inside"] = p->Name();
+        break;
+      }
+    out.push_back(r);
+  }
+  return out;
+}
+
 std::string Query(Engine& engine, const std::string& what) {
+  if (what == "controls") return Controls(engine).dump();
+  if (what == "focused") return engine.Focused() ? json(engine.Focused()->Name()).dump() : "null";
   if (what == "answers") return Answers(engine).dump();
   if (what == "state") return State(engine).dump();
   if (what.rfind("where:", 0) == 0) return Where(engine, what.substr(6)).dump();

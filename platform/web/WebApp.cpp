@@ -122,6 +122,12 @@ void WebApp::Back() {
   if (!quit_) app_->Back();
 }
 
+void WebApp::Key(int code) {
+  if (quit_ || app_->Stopped() || code < 0 || code > 6) return;
+  if (code == 6) app_->GetEngine().FocusActivate();
+  else app_->GetEngine().FocusMove(static_cast<FocusKey>(code));
+}
+
 void WebApp::Resize(float w, float h) { app_->Resize(w, h); }
 
 void WebApp::Flush() {
@@ -170,6 +176,9 @@ EMSCRIPTEN_KEEPALIVE void ff_pointer(int phase, float x, float y) {
 }
 EMSCRIPTEN_KEEPALIVE void ff_back() {
   if (gApp) gApp->Back();
+}
+EMSCRIPTEN_KEEPALIVE void ff_key(int code) {
+  if (gApp) gApp->Key(code);
 }
 EMSCRIPTEN_KEEPALIVE void ff_resize(float w, float h) {
   if (gApp) gApp->Resize(w, h);

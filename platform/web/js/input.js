@@ -60,10 +60,24 @@
     });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
+    // Keyboard play: Tab and the arrows move the game's focus, Enter or Space
+    // presses the focused control.
+    var moves = { ArrowLeft: 2, ArrowRight: 3, ArrowUp: 4, ArrowDown: 5 };
     window.addEventListener('keydown', function (e) {
       FF.resumeAudio();
       if (e.key === 'Escape' && !e.repeat) {
         M._ff_back();
+        e.preventDefault();
+      } else if (FF.quitted) {
+        // The goodbye screen's own button takes Tab and Enter.
+      } else if (e.key === 'Tab') {
+        M._ff_key(e.shiftKey ? 1 : 0);
+        e.preventDefault();
+      } else if (moves[e.key] !== undefined) {
+        M._ff_key(moves[e.key]);
+        e.preventDefault();
+      } else if ((e.key === 'Enter' || e.key === ' ') && !e.repeat) {
+        M._ff_key(6);
         e.preventDefault();
       }
     });
@@ -82,14 +96,14 @@
     window.addEventListener('pagehide', flush);
   };
 
-  // The canvas covers the window; its buffer is the window at the device's
-  // pixel ratio, and the engine's camera letterboxes the portrait game in it.
+  // The canvas covers the window inside its safe area (the page's CSS); its
+  // buffer is that box at the device's pixel ratio, and the engine's camera
+  // fits the portrait game in it, taller on a long phone.
   FF.fitCanvas = function (canvas, M) {
     function fit() {
       var dpr = window.devicePixelRatio || 1;
-      var w = window.innerWidth, h = window.innerHeight;
-      canvas.style.width = w + 'px';
-      canvas.style.height = h + 'px';
+      var box = canvas.getBoundingClientRect();
+      var w = box.width || window.innerWidth, h = box.height || window.innerHeight;
       canvas.width = Math.max(1, Math.round(w * dpr));
       canvas.height = Math.max(1, Math.round(h * dpr));
       FF.repaint();

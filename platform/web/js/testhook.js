@@ -36,6 +36,8 @@
     },
     state: function () { return FF.query('state'); },
     where: function (name) { return css(FF.query('where:' + name)); },
+    controls: function () { return FF.query('controls').map(css); },
+    focused: function () { return FF.query('focused'); },
     timing: function () {
       var t = FF.query('timing');
       t.contentMs = FF.contentMs;

@@ -1,0 +1,167 @@
+// The game on phones: at 360 x 800 and 390 x 844 (touch, device scale 3) the
+// canvas fills the screen with no bars, every control a finger presses is at
+// least 48 x 48 CSS px with 8 px between neighbours, no text is drawn smaller
+// than 14 CSS px and names not under 16; a level plays from the keyboard
+// alone; a landscape phone is asked to turn upright.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { open, until, atMenu, tapObject, settledAnswers, nextFrame } from './harness.mjs';
+
+// Every fillText, with its size in CSS px (font size times the canvas
+// transform's scale, over the device pixel ratio).
+const recordText = () => {
+  window.__texts = [];
+  const fill = CanvasRenderingContext2D.prototype.fillText;
+  CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
+    const m = /(\d+(?:\.\d+)?)px/.exec(this.font);
+    if (m) window.__texts.push({ text: String(text), css: parseFloat(m[1]) * this.getTransform().a / devicePixelRatio });
+    return fill.call(this, text, ...rest);
+  };
+};
+
+const phone = (width, height) => ({ viewport: { width, height }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+
+const controls = (page) => page.evaluate(() => window.fourfaces.controls());
+const texts = (page) => page.evaluate(() => window.__texts.splice(0));
+
+function checkControls(list, where) {
+  const buttons = list.filter((c) => c.button);
+  assert.ok(buttons.length > 0, `${where}: no control found`);
+  for (const c of buttons) {
+    assert.ok(c.w >= 47.9 && c.h >= 47.9, `${where}: ${c.name} is ${c.w.toFixed(1)} x ${c.h.toFixed(1)} CSS px`);
+  }
+  for (const a of buttons) {
+    for (const b of buttons) {
+      if (a === b || a.inside === b.name || b.inside === a.name) continue;
+      const dx = Math.abs(a.cx - b.cx) - (a.w + b.w) / 2, dy = Math.abs(a.cy - b.cy) - (a.h + b.h) / 2;
+      assert.ok(Math.max(dx, dy) >= 7.9, `${where}: ${a.name} and ${b.name} are ${Math.max(dx, dy).toFixed(1)} px apart`);
+    }
+  }
+}
+
+function checkText(drawn, names, where) {
+  assert.ok(drawn.length > 0, `${where}: no text drawn`);
+  for (const t of drawn) assert.ok(t.css >= 13.95, `${where}: '${t.text}' is ${t.css.toFixed(1)} CSS px`);
+  for (const t of drawn) {
+    if (names.some((n) => n.split(' ').includes(t.text) || n === t.text)) {
+      assert.ok(t.css >= 15.95, `${where}: the name '${t.text}' is ${t.css.toFixed(1)} CSS px`);
+    }
+  }
+}
+
+// Lets the screen settle, then reads what a full frame draws.
+async function settle(page) {
+  await nextFrame(page, 40);
+  await page.evaluate(() => { window.__texts.length = 0; });
+  await nextFrame(page, 3);
+}
+
+for (const [w, h] of [[360, 800], [390, 844]]) {
+  test(`at ${w} x ${h}: no bars, finger-sized controls and readable text`, { timeout: 90000 }, async () => {
+    const b = await open({ initScript: recordText, device: phone(w, h) });
+    try {
+      const { page, cdp, url } = b;
+      await page.goto(url);
+      await atMenu(page);
+      const view = await page.evaluate(() => {
+        const c = document.getElementById('game'), v = window.FFWeb.view(), r = c.getBoundingClientRect();
+        return { v, cw: c.width, ch: c.height, rw: r.width, rh: r.height };
+      });
+      assert.ok(Math.abs(view.rw - w) < 1 && Math.abs(view.rh - h) < 1, 'the canvas covers the page');
+      assert.ok(view.v.y < 1 && view.v.x < 1, `the game fills the canvas: bars of ${view.v.x} x ${view.v.y} px`);
+      const screens = [['main menu', null], ['categories', 'play btn'], ['tiers', 'category men'], ['board', 'tier 3']];
+      for (const [name, via] of screens) {
+        if (via) await tapObject(page, cdp, via);
+        await settle(page);
+        const names = name === 'board' ? (await settledAnswers(page)).map((a) => a.name) : [];
+        checkControls(await controls(page), name);
+        checkText(await texts(page), names, name);
+      }
+      assert.deepEqual(b.problems, []);
+    } finally {
+      await b.close();
+    }
+  });
+}
+
+// Presses `key` until `name` has the game's focus.
+async function focusOn(page, name, key = 'Tab') {
+  for (let i = 0; i < 40; i++) {
+    if (await page.evaluate(() => window.fourfaces.focused()) === name) return;
+    await page.keyboard.press(key);
+    await nextFrame(page, 2);
+  }
+  assert.fail(`${name} never takes the focus with ${key}`);
+}
+
+test('a level played from the keyboard only', { timeout: 90000 }, async () => {
+  const b = await open({ device: phone(390, 844) });
+  try {
+    const { page, url } = b;
+    await page.goto(url);
+    await atMenu(page);
+    for (const name of ['play btn', 'category men', 'tier 1']) {
+      await focusOn(page, name);
+      await page.keyboard.press('Enter');
+      await nextFrame(page, 20);
+    }
+    await until(page, () => window.fourfaces.state().shown.game, null, { what: 'the board' });
+    const board = await settledAnswers(page);
+    for (const a of board) {
+      await focusOn(page, a.option.name);
+      await page.keyboard.press('Space');
+      await nextFrame(page, 3);
+      await focusOn(page, `photo ${a.quarter}`, 'Shift+Tab');
+      await page.keyboard.press('Enter');
+      await nextFrame(page, 12);
+    }
+    await until(page, () => window.fourfaces.state().store.m1 === 2, null, { what: 'the level record to advance', timeout: 15000 });
+    // The bonus counts up a coin a frame; a charge would keep it short of 200.
+    await until(page, () => window.fourfaces.state().store.koins >= 200, null, { what: 'the coins', timeout: 15000 });
+    await new Promise((r) => setTimeout(r, 1000));
+    const store = (await page.evaluate(() => window.fourfaces.state())).store;
+    assert.equal(store.koins, 200, 'four right names and the board bonus, nothing charged');
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test('a landscape phone is asked to turn upright; portrait plays', { timeout: 60000 }, async () => {
+  const b = await open({ device: phone(844, 390) });
+  try {
+    const { page, url } = b;
+    await page.goto(url);
+    await until(page, () => window.fourfaces && window.fourfaces.ready(), null, { what: 'the game' });
+    const turn = () => page.evaluate(() => {
+      const t = document.getElementById('turn');
+      return { shown: getComputedStyle(t).display !== 'none', text: t.textContent };
+    });
+    const l = await turn();
+    assert.ok(l.shown, 'landscape: the turn screen shows');
+    assert.match(l.text, /turn your phone/i);
+    await page.setViewportSize({ width: 390, height: 844 });
+    await nextFrame(page, 5);
+    assert.equal((await turn()).shown, false, 'portrait: the game shows');
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test('after quitting, Tab and Enter belong to the goodbye screen', { timeout: 60000 }, async () => {
+  const b = await open({ device: phone(390, 844) });
+  try {
+    const { page, cdp, url } = b;
+    await page.goto(url);
+    await atMenu(page);
+    await tapObject(page, cdp, 'quit btn');
+    await until(page, () => window.fourfaces.quitted(), null, { what: 'the goodbye screen' });
+    await page.keyboard.press('Tab');
+    const focused = await page.evaluate(() => document.activeElement && document.activeElement.textContent);
+    assert.equal(focused, 'Play again', 'Tab reaches the page button');
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+  }
+});

@@ -1,0 +1,38 @@
+// Screenshots of the web game as phones show it (docs/screenshots/web-*.png):
+// a 390 x 844 phone at device scale 3 with a name dragged over a photo, and
+// the same phone on its side. Needs a web build (make web-build) and
+// playwright-core in tests/web (npm ci there).
+// Usage: node tools/web/phone_shots.mjs [OUTDIR]
+import { join, resolve } from 'node:path';
+import { open, atMenu, tapObject, settledAnswers, nextFrame } from '../../tests/web/harness.mjs';
+
+const out = resolve(process.argv[2] || 'docs/screenshots');
+const phone = (width, height) => ({ viewport: { width, height }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+
+const b = await open({ device: phone(390, 844) });
+try {
+  const { page, cdp, url } = b;
+  await page.goto(url);
+  await atMenu(page);
+  for (const name of ['play btn', 'category men', 'tier 3']) await tapObject(page, cdp, name);
+  const board = await settledAnswers(page);
+  const a = board[1];
+  // A finger holds a name over its photo: the photo shows it is the target.
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: a.option.cx, y: a.option.cy }] });
+  await nextFrame(page, 2);
+  for (let i = 1; i <= 10; i++) {
+    const u = i / 10;
+    const p = { x: a.option.cx + (a.photo.cx - a.option.cx) * u, y: a.option.cy + (a.photo.cy - a.option.cy) * u };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
+    await nextFrame(page);
+  }
+  await nextFrame(page, 3);
+  await page.screenshot({ path: join(out, 'web-phone-drag.png') });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.setViewportSize({ width: 844, height: 390 });
+  await nextFrame(page, 5);
+  await page.screenshot({ path: join(out, 'web-landscape.png') });
+  console.log(`wrote ${join(out, 'web-phone-drag.png')} and ${join(out, 'web-landscape.png')}`);
+} finally {
+  await b.close();
+}
