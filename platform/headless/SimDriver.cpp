@@ -7,6 +7,7 @@
 
 #include "platform/Content.h"
 #include "platform/Engine.h"
+#include "platform/FileSink.h"
 #include "platform/Inspect.h"
 #include "platform/PrefStore.h"
 #include "platform/SceneLoader.h"
@@ -20,7 +21,8 @@ using nlohmann::json;
 SimDriver::SimDriver(Options options) : options_(std::move(options)) {
   content_ = std::make_unique<Content>(
       Content::Load(options_.content.empty() ? Content::DefaultRoot() : options_.content, options_.pack));
-  prefs_ = options_.prefs.empty() ? std::make_unique<PrefStore>() : std::make_unique<PrefStore>(options_.prefs);
+  prefs_ = options_.prefs.empty() ? std::make_unique<PrefStore>()
+                                  : std::make_unique<PrefStore>(std::make_unique<FileSink>(options_.prefs));
   system_ = std::make_unique<RecordingSystem>();
   engine_ = std::make_unique<Engine>(*content_, *prefs_, options_.seed);
   engine_->SetSystem(system_.get());

@@ -10,6 +10,7 @@
 #include "platform/Content.h"
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
+#include "platform/FileSink.h"
 #include "platform/PrefStore.h"
 #include "platform/SimAds.h"
 #include "platform/sdl/SdlBackend.h"
@@ -29,7 +30,7 @@ std::string DesktopPrefPath() {
     SDL_free(dir);
     return path;
   }
-  return PrefStore::DefaultPath();
+  return FileSink::DefaultPath();
 }
 
 }  // namespace
@@ -43,7 +44,14 @@ int RunDesktop(const DesktopOptions& o) {
     std::fprintf(stderr, "fourfaces: %s\n", e.what());
     return 3;
   }
-  PrefStore prefs(o.prefs.empty() ? DesktopPrefPath() : o.prefs);
+  PrefStore prefs(std::make_unique<FileSink>(o.prefs.empty() ? DesktopPrefPath() : o.prefs));
+  if (!prefs.Refusal().empty()) {
+    // The line is on stderr too; a player who started the game from a menu
+    // has no terminal to read it in.
+    if (o.script.empty())
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Four Faces", prefs.Refusal().c_str(), nullptr);
+    return 5;
+  }
   uint64_t seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   Engine engine(*content, prefs, seed);
   engine.GetLog().echo = [](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); };
@@ -111,7 +119,7 @@ int RunDesktop(const DesktopOptions& o) {
   };
   engine.Boot(o.noSplash ? 1 : 0);
 
-  bool firstReported = false, lastFrame = false;
+  bool firstReported = false, lastFrame = false, toldNotSaved = false;
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   for (;;) {
@@ -138,6 +146,11 @@ int RunDesktop(const DesktopOptions& o) {
     last = now;
     bool gameScene = engine.Current()->Index() == 1;
     engine.Frame(dt);
+    // Said once a run; the store's own line on stderr has the details.
+    if (!toldNotSaved && !prefs.SaveProblem().empty()) {
+      toldNotSaved = true;
+      system.ShowNotice("Progress is not being saved: " + prefs.SaveProblem());
+    }
     SdlPresent(b);
     if (o.printFirstFrame && gameScene && !firstReported) {
       firstReported = true;

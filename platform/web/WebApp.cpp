@@ -34,9 +34,9 @@ std::unique_ptr<WebApp> WebApp::Start(const WebOptions& options) {
     ffjs_fatal(e.what());
     return nullptr;
   }
-  app->store_ = std::make_unique<WebStore>(options.store);
-  app->store_->Prepare();
-  app->prefs_ = std::make_unique<PrefStore>(options.store, [](const std::string& l) { ffjs_log(l.c_str()); });
+  auto store = std::make_unique<WebStore>();
+  app->store_ = store.get();
+  app->prefs_ = std::make_unique<PrefStore>(std::move(store), [](const std::string& l) { ffjs_log(l.c_str()); });
   app->engine_ = std::make_unique<Engine>(*app->content_, *app->prefs_, options.seed);
   Engine& e = *app->engine_;
   e.GetLog().echo = [](const std::string& l) { ffjs_log(l.c_str()); };
@@ -65,7 +65,6 @@ std::unique_ptr<WebApp> WebApp::Start(const WebOptions& options) {
 WebApp::~WebApp() {
   engine_.reset();
   if (prefs_) prefs_->Flush();
-  if (store_) store_->Sync();
 }
 
 bool WebApp::Frame() {
@@ -74,11 +73,9 @@ bool WebApp::Frame() {
   double dt = std::clamp((start - last_) / 1000.0, 0.0, kMaxFrameSeconds);
   last_ = start;
   engine_->Frame(dt);
-  store_->Sync();
   if (system_.QuitAsked() || engine_->QuitRequested()) {
     quit_ = true;
     prefs_->Flush();
-    store_->Sync();
     ffjs_quit();
   }
   double ms = ffjs_now() - start;
@@ -138,10 +135,7 @@ void WebApp::Resize(float w, float h) {
   engine_->camera.screenH = std::max(1.0f, h);
 }
 
-void WebApp::Flush() {
-  prefs_->Flush();
-  store_->Sync();
-}
+void WebApp::Flush() { prefs_->Flush(); }
 
 std::string WebApp::Query(const std::string& what) {
   if (what == "timing") {

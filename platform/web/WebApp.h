@@ -25,7 +25,6 @@ namespace ff::web {
 struct WebOptions {
   std::string content = "/content";  // the content folder on the in-memory file system
   std::string pack;                  // a pack folder that replaces the sample cast, or empty
-  std::string store = "/store/prefs.txt";
   uint64_t seed = 1;
 };
 
@@ -54,7 +53,7 @@ class WebApp {
 
   WebOptions options_;
   std::unique_ptr<Content> content_;
-  std::unique_ptr<WebStore> store_;
+  WebStore* store_ = nullptr;  // owned by prefs_
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<Engine> engine_;
   SimAds* ads_ = nullptr;
