@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/App.h"
 #include "platform/Content.h"
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/FileSink.h"
 #include "platform/PrefStore.h"
-#include "platform/SimAds.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlScript.h"
 #include "platform/sdl/SdlSystem.h"
@@ -37,40 +37,36 @@ std::string DesktopPrefPath() {
 
 int RunDesktop(const DesktopOptions& o) {
   auto started = std::chrono::steady_clock::now();
-  std::unique_ptr<Content> content;
-  try {
-    content = std::make_unique<Content>(Content::Load(o.content.empty() ? Content::DefaultRoot() : o.content, o.pack));
-  } catch (const ContentError& e) {
-    std::fprintf(stderr, "fourfaces: %s\n", e.what());
-    return 3;
-  }
-  PrefStore prefs(std::make_unique<FileSink>(o.prefs.empty() ? DesktopPrefPath() : o.prefs));
-  if (!prefs.Refusal().empty()) {
+  AppOptions ao;
+  ao.content = o.content;
+  ao.pack = o.pack;
+  ao.seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  ao.firstScene = o.noSplash ? 1 : 0;
+  auto prefs = std::make_unique<PrefStore>(std::make_unique<FileSink>(o.prefs.empty() ? DesktopPrefPath() : o.prefs));
+  if (!prefs->Refusal().empty()) {
     // The line is on stderr too; a player who started the game from a menu
     // has no terminal to read it in.
     if (o.script.empty())
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Four Faces", prefs.Refusal().c_str(), nullptr);
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Four Faces", prefs->Refusal().c_str(), nullptr);
     return 5;
   }
-  uint64_t seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  Engine engine(*content, prefs, seed);
+  std::string verdict;
+  std::unique_ptr<App> app = App::Start(ao, std::move(prefs), verdict);
+  if (!app) {
+    std::fprintf(stderr, "fourfaces: %s\n", verdict.c_str());
+    // A player who started the game from a desktop sees why it did not open.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Four Faces cannot start", verdict.c_str(), nullptr);
+    return 3;
+  }
+  Engine& engine = app->GetEngine();
   engine.GetLog().echo = [](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); };
   SdlSystem system(engine);
   engine.SetSystem(&system);
-  SimAds::Config adConfig;
-  adConfig.seed = seed;
-  // The simulated service's fill and latency come from content/config/ads.json.
-  const auto& config = content->Config();
-  std::string adError;
-  if (config.contains("ads") && config["ads"].contains("simulated") &&
-      !SimAds::ApplySetting(config["ads"]["simulated"], adConfig, adError))
-    engine.GetLog().Line("ads: " + adError);
-  auto ads = std::make_unique<SimAds>(engine, adConfig);
-  SimAds* simAds = ads.get();
-  engine.SetAds(std::move(ads));
 
   const bool scripted = !o.script.empty();
   SdlScript script;
+  script.Reader().answers = o.answers;
+  script.Reader().dt = kScriptDt;
   std::string error;
   if (scripted && !script.Load(o.script, error)) {
     std::fprintf(stderr, "fourfaces: %s\n", error.c_str());
@@ -83,8 +79,8 @@ int RunDesktop(const DesktopOptions& o) {
   so.windowH = o.windowH;
   so.vsync = !scripted;
   so.audio = o.audio;
-  so.fontRegular = content->PathOf("fonts/Quicksand-Regular.ttf");
-  so.fontBold = content->PathOf("fonts/Quicksand-Bold.ttf");
+  so.fontRegular = app->GetContent().PathOf("fonts/Quicksand-Regular.ttf");
+  so.fontBold = app->GetContent().PathOf("fonts/Quicksand-Bold.ttf");
   if (!SdlInit(b, so, engine, error)) {
     std::fprintf(stderr,
                  "fourfaces: %s.\n"
@@ -92,20 +88,16 @@ int RunDesktop(const DesktopOptions& o) {
                  "or set SDL_VIDEODRIVER=dummy for a run without a window. The headless game is fourfaces-sim.\n",
                  error.c_str());
     engine.Audio().SetSink(nullptr);
+    engine.SetSystem(nullptr);
     return 1;
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(b.renderer, &info);
   const bool paced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
-  DrawList list(content.get());
   std::string shotFile;
   int exitCode = 0;
-  engine.onDraw = [&] {
-    Scene* scene = engine.Current();
-    list.Clear();
-    list.AddScene(*scene);
-    list.AddAds(*simAds);
+  app->present = [&](DrawList& list) {
     list.AddNotice(system.Notice(), system.NoticeAlpha(engine.Time()));
     SdlRender(b, list, engine);
     if (!shotFile.empty()) {
@@ -117,12 +109,12 @@ int RunDesktop(const DesktopOptions& o) {
       shotFile.clear();
     }
   };
-  engine.Boot(o.noSplash ? 1 : 0);
+  app->Boot();
 
   bool firstReported = false, lastFrame = false, toldNotSaved = false;
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
-  for (;;) {
+  while (!app->Stopped()) {
     if (scripted) {
       if (!script.Step(engine, b, error)) {
         std::fprintf(stderr, "fourfaces: %s\n", error.c_str());
@@ -144,12 +136,12 @@ int RunDesktop(const DesktopOptions& o) {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = scripted ? kScriptDt : std::clamp(static_cast<double>(now - last) / freq, 0.0, kLongestDt);
     last = now;
-    bool gameScene = engine.Current()->Index() == 1;
-    engine.Frame(dt);
+    bool gameScene = engine.Current() && engine.Current()->Index() == 1;
+    app->Frame(dt);
     // Said once a run; the store's own line on stderr has the details.
-    if (!toldNotSaved && !prefs.SaveProblem().empty()) {
+    if (!toldNotSaved && !app->Prefs().SaveProblem().empty()) {
       toldNotSaved = true;
-      system.ShowNotice("Progress is not being saved: " + prefs.SaveProblem());
+      system.ShowNotice("Progress is not being saved: " + app->Prefs().SaveProblem());
     }
     SdlPresent(b);
     if (o.printFirstFrame && gameScene && !firstReported) {
@@ -158,16 +150,22 @@ int RunDesktop(const DesktopOptions& o) {
       std::printf("first game frame after %.1f ms\n", ms);
       std::fflush(stdout);
     }
-    if (quit || engine.QuitRequested() || lastFrame) break;
+    if (quit || lastFrame) break;
     if (!scripted && !paced) {
       // No vsync (software renderer): hold to about 60 frames a second.
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
       if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
     }
   }
-  engine.onDraw = nullptr;
-  prefs.Flush();
+  if (!app->Fault().empty()) {
+    std::fprintf(stderr, "fourfaces: %s\n", app->Fault().c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Four Faces cannot go on", app->Fault().c_str(), b.window);
+    exitCode = 3;
+  }
+  app->present = nullptr;
+  app->Flush();
   engine.Audio().SetSink(nullptr);
+  engine.SetSystem(nullptr);
   SdlShutdown(b);
   return exitCode;
 }
