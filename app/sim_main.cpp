@@ -7,6 +7,7 @@
 
 #include "board/BoardProbe.h"
 #include "platform/Content.h"
+#include "platform/PrefStore.h"
 #include "platform/Script.h"
 #include "platform/headless/SimDriver.h"
 
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
   o.answers = ff::BoardProbe::FindAnswer;
   try {
     ff::SimDriver driver(o);
+    // The store has said why on stderr (another game holds it, it is no
+    // plain file); playing on would save nothing or overwrite that game.
+    if (!driver.Prefs().Refusal().empty()) return 4;
     bool ok;
     if (script.empty()) {
       ok = driver.Run(std::cin, std::cout, std::cerr);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/FileSink.h"
 #include "platform/PrefStore.h"
 
 namespace {
@@ -53,7 +54,7 @@ void BM_FlushDirty(benchmark::State& state) {
     return;
   }
   {
-    ff::PrefStore s(dir + "/prefs.txt");
+    ff::PrefStore s(std::make_unique<ff::FileSink>(dir + "/prefs.txt"));
     Fill(s);
     int v = 0;
     for (auto _ : state) {

@@ -1,23 +1,19 @@
 #include "platform/PrefStore.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <optional>
 
 namespace ff {
 namespace {
 
-constexpr std::string_view kHeader = "fourfaces-prefs 1";
+// Version 1 files end with their last key; version 2 files close with a line
+// that counts their keys, so a file cut at a line end is seen to be short.
+constexpr std::string_view kHeaderV1 = "fourfaces-prefs 1";
+constexpr std::string_view kHeader = "fourfaces-prefs 2";
+// Two blanks: never a key line.
+constexpr std::string_view kClosing = "# keys: ";
 constexpr double kFlushInterval = 1.0;
 // Real files hold a few dozen lines; anything this big is not ours.
 constexpr size_t kMaxFileBytes = 1 << 20;
@@ -61,10 +57,8 @@ auto LowerBound(Entries& entries, std::string_view key) {
                           [](const auto& e, std::string_view k) { return KeyLess(e.first, k); });
 }
 
-std::string ErrorText(int err) { return std::strerror(err); }
-
 struct Damage {
-  int line = 0;  // 0: the file as a whole
+  int line = 0;  // 0: the text as a whole
   std::string what;
 };
 
@@ -76,6 +70,8 @@ std::optional<Damage> Parse(std::string_view text, std::vector<std::pair<std::st
     int line;
   };
   std::vector<Row> rows;
+  bool closes = false;  // version 2: a closing line must end the text
+  int closed_at = 0;
   int line = 0;
   for (size_t pos = 0; pos < text.size();) {
     ++line;
@@ -84,6 +80,7 @@ std::optional<Damage> Parse(std::string_view text, std::vector<std::pair<std::st
       return Damage{line, "line cut short '" + Printable(text.substr(pos)) + "'"};
     std::string_view l = text.substr(pos, nl - pos);
     pos = nl + 1;
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);  // saved by an editor that ends lines with CR LF
     for (unsigned char c : l) {
       if (c < 0x20 || c > 0x7e) {
         char hex[8];
@@ -92,7 +89,21 @@ std::optional<Damage> Parse(std::string_view text, std::vector<std::pair<std::st
       }
     }
     if (line == 1) {
-      if (l != kHeader) return Damage{1, "bad header '" + Printable(l) + "'"};
+      if (l == kHeader) closes = true;
+      else if (l != kHeaderV1) return Damage{1, "bad header '" + Printable(l) + "'"};
+      continue;
+    }
+    if (closed_at) return Damage{line, "line after the closing line '" + Printable(l) + "'"};
+    if (closes && l.substr(0, kClosing.size()) == kClosing) {
+      std::string_view n = l.substr(kClosing.size());
+      size_t count = 0;
+      auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), count);
+      if (ec != std::errc{} || end != n.data() + n.size() || n.empty())
+        return Damage{line, "bad closing line '" + Printable(l) + "'"};
+      if (count != rows.size())
+        return Damage{0, "holds " + std::to_string(rows.size()) + " of the " + std::to_string(count) +
+                             " keys its closing line counts"};
+      closed_at = line;
       continue;
     }
     size_t sp = l.find(' ');
@@ -108,6 +119,8 @@ std::optional<Damage> Parse(std::string_view text, std::vector<std::pair<std::st
       return Damage{line, "bad value '" + Printable(v) + "'"};
     rows.push_back({l.substr(0, sp), value, line});
   }
+  if (closes && !closed_at)
+    return Damage{0, "cut short after line " + std::to_string(line) + " (no closing line)"};
   // Hand-edited files may come unsorted; stable order makes the later of two
   // duplicates the one reported.
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return KeyLess(a.key, b.key); });
@@ -122,117 +135,26 @@ std::optional<Damage> Parse(std::string_view text, std::vector<std::pair<std::st
 std::string Serialize(const std::vector<std::pair<std::string, int>>& entries) {
   std::string text(kHeader);
   text += '\n';
+  char num[16];
   for (const auto& [key, value] : entries) {
-    char num[16];
     auto res = std::to_chars(num, num + sizeof num, value);
     text += key;
     text += ' ';
     text.append(num, res.ptr);
     text += '\n';
   }
+  text += kClosing;
+  text += std::to_string(entries.size());
+  text += '\n';
   return text;
-}
-
-// Returns errno, 0 on success. Reads at most one byte past kMaxFileBytes.
-int ReadFile(const std::string& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  char buf[4096];
-  int err = 0;
-  while (out.size() <= kMaxFileBytes) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    if (n <= 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return err;
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-int MakeFolders(const std::string& dir) {
-  for (size_t i = 1; i <= dir.size(); ++i) {
-    if (i < dir.size() && dir[i] != '/') continue;
-    std::string part = dir.substr(0, i);
-    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return errno;
-  }
-  return 0;
-}
-
-int WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
-}
-
-int SyncFile(int fd) {
-#ifdef __APPLE__
-  // Plain fsync on macOS stops at the drive's cache.
-  if (::fcntl(fd, F_FULLFSYNC) == 0) return 0;
-#endif
-  return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-// Makes the rename itself survive a power cut. The new file is already in
-// place, so folders that cannot be opened or synced are not save failures.
-int SyncFolder(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  int err = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return (err == EINVAL || err == ENOTSUP) ? 0 : err;
-}
-
-// Readers see the old file or the new one, never a part of either.
-int ReplaceFile(const std::string& path, std::string_view data) {
-  const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-  const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-  int fd = ::open(tmp.c_str(), flags, 0644);
-  if (fd < 0 && errno == ENOENT) {
-    if (int err = MakeFolders(FolderOf(path))) return err;
-    fd = ::open(tmp.c_str(), flags, 0644);
-  }
-  if (fd < 0) return errno;
-  int err = WriteAll(fd, data);
-  if (!err) err = SyncFile(fd);
-  if (::close(fd) != 0 && !err) err = errno;
-  if (!err && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
-  if (err) {
-    ::unlink(tmp.c_str());
-    return err;
-  }
-  return SyncFolder(FolderOf(path));
-}
-
-// Renames a damaged file out of the way without ever replacing an older one.
-int MoveAside(const std::string& path, std::string& aside) {
-  const std::string base = path + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  std::string name = base;
-  struct stat st;
-  for (int n = 1; ::lstat(name.c_str(), &st) == 0; ++n) name = base + "-" + std::to_string(n);
-  if (::rename(path.c_str(), name.c_str()) != 0) return errno;
-  aside = name;
-  return 0;
 }
 
 }  // namespace
 
 PrefStore::PrefStore() = default;
 
-PrefStore::PrefStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
-  if (!path_.empty()) Load();
+PrefStore::PrefStore(std::unique_ptr<StoreSink> sink, LogFn log) : sink_(std::move(sink)), log_(std::move(log)) {
+  if (sink_) Load();
 }
 
 PrefStore::~PrefStore() { Flush(); }
@@ -246,37 +168,44 @@ void PrefStore::Say(const std::string& line) const {
 }
 
 void PrefStore::Load() {
-  std::string text;
-  int err = ReadFile(path_, text);
-  if (err == ENOENT || err == ENOTDIR) return;  // first run, or the folder is not made yet
+  using Kind = StoreSink::Loaded::Kind;
+  StoreSink::Loaded got = sink_->Load(kMaxFileBytes);
   std::optional<Damage> damage;
-  if (err) {
-    damage = Damage{0, "cannot read it: " + ErrorText(err)};
-  } else if (text.size() > kMaxFileBytes) {
-    damage = Damage{0, "larger than " + std::to_string(kMaxFileBytes) + " bytes"};
-  } else {
-    damage = Parse(text, entries_);
+  switch (got.kind) {
+    case Kind::kNothing:
+      return;
+    case Kind::kRefused:
+      refusal_ = "prefs: " + sink_->Name() + " " + got.problem;
+      Say(refusal_);
+      return;
+    case Kind::kDamaged:
+      damage = Damage{0, got.problem};
+      break;
+    case Kind::kText:
+      if (got.text.size() > kMaxFileBytes) damage = Damage{0, "larger than " + std::to_string(kMaxFileBytes) + " bytes"};
+      else damage = Parse(got.text, entries_);
+      break;
   }
   if (!damage) return;
   entries_.clear();
-  std::string where = path_;
+  damaged_ = std::move(got.text);
+  std::string where = sink_->Name();
   if (damage->line) where += " line " + std::to_string(damage->line);
   SetAside(where + ": " + damage->what);
 }
 
-bool PrefStore::SetAside(const std::string& problem) {
-  std::string aside;
-  if (int err = MoveAside(path_, aside)) {
+void PrefStore::SetAside(const std::string& problem) {
+  std::string where, why;
+  if (!sink_->KeepDamaged(damaged_, where, why)) {
     // Saving over it would destroy the player's progress for good; Flush
-    // keeps trying to move it first.
+    // keeps trying to set it aside first.
     aside_pending_ = true;
-    Say("prefs: " + problem + "; cannot set it aside (" + ErrorText(err) +
-        "); starting from defaults without saving over it");
-    return false;
+    Say("prefs: " + problem + "; cannot set it aside (" + why + "); starting from defaults without saving over it");
+    return;
   }
-  aside_pending_ = false;
-  Say("prefs: " + problem + "; kept as " + aside + "; starting from defaults");
-  return true;
+  damaged_.clear();
+  damaged_.shrink_to_fit();
+  Say("prefs: " + problem + "; kept as " + where + "; starting from defaults");
 }
 
 int PrefStore::ReadInt(std::string_view key, int def) const {
@@ -313,7 +242,7 @@ void PrefStore::WriteInt(std::string_view key, int value) {
 }
 
 void PrefStore::Tick(double now_seconds) {
-  if (!dirty_ || path_.empty()) return;
+  if (!dirty_ || !sink_) return;
   // A clock that jumps back must not hold saving off until it catches up.
   if (ticked_ && now_seconds >= last_try_ && now_seconds - last_try_ < kFlushInterval) return;
   ticked_ = true;
@@ -322,57 +251,47 @@ void PrefStore::Tick(double now_seconds) {
 }
 
 bool PrefStore::Flush() {
-  if (!dirty_ || path_.empty()) return true;
-  int err = 0;
+  if (!dirty_ || !sink_) return true;
+  if (!refusal_.empty()) return false;
+  const std::string& name = sink_->Name();
+  StoreSink::Saved saved;
   if (aside_pending_) {
-    std::string aside;
-    err = MoveAside(path_, aside);
-    if (err == ENOENT) err = 0;  // someone else moved it
-    if (!err) {
+    std::string where, why;
+    if (sink_->KeepDamaged(damaged_, where, why)) {
       aside_pending_ = false;
-      if (!aside.empty()) Say("prefs: kept the damaged " + path_ + " as " + aside);
+      damaged_.clear();
+      damaged_.shrink_to_fit();
+      if (!where.empty()) Say("prefs: kept the damaged " + name + " as " + where);
+    } else {
+      saved = {StoreSink::Saved::Kind::kFailed, why};
     }
   }
-  if (!err) err = ReplaceFile(path_, Serialize(entries_));
-  if (err) {
-    if (!saving_fails_)
-      Say("prefs: cannot save progress to " + path_ + ": " + ErrorText(err) + "; playing on without saving");
+  if (!aside_pending_) saved = sink_->Save(Serialize(entries_));
+  if (saved.kind != StoreSink::Saved::Kind::kSaved) {
+    if (!saving_fails_) {
+      if (saved.kind == StoreSink::Saved::Kind::kNotKept)
+        Say("prefs: not saving to " + name + ": " + saved.why + "; playing on, progress is not kept");
+      else
+        Say("prefs: cannot save progress to " + name + ": " + saved.why + "; playing on without saving");
+    }
     saving_fails_ = true;
+    save_problem_ = saved.why;
     return false;
   }
-  if (saving_fails_) Say("prefs: saving progress to " + path_ + " works again");
+  if (saving_fails_) Say("prefs: saving progress to " + name + " works again");
   saving_fails_ = false;
+  save_problem_.clear();
   dirty_ = false;
   return true;
 }
 
-bool PrefStore::Persistent() const { return !path_.empty(); }
+bool PrefStore::Persistent() const { return sink_ && refusal_.empty(); }
 
-const std::string& PrefStore::Path() const { return path_; }
+const std::string& PrefStore::Path() const {
+  static const std::string kNone;
+  return sink_ ? sink_->Name() : kNone;
+}
 
 std::vector<std::pair<std::string, int>> PrefStore::Entries() const { return entries_; }
-
-std::string PrefStore::DefaultPath() {
-  std::string home;
-  if (const char* h = std::getenv("HOME"); h && *h) {
-    home = h;
-  } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) {
-    home = pw->pw_dir;
-  }
-  while (home.size() > 1 && home.back() == '/') home.pop_back();
-#ifdef __APPLE__
-  if (home.empty()) return {};
-  return home + "/Library/Application Support/FourFaces/prefs.txt";
-#else
-  // Relative values are to be ignored, as the XDG base directory rules say.
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') {
-    std::string data = x;
-    while (data.size() > 1 && data.back() == '/') data.pop_back();
-    return data + "/fourfaces/prefs.txt";
-  }
-  if (home.empty()) return {};
-  return home + "/.local/share/fourfaces/prefs.txt";
-#endif
-}
 
 }  // namespace ff

@@ -1,11 +1,14 @@
 #include "platform/PrefStore.h"
 
+#include "platform/FileSink.h"
+
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,9 +105,13 @@ void RunInChild(bool unprivileged, const std::function<void()>& body) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
 }
 
+std::unique_ptr<PrefStore> OpenStore(const std::string& path, LogLines& log) {
+  return std::make_unique<PrefStore>(std::make_unique<FileSink>(path), log.Fn());
+}
+
 class PrefStoreFile : public testing::Test {
  protected:
-  std::unique_ptr<PrefStore> Open() { return std::make_unique<PrefStore>(path_, log_.Fn()); }
+  std::unique_ptr<PrefStore> Open() { return OpenStore(path_, log_); }
   std::vector<std::string> BadFiles() const {
     std::vector<std::string> bad;
     for (const auto& n : Names(dir_.path()))
@@ -126,7 +133,7 @@ TEST_F(PrefStoreFile, RoundTripKeepsEveryValueAsSortedText) {
     EXPECT_TRUE(s->Flush());
   }
   EXPECT_EQ(ReadText(path_),
-            "fourfaces-prefs 1\nA 0\na 1\nhint -3\nkoins 120\nm1 2147483647\nm2 -2147483648\n~! 7\n");
+            "fourfaces-prefs 2\nA 0\na 1\nhint -3\nkoins 120\nm1 2147483647\nm2 -2147483648\n~! 7\n# keys: 7\n");
   auto again = Open();
   EXPECT_EQ(again->Entries(), want);
   EXPECT_EQ(again->ReadInt("m2", 5), INT_MIN);
@@ -154,7 +161,7 @@ TEST_F(PrefStoreFile, DefaultsUntilWrittenAndNoFileForNothing) {
   EXPECT_EQ(s->Entries(), (Entries{{"Koins", 1}}));
 
   TempDir other;
-  { PrefStore untouched(other.path() + "/sub/prefs.txt", log_.Fn()); untouched.Tick(5); }
+  { OpenStore(other.path() + "/sub/prefs.txt", log_)->Tick(5); }
   EXPECT_TRUE(Names(other.path()).empty()) << "a store that was never written created files";
   EXPECT_TRUE(log_.lines.empty());
 }
@@ -174,7 +181,7 @@ TEST_F(PrefStoreFile, FolderAndParentsAreCreated) {
   auto s = Open();
   s->WriteInt("koins", 3);
   EXPECT_TRUE(s->Flush());
-  EXPECT_EQ(ReadText(path_), "fourfaces-prefs 1\nkoins 3\n");
+  EXPECT_EQ(ReadText(path_), "fourfaces-prefs 2\nkoins 3\n# keys: 1\n");
 }
 
 TEST_F(PrefStoreFile, TickSavesAtMostOncePerSecondAndCatchesUp) {
@@ -189,7 +196,7 @@ TEST_F(PrefStoreFile, TickSavesAtMostOncePerSecondAndCatchesUp) {
     if (Inode(path_) != ino) {
       ino = Inode(path_);
       saved_at.push_back(t);
-      EXPECT_EQ(ReadText(path_), "fourfaces-prefs 1\nkoins " + std::to_string(last) + "\n") << "at " << t;
+      EXPECT_EQ(ReadText(path_), "fourfaces-prefs 2\nkoins " + std::to_string(last) + "\n# keys: 1\n") << "at " << t;
     }
   }
   ASSERT_GE(saved_at.size(), 4u) << "five dirty seconds should have been saved";
@@ -198,7 +205,7 @@ TEST_F(PrefStoreFile, TickSavesAtMostOncePerSecondAndCatchesUp) {
 
   s->WriteInt("koins", 999);
   for (int i = 51; i <= 62; ++i) s->Tick(i * 0.1);
-  EXPECT_EQ(ReadText(path_), "fourfaces-prefs 1\nkoins 999\n");
+  EXPECT_EQ(ReadText(path_), "fourfaces-prefs 2\nkoins 999\n# keys: 1\n");
 
   // Every save swaps in a new inode, so comparing after each call sees it.
   ino = Inode(path_);
@@ -227,6 +234,307 @@ TEST_F(PrefStoreFile, InvalidKeysAreIgnoredWithOneLineEach) {
   EXPECT_TRUE(s->Entries().empty());
   EXPECT_TRUE(s->Flush());
   EXPECT_FALSE(ReadText(path_)) << "ignored writes made the store dirty";
+}
+
+// Every key the game keeps, with the values of a player some way in, as the
+// store itself writes them.
+const Entries kRealStore = {{"Back", 0},  {"a1", 1},     {"ads", 1},  {"backbn", 2}, {"f1", 14},  {"f2", 3},
+                            {"facts", 17}, {"hint", 7},  {"koins", 12345}, {"m1", 40}, {"m2", 9}, {"m3", 2},
+                            {"mf1", 6},   {"moosic", 0}, {"sownd", 1}, {"u1", 1},     {"u5", 1}};
+
+TEST_F(PrefStoreFile, ACutAtAnyByteLoadsEveryKeyOrIsSetAsideWithOneLine) {
+  {
+    auto s = Open();
+    for (const auto& [k, v] : kRealStore) s->WriteInt(k, v);
+  }
+  const std::string whole = *ReadText(path_);
+  ASSERT_EQ(Open()->Entries(), kRealStore);
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    SCOPED_TRACE("cut at byte " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+    for (const auto& b : BadFiles()) fs::remove(b);
+    log_.lines.clear();
+    const std::string part = whole.substr(0, cut);
+    WriteText(path_, part);
+    auto s = Open();
+    if (s->Entries() == kRealStore) {
+      EXPECT_TRUE(log_.lines.empty());
+      continue;
+    }
+    EXPECT_TRUE(s->Entries().empty()) << "some keys were loaded from a cut-short file";
+    ASSERT_EQ(log_.lines.size(), 1u);
+    EXPECT_TRUE(Contains(log_.lines[0], "; kept as ")) << log_.lines[0];
+    const auto bad = BadFiles();
+    ASSERT_EQ(bad.size(), 1u);
+    EXPECT_EQ(ReadText(bad[0]), part);
+  }
+}
+
+// Files from before the closing line still load as they always did, cut or not.
+TEST_F(PrefStoreFile, AnOldFileWithoutAClosingLineStillLoads) {
+  WriteText(path_, "fourfaces-prefs 1\nhint 3\nkoins 12345\n");
+  EXPECT_EQ(Open()->Entries(), (Entries{{"hint", 3}, {"koins", 12345}}));
+  WriteText(path_, "fourfaces-prefs 1\nhint 3\n");
+  EXPECT_EQ(Open()->Entries(), (Entries{{"hint", 3}}));
+  EXPECT_TRUE(log_.lines.empty());
+  EXPECT_TRUE(BadFiles().empty());
+}
+
+TEST_F(PrefStoreFile, LinesEndingInCarriageReturnAndLineFeedAreRead) {
+  const std::vector<std::string> texts = {"fourfaces-prefs 1\r\nkoins 12345\r\nhint 7\r\n",
+                                          "fourfaces-prefs 2\r\nhint 7\r\nkoins 12345\r\n# keys: 2\r\n",
+                                          "fourfaces-prefs 1\nkoins 12345\r\nhint 7\n"};
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    WriteText(path_, text);
+    auto s = Open();
+    EXPECT_EQ(s->Entries(), (Entries{{"hint", 7}, {"koins", 12345}}));
+    EXPECT_TRUE(log_.lines.empty()) << log_.lines[0];
+    EXPECT_TRUE(BadFiles().empty());
+  }
+}
+
+// A file the player made read-only is respected even by root, who could
+// replace it: play goes on, one line says progress is not kept, and the file
+// keeps its bytes, its inode and its mode until it is writable again.
+TEST_F(PrefStoreFile, AReadOnlyFileIsNeverReplaced) {
+  const std::string text = "fourfaces-prefs 1\nkoins 12345\n";
+  WriteText(path_, text);
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  const ino_t ino = Inode(path_);
+  auto s = Open();
+  EXPECT_EQ(s->ReadInt("koins", 0), 12345);
+  for (int i = 0; i <= 30; ++i) {
+    s->WriteInt("koins", 12345 + i);
+    s->Tick(i * 0.1);
+  }
+  EXPECT_FALSE(s->Flush());
+  ASSERT_EQ(log_.lines.size(), 1u);
+  EXPECT_EQ(log_.lines[0], "prefs: not saving to " + path_ + ": it is read-only; playing on, progress is not kept");
+  EXPECT_EQ(ReadText(path_), text);
+  EXPECT_EQ(Inode(path_), ino);
+  struct stat st;
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_EQ(s->ReadInt("koins", 0), 12375) << "play goes on in memory";
+  EXPECT_EQ(Names(dir_.path()), std::vector<std::string>{"prefs.txt"}) << "a temporary was left behind";
+
+  ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
+  EXPECT_TRUE(s->Flush());
+  EXPECT_EQ(log_.lines.back(), "prefs: saving progress to " + path_ + " works again");
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the new file keeps the player's mode";
+  EXPECT_TRUE(Contains(*ReadText(path_), "\nkoins 12375\n"));
+}
+
+// A linked store stays a link: saves and set-asides go to the file it names,
+// wherever the link points (absolute, relative, through a second link, or to
+// a file not made yet).
+TEST_F(PrefStoreFile, ALinkedStoreSavesIntoItsTarget) {
+  fs::create_directories(dir_.path() + "/real/deeper");
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it says
+    std::string target;
+    bool exists;
+  };
+  const std::string real = dir_.path() + "/real/deeper/store.txt";
+  const std::vector<Case> cases = {
+      {"absolute", {{path_, real}}, real, true},
+      {"relative", {{path_, "real/deeper/store.txt"}}, real, true},
+      {"through a second link", {{path_, "real/hop"}, {dir_.path() + "/real/hop", "deeper/store.txt"}}, real, true},
+      {"to a file not made yet", {{path_, real}}, real, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path_);
+    fs::remove(dir_.path() + "/real/hop");
+    fs::remove(real);
+    for (const auto& [link, to] : c.links) fs::create_symlink(to, link);
+    if (c.exists) WriteText(real, "fourfaces-prefs 1\nkoins 12345\n");
+    {
+      auto s = Open();
+      EXPECT_EQ(s->ReadInt("koins", 0), c.exists ? 12345 : 0);
+      s->WriteInt("koins", 777);
+      EXPECT_TRUE(s->Flush());
+    }
+    for (const auto& [link, to] : c.links) {
+      ASSERT_TRUE(fs::is_symlink(link)) << link << " was replaced by a plain file";
+      EXPECT_EQ(fs::read_symlink(link).string(), to);
+    }
+    EXPECT_EQ(ReadText(c.target), "fourfaces-prefs 2\nkoins 777\n# keys: 1\n");
+    EXPECT_EQ(Open()->ReadInt("koins", 0), 777);
+  }
+  // Damage behind a link is set aside beside the target; the link stays.
+  WriteText(real, "garbage\n");
+  log_.lines.clear();
+  Open();
+  ASSERT_EQ(log_.lines.size(), 1u);
+  EXPECT_TRUE(Contains(log_.lines[0], "kept as " + real + ".bad-")) << log_.lines[0];
+  EXPECT_TRUE(fs::is_symlink(path_));
+}
+
+TEST_F(PrefStoreFile, OnlyTheNewestSetAsideFilesAreKept) {
+  const long long now = std::time(nullptr);
+  const int old_ones = FileSink::kKeptDamaged + 4;
+  for (int i = 0; i < old_ones; ++i) WriteText(path_ + ".bad-" + std::to_string(now - 1000 + i), "old");
+  WriteText(path_ + ".bad-" + std::to_string(now - 1000 + old_ones - 1) + "-1", "old, same second");
+  WriteText(path_ + ".bad-notes", "the player's own file");
+  WriteText(path_ + ".bad-1-2-3", "not a name the store gives");
+  WriteText(path_, "garbage\n");
+  Open();
+  const auto bad = BadFiles();
+  std::vector<std::string> want = {path_ + ".bad-1-2-3", path_ + ".bad-notes"};
+  for (int i = old_ones - FileSink::kKeptDamaged + 2; i < old_ones; ++i)
+    want.push_back(path_ + ".bad-" + std::to_string(now - 1000 + i));
+  want.push_back(path_ + ".bad-" + std::to_string(now - 1000 + old_ones - 1) + "-1");
+  std::string newest;
+  for (const auto& b : bad)
+    if (ReadText(b) == "garbage\n") newest = b;
+  ASSERT_FALSE(newest.empty()) << "the damaged file was not kept";
+  want.push_back(newest);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(bad, want);
+}
+
+TEST_F(PrefStoreFile, SavesKilledHalfWayLeaveNoTemporaryBehind) {
+  WriteText(path_, "fourfaces-prefs 1\nkoins 5\n");
+  WriteText(path_ + ".tmp-4242", "fourfaces-prefs 2\nkoi");
+  WriteText(path_ + ".tmp-notes", "not ours");
+  auto s = Open();
+  EXPECT_EQ(s->ReadInt("koins", 0), 5);
+  EXPECT_EQ(Names(dir_.path()), (std::vector<std::string>{"prefs.txt", "prefs.txt.tmp-notes"}));
+}
+
+// Only plain files are stores. Reading a FIFO would wait for a writer that
+// never comes, and a device is someone else's: the game is refused at once,
+// and nothing is ever written to either. The child's alarm turns a hang
+// into a failure.
+// The devices are nodes of the test's own, never the system's: a store that
+// got this wrong would rename /dev/null aside for the whole machine.
+TEST(PrefStoreRefused, FifoOrDeviceIsRefusedAtOnceAndNeverWritten) {
+  TempDir dir;
+  const std::string fifo = dir.path() + "/prefs.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::vector<std::pair<std::string, std::string>> cases = {{fifo, " is a FIFO, not a plain file"}};
+  std::vector<std::string> names = {"prefs.txt"};
+  const std::string null = dir.path() + "/null", link = dir.path() + "/null-link.txt";
+  if (::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+    fs::create_symlink("null", link);
+    cases.push_back({null, " is a character device, not a plain file"});
+    cases.push_back({link, " is a character device, not a plain file"});
+    names = {"null", "null-link.txt", "prefs.txt"};
+  }
+  for (const auto& [path, says] : cases) {
+    SCOPED_TRACE(path);
+    RunInChild(false, [&, path = path, says = says] {
+      ::alarm(5);
+      LogLines log;
+      auto s = OpenStore(path, log);
+      EXPECT_EQ(s->Refusal(), "prefs: " + path + says + "; the store must be a plain file");
+      EXPECT_FALSE(s->Persistent());
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_EQ(log.lines[0], s->Refusal());
+      s->WriteInt("koins", 3);
+      EXPECT_FALSE(s->Flush());
+      s->Tick(100);
+      EXPECT_EQ(s->ReadInt("koins", 0), 3);
+      EXPECT_EQ(log.lines.size(), 1u);
+    });
+  }
+  struct stat st;
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  if (names.size() > 1) {
+    ASSERT_EQ(::lstat(null.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+  }
+  EXPECT_EQ(Names(dir.path()), names);
+}
+
+// A second game on the same store is refused and never saves; the first one
+// keeps every coin. Once the first has gone, the store is free again.
+TEST_F(PrefStoreFile, ASecondGameOnTheSameStoreIsRefused) {
+  WriteText(path_, "fourfaces-prefs 1\nkoins 100\n");
+  auto first = Open();
+  LogLines second_log;
+  auto second = OpenStore(path_, second_log);
+  EXPECT_EQ(second->Refusal(), "prefs: " + path_ + " is in use by another Four Faces game; close that one first");
+  EXPECT_FALSE(second->Persistent());
+  first->WriteInt("koins", 20100);
+  EXPECT_TRUE(first->Flush());
+  second->WriteInt("koins", 0);
+  EXPECT_FALSE(second->Flush());
+  second.reset();
+  EXPECT_EQ(second_log.lines.size(), 1u);
+  // Saves swap the file; the lock goes with each new one.
+  for (int i = 1; i <= 3; ++i) {
+    first->WriteInt("koins", 20100 + i);
+    ASSERT_TRUE(first->Flush());
+    LogLines log;
+    EXPECT_FALSE(OpenStore(path_, log)->Refusal().empty()) << "after save " << i;
+  }
+  first.reset();
+  auto third = Open();
+  EXPECT_TRUE(third->Refusal().empty());
+  EXPECT_EQ(third->ReadInt("koins", 0), 20103);
+  EXPECT_TRUE(log_.lines.empty());
+}
+
+// Two games started before either saved: the first save claims the store,
+// and the other never saves over it.
+TEST_F(PrefStoreFile, OfTwoGamesOnANewStoreTheFirstToSaveKeepsIt) {
+  auto a = Open();
+  LogLines b_log;
+  auto b = OpenStore(path_, b_log);
+  ASSERT_TRUE(b->Refusal().empty());
+  a->WriteInt("koins", 300);
+  ASSERT_TRUE(a->Flush());
+  b->WriteInt("koins", 5);
+  EXPECT_FALSE(b->Flush());
+  ASSERT_EQ(b_log.lines.size(), 1u);
+  EXPECT_EQ(b_log.lines[0],
+            "prefs: not saving to " + path_ + ": another Four Faces game is using it; playing on, progress is not kept");
+  a.reset();
+  b->WriteInt("koins", 6);
+  EXPECT_FALSE(b->Flush()) << "the first game has ended, but its store is still not the second's";
+  b.reset();
+  EXPECT_EQ(Open()->ReadInt("koins", 0), 300);
+}
+
+// Two real drivers on one store: the second stops with the store's line
+// while the first plays on, and the first's coins survive.
+TEST(PrefStoreRefused, ASecondDriverOnTheSameStoreStopsWithAClearLine) {
+  const char* sim = std::getenv("FF_SIM");
+  if (!sim) GTEST_SKIP() << "FF_SIM names no driver";
+  TempDir dir;
+  const std::string path = dir.path() + "/prefs.txt";
+  WriteText(path, "fourfaces-prefs 1\nkoins 20000\n");
+  const std::string fifo = dir.path() + "/script";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::string first_cmd = std::string(sim) + " --prefs " + path + " " + fifo + " >/dev/null 2>&1";
+  FILE* first = ::popen(first_cmd.c_str(), "r");
+  ASSERT_NE(first, nullptr);
+  FILE* script = std::fopen(fifo.c_str(), "w");  // waits for the first driver to open it
+  ASSERT_NE(script, nullptr);
+  std::fputs("call Progressdata.Addcoins(2)\nframes 2\n", script);
+  std::fflush(script);
+  // The first driver holds the store once it has read it; wait for its save.
+  for (int i = 0; i < 200 && !Contains(ReadText(path).value_or(""), "koins 21000"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::string second_cmd = std::string(sim) + " --prefs " + path + " 2>&1 <<< 'call Progressdata.Addcoins(1)'";
+  FILE* second = ::popen(("bash -c \"" + second_cmd + "\"").c_str(), "r");
+  ASSERT_NE(second, nullptr);
+  std::string said;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, second)) said += buf;
+  const int second_status = ::pclose(second);
+  EXPECT_NE(WEXITSTATUS(second_status), 0);
+  EXPECT_EQ(said, "prefs: " + path + " is in use by another Four Faces game; close that one first\n");
+  std::fputs("call Progressdata.Addcoins(1)\nframes 1\n", script);
+  std::fclose(script);
+  EXPECT_EQ(WEXITSTATUS(::pclose(first)), 0);
+  LogLines log;
+  EXPECT_EQ(OpenStore(path, log)->ReadInt("koins", 0), 21100);
 }
 
 struct Damaged {
@@ -264,6 +572,7 @@ TEST_P(PrefStoreDamaged, IsSetAsideOnceAndStoreStartsEmpty) {
 }
 
 const std::string kHead = "fourfaces-prefs 1\n";
+const std::string kHead2 = "fourfaces-prefs 2\n";
 
 std::string Huge() {
   std::string s = kHead;
@@ -274,7 +583,7 @@ std::string Huge() {
 INSTANTIATE_TEST_SUITE_P(
     PrefStore, PrefStoreDamaged,
     testing::Values(Damaged{"Empty", "", ": empty file"},
-                    Damaged{"NewerVersion", "fourfaces-prefs 2\nkoins 5\n", " line 1: bad header 'fourfaces-prefs 2'"},
+                    Damaged{"NewerVersion", "fourfaces-prefs 3\nkoins 5\n# keys: 1\n", " line 1: bad header 'fourfaces-prefs 3'"},
                     Damaged{"NotOurs", "{\"koins\": 5}\n", " line 1: bad header"},
                     Damaged{"MissingValue", kHead + "koins\n", " line 2: bad line 'koins'"},
                     Damaged{"TwoBlanks", kHead + "koins  5\n", " line 2: bad line"},
@@ -287,10 +596,18 @@ INSTANTIATE_TEST_SUITE_P(
                     Damaged{"BelowInt32", kHead + "koins -2147483649\n", " line 2: value out of range"},
                     Damaged{"DuplicateKey", kHead + "koins 1\nhint 2\nkoins 3\n", " line 4: duplicate key 'koins'"},
                     Damaged{"NulByte", kHead + "koins 5\0\n"s, " line 2: stray byte 0x00"},
-                    Damaged{"CarriageReturn", kHead + "koins 5\r\n", " line 2: stray byte 0x0d"},
+                    Damaged{"CarriageReturnInsideALine", kHead + "koins\r5\r\n", " line 2: stray byte 0x0d"},
+                    Damaged{"TwoCarriageReturns", kHead + "koins 5\r\r\n", " line 2: stray byte 0x0d"},
                     Damaged{"NonAscii", kHead + "k\xc3\xa9 5\n", " line 2: stray byte 0xc3"},
                     Damaged{"CutShort", kHead + "hint 1\nkoins 5", " line 3: line cut short 'koins 5'"},
-                    Damaged{"Huge", Huge(), ": larger than"}),
+                    Damaged{"Huge", Huge(), ": larger than"},
+                    Damaged{"NoClosingLine", kHead2 + "hint 1\nkoins 5\n", ": cut short after line 3 (no closing line)"},
+                    Damaged{"HeaderOnly", kHead2, ": cut short after line 1 (no closing line)"},
+                    Damaged{"ClosingCountsMore", kHead2 + "hint 1\n# keys: 2\n", ": holds 1 of the 2 keys its closing line counts"},
+                    Damaged{"ClosingCountsFewer", kHead2 + "hint 1\nkoins 5\n# keys: 1\n", ": holds 2 of the 1 keys"},
+                    Damaged{"BadClosingLine", kHead2 + "hint 1\n# keys: one\n", " line 3: bad closing line '# keys: one'"},
+                    Damaged{"LineAfterTheClosingLine", kHead2 + "hint 1\n# keys: 1\nkoins 5\n", " line 4: line after the closing line 'koins 5'"},
+                    Damaged{"ClosingLineInAnOldFile", kHead + "hint 1\n# keys: 1\n", " line 3: bad line '# keys: 1'"}),
     [](const testing::TestParamInfo<Damaged>& info) { return std::string(info.param.name); });
 
 TEST_F(PrefStoreFile, UnreadableFileIsSetAside) {
@@ -328,7 +645,7 @@ void ExpectPlaysOnWithoutSaving(const std::string& path, const std::function<voi
   const std::string folder = fs::path(path).parent_path().string();
   const auto old_names = Names(folder);
   LogLines log;
-  PrefStore s(path, log.Fn());
+  PrefStore s(std::make_unique<FileSink>(path), log.Fn());
   if (grow) grow(s);
   s.WriteInt("koins", 2);
   EXPECT_FALSE(s.Flush());
@@ -397,14 +714,14 @@ TEST(PrefStoreSaveFails, DamagedFileThatCannotBeMovedIsNeverSavedOver) {
     WriteText(path, "precious but damaged\n");
     ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
     LogLines log;
-    PrefStore s(path, log.Fn());
+    PrefStore s(std::make_unique<FileSink>(path), log.Fn());
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_TRUE(Contains(log.lines[0], "cannot set it aside")) << log.lines[0];
     s.WriteInt("koins", 4);
     EXPECT_FALSE(s.Flush());
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     EXPECT_TRUE(s.Flush());
-    EXPECT_EQ(ReadText(path), "fourfaces-prefs 1\nkoins 4\n");
+    EXPECT_EQ(ReadText(path), "fourfaces-prefs 2\nkoins 4\n# keys: 1\n");
     int kept = 0;
     for (const auto& n : Names(dir.path()))
       kept += StartsWith(n, "prefs.txt.bad-") && ReadText(dir.path() + "/" + n) == "precious but damaged\n";
@@ -414,8 +731,8 @@ TEST(PrefStoreSaveFails, DamagedFileThatCannotBeMovedIsNeverSavedOver) {
 
 TEST(PrefStoreMemory, NeverPersistsButKeepsValues) {
   PrefStore plain;
-  PrefStore no_path("");
-  for (PrefStore* s : {&plain, &no_path}) {
+  PrefStore no_sink(nullptr);
+  for (PrefStore* s : {&plain, &no_sink}) {
     EXPECT_FALSE(s->Persistent());
     EXPECT_TRUE(s->Path().empty());
     s->WriteInt("koins", 3);
@@ -447,7 +764,7 @@ TEST(PrefStoreDefaultPath, FollowsXdgDataHomeElseHome) {
   for (const Case& c : cases) {
     if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1); else ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", c.home, 1);
-    EXPECT_EQ(PrefStore::DefaultPath(), c.want) << (c.xdg ? c.xdg : "(unset)") << " " << c.home;
+    EXPECT_EQ(FileSink::DefaultPath(), c.want) << (c.xdg ? c.xdg : "(unset)") << " " << c.home;
   }
   if (xdg0) ::setenv("XDG_DATA_HOME", xdg0->c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
   if (home0) ::setenv("HOME", home0->c_str(), 1); else ::unsetenv("HOME");
@@ -476,7 +793,7 @@ TEST(PrefStoreCrash, KilledWhileSavingLeavesAWholeFile) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::close(fds[0]);
-      PrefStore s(path, [](const std::string&) {});
+      PrefStore s(std::make_unique<FileSink>(path), [](const std::string&) {});
       for (int i = s.ReadInt("koins", 0) + 1;; ++i) {
         for (const auto& k : keys) s.WriteInt(k, i);
         s.WriteInt("koins", i);
@@ -494,7 +811,7 @@ TEST(PrefStoreCrash, KilledWhileSavingLeavesAWholeFile) {
     ::close(fds[0]);
 
     LogLines log;
-    PrefStore fresh(path, log.Fn());
+    PrefStore fresh(std::make_unique<FileSink>(path), log.Fn());
     ASSERT_TRUE(log.lines.empty()) << log.lines[0];
     const int koins = fresh.ReadInt("koins", 0);
     EXPECT_GE(koins, last);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "SimFixture.h"
+#include "platform/FileSink.h"
 
 namespace ff {
 namespace {
@@ -60,7 +61,7 @@ TEST(ProgressLeave, ARunEndingBeforeItsFirstFrameKeepsTheStoredWallet) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(path);
     {
-      PrefStore seed(path);
+      PrefStore seed(std::make_unique<FileSink>(path));
       seed.WriteInt("koins", 12345);
       seed.WriteInt("hint", 7);
     }
@@ -70,7 +71,7 @@ TEST(ProgressLeave, ARunEndingBeforeItsFirstFrameKeepsTheStoredWallet) {
       Sim sim(o);
       sim.Run(c.script);
     }
-    PrefStore after(path);
+    PrefStore after(std::make_unique<FileSink>(path));
     EXPECT_EQ(after.ReadInt("koins", -1), c.koins);
     EXPECT_EQ(after.ReadInt("hint", -1), c.hints);
   }

@@ -8,6 +8,7 @@
 #include "platform/App.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
+#include "platform/FileSink.h"
 #include "platform/PrefStore.h"
 #include "platform/Script.h"
 #include "platform/SimAds.h"
@@ -27,7 +28,8 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
   a.adLatencyFrames = options_.adLatencyFrames;
   a.adAutoClose = options_.adAutoClose;
   a.requirePeers = options_.requirePeers;
-  auto prefs = options_.prefs.empty() ? std::make_unique<PrefStore>() : std::make_unique<PrefStore>(options_.prefs);
+  auto prefs = options_.prefs.empty() ? std::make_unique<PrefStore>()
+                                     : std::make_unique<PrefStore>(std::make_unique<FileSink>(options_.prefs));
   std::string verdict;
   app_ = App::Start(a, std::move(prefs), verdict);
   if (!app_) throw ContentError(verdict);

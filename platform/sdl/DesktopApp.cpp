@@ -11,6 +11,7 @@
 #include "platform/Content.h"
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
+#include "platform/FileSink.h"
 #include "platform/PrefStore.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlScript.h"
@@ -29,7 +30,7 @@ std::string DesktopPrefPath() {
     SDL_free(dir);
     return path;
   }
-  return PrefStore::DefaultPath();
+  return FileSink::DefaultPath();
 }
 
 }  // namespace
@@ -41,9 +42,16 @@ int RunDesktop(const DesktopOptions& o) {
   ao.pack = o.pack;
   ao.seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   ao.firstScene = o.noSplash ? 1 : 0;
+  auto prefs = std::make_unique<PrefStore>(std::make_unique<FileSink>(o.prefs.empty() ? DesktopPrefPath() : o.prefs));
+  if (!prefs->Refusal().empty()) {
+    // The line is on stderr too; a player who started the game from a menu
+    // has no terminal to read it in.
+    if (o.script.empty())
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Four Faces", prefs->Refusal().c_str(), nullptr);
+    return 5;
+  }
   std::string verdict;
-  std::unique_ptr<App> app =
-      App::Start(ao, std::make_unique<PrefStore>(o.prefs.empty() ? DesktopPrefPath() : o.prefs), verdict);
+  std::unique_ptr<App> app = App::Start(ao, std::move(prefs), verdict);
   if (!app) {
     std::fprintf(stderr, "fourfaces: %s\n", verdict.c_str());
     // A player who started the game from a desktop sees why it did not open.
@@ -103,7 +111,7 @@ int RunDesktop(const DesktopOptions& o) {
   };
   app->Boot();
 
-  bool firstReported = false, lastFrame = false;
+  bool firstReported = false, lastFrame = false, toldNotSaved = false;
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   while (!app->Stopped()) {
@@ -130,6 +138,11 @@ int RunDesktop(const DesktopOptions& o) {
     last = now;
     bool gameScene = engine.Current() && engine.Current()->Index() == 1;
     app->Frame(dt);
+    // Said once a run; the store's own line on stderr has the details.
+    if (!toldNotSaved && !app->Prefs().SaveProblem().empty()) {
+      toldNotSaved = true;
+      system.ShowNotice("Progress is not being saved: " + app->Prefs().SaveProblem());
+    }
     SdlPresent(b);
     if (o.printFirstFrame && gameScene && !firstReported) {
       firstReported = true;

@@ -29,15 +29,15 @@ const char* kStorageNotice = "This browser will not keep your progress: playing 
 std::unique_ptr<WebApp> WebApp::Start(const WebOptions& options) {
   std::unique_ptr<WebApp> app(new WebApp());
   app->options_ = options;
-  app->store_ = std::make_unique<WebStore>(options.store);
-  app->store_->Prepare();
   AppOptions ao;
   ao.content = options.content;
   ao.pack = options.pack;
   ao.seed = options.seed;
   std::string verdict;
+  auto store = std::make_unique<WebStore>();
+  app->store_ = store.get();
   app->app_ = App::Start(
-      ao, std::make_unique<PrefStore>(options.store, [](const std::string& l) { ffjs_log(l.c_str()); }), verdict);
+      ao, std::make_unique<PrefStore>(std::move(store), [](const std::string& l) { ffjs_log(l.c_str()); }), verdict);
   if (!app->app_) {
     ffjs_fatal(verdict.c_str());
     return nullptr;
@@ -59,7 +59,6 @@ WebApp::~WebApp() {
     app_->GetEngine().Audio().SetSink(nullptr);
   }
   app_.reset();
-  if (store_) store_->Sync();
 }
 
 bool WebApp::Frame() {
@@ -68,7 +67,6 @@ bool WebApp::Frame() {
   double dt = std::clamp((start - last_) / 1000.0, 0.0, kMaxFrameSeconds);
   last_ = start;
   bool going = app_->Frame(dt);
-  store_->Sync();
   if (!app_->Fault().empty()) {
     quit_ = true;
     ffjs_fatal(app_->Fault().c_str());
@@ -77,7 +75,6 @@ bool WebApp::Frame() {
   if (system_.QuitAsked() || !going) {
     quit_ = true;
     app_->Flush();
-    store_->Sync();
     ffjs_quit();
   }
   double ms = ffjs_now() - start;
@@ -130,10 +127,7 @@ void WebApp::Key(int code) {
 
 void WebApp::Resize(float w, float h) { app_->Resize(w, h); }
 
-void WebApp::Flush() {
-  app_->Flush();
-  store_->Sync();
-}
+void WebApp::Flush() { app_->Flush(); }
 
 #ifdef FF_TEST_HOOKS
 std::string WebApp::Query(const std::string& what) {

@@ -22,7 +22,6 @@ namespace ff::web {
 struct WebOptions {
   std::string content = "/content";  // the content folder on the in-memory file system
   std::string pack;                  // a pack folder that replaces the sample cast, or empty
-  std::string store = "/store/prefs.txt";
   uint64_t seed = 1;
 };
 
@@ -57,7 +56,7 @@ class WebApp {
   void Draw(DrawList& list);
 
   WebOptions options_;
-  std::unique_ptr<WebStore> store_;
+  WebStore* store_ = nullptr;  // owned by the app's store, which outlives every use
   WebSystem system_;
   WebAudio audio_;
   WebCanvas canvas_;

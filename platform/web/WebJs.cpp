@@ -19,8 +19,8 @@ EM_JS(void, ffjs_audio_play, (int id), { window['FFWeb']['audioPlay'](id); });
 EM_JS(void, ffjs_audio_stop, (int id), { window['FFWeb']['audioStop'](id); });
 EM_JS(void, ffjs_audio_mute, (int id, int muted), { window['FFWeb']['audioMute'](id, !!muted); });
 EM_JS(void, ffjs_audio_clear, (), { window['FFWeb']['audioClear'](); });
-EM_JS(char*, ffjs_store_load, (int* denied), {
-  var r = window['FFWeb']['storeLoad']();
+EM_JS(char*, ffjs_store_load, (int limit, int* denied), {
+  var r = window['FFWeb']['storeLoad'](limit);
   HEAP32[denied >> 2] = r['denied'] ? 1 : 0;
   if (r['text'] === null) return 0;
   var n = lengthBytesUTF8(r['text']) + 1;
@@ -30,6 +30,14 @@ EM_JS(char*, ffjs_store_load, (int* denied), {
 });
 EM_JS(int, ffjs_store_save, (const char* text), {
   return window['FFWeb']['storeSave'](UTF8ToString(text)) ? 1 : 0;
+});
+EM_JS(char*, ffjs_store_keep_damaged, (), {
+  var key = window['FFWeb']['storeKeepDamaged']();
+  if (key === null) return 0;
+  var n = lengthBytesUTF8(key) + 1;
+  var p = _malloc(n);
+  stringToUTF8(key, p, n);
+  return p;
 });
 EM_JS(void, ffjs_open_url, (const char* url), { window['FFWeb']['openUrl'](UTF8ToString(url)); });
 EM_JS(void, ffjs_share, (const char* subject, const char* text, const char* title), {

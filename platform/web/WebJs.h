@@ -18,11 +18,16 @@ void ffjs_audio_play(int id);
 void ffjs_audio_stop(int id);
 void ffjs_audio_mute(int id, int muted);
 void ffjs_audio_clear();
-// The store's text as last saved in the browser, or null when there is none
-// (or no storage at all: *denied is then 1). The caller frees it.
-char* ffjs_store_load(int* denied);
+// The store's text as last saved in the browser, cut to `limit` characters,
+// or null when there is none (or no storage at all: *denied is then 1). The
+// caller frees it.
+char* ffjs_store_load(int limit, int* denied);
 // Keeps the store's text; false when the browser refuses (quota, private mode).
 int ffjs_store_save(const char* text);
+// Copies the kept text, damaged, under a key of its own before anything is
+// saved over it: that key's name (the caller frees it), or null when the
+// browser refuses.
+char* ffjs_store_keep_damaged();
 void ffjs_open_url(const char* url);
 void ffjs_share(const char* subject, const char* text, const char* title);
 void ffjs_quit();

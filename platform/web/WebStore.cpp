@@ -1,54 +1,45 @@
 #include "platform/web/WebStore.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/web/WebJs.h"
 
 namespace ff::web {
 
-void WebStore::Prepare() {
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+WebStore::WebStore() : name_("the browser's storage") {}
+
+StoreSink::Loaded WebStore::Load(size_t max_bytes) {
   int denied = 0;
-  char* text = ffjs_store_load(&denied);
+  char* text = ffjs_store_load(static_cast<int>(max_bytes + 1), &denied);
   if (denied) refused_ = true;
-  if (!text) return;
-  {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out << text;
-  }
+  Loaded r;
+  if (!text) return r;
+  r.kind = Loaded::Kind::kText;
+  r.text = text;
   std::free(text);
-  // What came from the browser needs no copy back.
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) == 0) {
-    ino_ = st.st_ino;
-    mtime_ = st.st_mtime;
-    size_ = st.st_size;
-  }
+  return r;
 }
 
-void WebStore::Sync() {
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0) return;
-  // The store replaces its file by a rename, so a new save is a new inode.
-  if (st.st_ino == ino_ && st.st_mtime == mtime_ && st.st_size == size_) return;
-  ino_ = st.st_ino;
-  mtime_ = st.st_mtime;
-  size_ = st.st_size;
-  std::ifstream in(path_, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (ffjs_store_save(text.str().c_str())) {
+StoreSink::Saved WebStore::Save(std::string_view text) {
+  if (ffjs_store_save(std::string(text).c_str())) {
     ++saves_;
-  } else {
-    refused_ = true;
+    return {};
   }
+  refused_ = true;
+  return {Saved::Kind::kFailed, "the browser refused it"};
+}
+
+// The page copies its own text, so the copy holds what the browser kept,
+// not what survived the trip into the game.
+bool WebStore::KeepDamaged(std::string_view, std::string& where, std::string& why) {
+  char* key = ffjs_store_keep_damaged();
+  if (!key) {
+    why = "the browser refused the copy";
+    return false;
+  }
+  where = std::string("'") + key + "'";
+  std::free(key);
+  return true;
 }
 
 }  // namespace ff::web

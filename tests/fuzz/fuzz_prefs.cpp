@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/FileSink.h"
 #include "platform/PrefStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
   }
   {
-    ff::PrefStore store(path, [](const std::string&) {});
+    ff::PrefStore store(std::make_unique<ff::FileSink>(path), [](const std::string&) {});
     store.WriteInt("koins", store.ReadInt("koins", 0) + 1);
   }
   // Whatever was set aside goes, so the folder does not grow.

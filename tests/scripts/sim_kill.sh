@@ -1,20 +1,197 @@
 #!/usr/bin/env bash
-# Killing the driver with SIGKILL while it plays and writes its store leaves
-# a store that the next run reads: never torn, never set aside.
+# Kills the game with SIGKILL while it plays and its store changes, then has
+# the next run read the store back. Every kill must land during play, after
+# the run has saved at least once; every read-back must load whole (nothing
+# set aside), leave the file as it found it, hold values no older than the
+# store's flush interval (plus FF_KILL_SLACK seconds for the save itself) and
+# never step back. Half the kills hit the headless driver, half the desktop
+# game under SDL's dummy drivers (all of them when the desktop is not built).
+#
+# The driver is fed in real time: each step stores the feeder's clock as
+# "stamp", grants 100 coins and runs a frame, so a read-back's stamp is the
+# moment its values were current, and its coins must match that stamp's step.
+# The desktop runs a script of grants; its values are as old as the file's
+# last write.
 set -u
 sim=${FF_SIM:?}
+bin=${FF_BIN:-$(dirname "$sim")}
 trials=${FF_KILL_TRIALS:-200}
-tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
-# Wall-clock paced play: the store flushes about once a second while dirty.
-{
-  for i in $(seq 1 30000); do echo "pref koins $i"; echo "frames 1"; done
-} > "$tmp/play.sim"
-for t in $(seq 1 "$trials"); do
-  "$sim" --prefs "$tmp/p.txt" "$tmp/play.sim" >/dev/null 2>&1 &
-  pid=$!
-  sleep "0.$((RANDOM % 3))$((RANDOM % 10))$((RANDOM % 10))"
-  kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
-  out=$(printf 'dump\n' | "$sim" --prefs "$tmp/p.txt" 2>&1) || { echo "FAIL: trial $t: the next run failed: $out"; exit 1; }
-  if ls "$tmp"/p.txt.bad-* >/dev/null 2>&1; then echo "FAIL: trial $t: the store was set aside as damaged"; exit 1; fi
-done
-echo "sim_kill: $trials kills, the store always read back"
+slack=${FF_KILL_SLACK:-0.5}
+flush_ms=1000
+limit_ms=$(awk -v s="$slack" -v f="$flush_ms" 'BEGIN { printf "%d", f + s * 1000 }')
+tmp=$(mktemp -d)
+pid=
+lanes=()
+trap 'kill -9 "${lanes[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$tmp"' EXIT
+
+desktop="$bin/fourfaces"
+desktop_trials=0
+[ -x "$desktop" ] && desktop_trials=$((trials / 2))
+driver_trials=$((trials - desktop_trials))
+
+exec {nap}<> <(:)  # `read -t` on it is a sleep without a fork
+pause() { read -r -t "$1" -u "$nap" _ || true; }
+now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((t / 1000)); }
+base=$(now_ms)
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Sets koins and stamp from the store file (empty when absent), no forks.
+read_store() {
+  koins= stamp=
+  [ -f "$1" ] || return 0
+  local k v
+  while read -r k v _; do
+    case $k in
+      koins) koins=$v ;;
+      stamp) stamp=$v ;;
+    esac
+  done < "$1"
+}
+
+# The next run reads the store: it must load it whole, see the same coins,
+# and leave the file exactly as it was.
+read_back() {
+  local store=$1 what=$2 before after out
+  before=$(cat "$store" 2>/dev/null)
+  out=$(printf 'dump\n' | "$sim" --prefs "$store" 2>&1) || fail "$what: the next run failed: $out"
+  after=$(cat "$store" 2>/dev/null)
+  ls "$store".bad-* >/dev/null 2>&1 && fail "$what: the store was set aside as damaged: $out"
+  [ "$before" = "$after" ] || fail "$what: reading the store back changed it:"$'\n'"$before"$'\n'"---"$'\n'"$after"
+  read_store "$store"
+  case $out in
+    *"\"koins\":$koins,"* | *"\"koins\":$koins}"*) ;;
+    *) fail "$what: the next run does not see the $koins coins the file holds" ;;
+  esac
+}
+
+# Waits until the store holds more than `$2` coins: the run has loaded the
+# store and saved once. Fails after 10 s.
+await_save() {
+  local store=$1 from=$2 what=$3 i
+  for ((i = 0; i < 1000; i++)); do
+    read_store "$store"
+    [ -n "$koins" ] && [ "$koins" -gt "$from" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "$what: the game ended before it saved: $(tail -3 "$errors")"
+    pause 0.01
+  done
+  fail "$what: no save within 10 s"
+}
+
+# Kills the game `$1` ms from now; counts it as landed during play when the
+# game was still running and dies by the signal.
+landed=0
+kill_after() {
+  pause "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))"
+  killed_at=$(now_ms)
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  local status=$?
+  pid=
+  [ "$status" -eq 137 ] || fail "$2: the game had ended (status $status) before the kill"
+  landed=$((landed + 1))
+}
+
+oldest_driver=0 oldest_desktop=0 backward=0
+
+# The driver: each step is a stamp, a grant and a frame, written as the
+# feeder's clock runs; the stamps go to a log beside, one a step.
+feed() {
+  local t ms
+  while :; do
+    t=${EPOCHREALTIME/[.,]/}
+    ms=$((t / 1000 - base))
+    printf 'pref stamp %d\ncall Progressdata.Addcoins(1)\nframes 1\n' "$ms" || return 0
+    echo "$ms" >&3
+    pause 0.004
+  done
+}
+
+driver_lane() {
+  trap 'kill -9 $pid 2>/dev/null' EXIT
+  errors=$tmp/driver.err
+  store="$tmp/driver.txt"
+  printf 'fourfaces-prefs 1\nkoins 12345\n' > "$store"
+  read_back "$store" "driver start"
+  last_koins=$koins last_stamp=-1
+  for ((t = 1; t <= driver_trials; t++)); do
+    what="driver kill $t"
+    : > "$tmp/stamps"
+    "$sim" --prefs "$store" < <(feed 3>>"$tmp/stamps") >/dev/null 2>"$errors" &
+    pid=$!
+    start_koins=$last_koins
+    await_save "$store" "$start_koins" "$what"
+    kill_after $((RANDOM % 1100)) "$what"
+    read_back "$store" "$what"
+    [ -n "$stamp" ] || fail "$what: the store lost its stamp"
+    if [ "$koins" -lt "$last_koins" ] || [ "$stamp" -lt "$last_stamp" ]; then
+      backward=$((backward + 1))
+      echo "backward step at $what: coins $last_koins -> $koins, stamp $last_stamp -> $stamp"
+    fi
+    # The coins must be those of the stamp's own step: one moment, whole.
+    steps=$(( (koins - start_koins) / 100 ))
+    [ $((koins - start_koins)) -eq $((steps * 100)) ] && [ "$steps" -ge 1 ] ||
+      fail "$what: $koins coins are not the $start_koins start plus whole grants"
+    logged=$(sed -n "${steps}p" "$tmp/stamps")
+    [ "$logged" = "$stamp" ] || fail "$what: coins of step $steps (stamp ${logged:-none}) saved with stamp $stamp"
+    age=$((killed_at - base - stamp))
+    [ "$age" -gt "$oldest_driver" ] && oldest_driver=$age
+    [ "$age" -le "$limit_ms" ] || fail "$what: the saved values were $age ms old (limit $limit_ms ms)"
+    last_koins=$koins last_stamp=$stamp
+  done
+  echo "$landed $oldest_driver $backward" > "$tmp/driver.result"
+}
+
+# The desktop: a script of grants, one a frame, far longer than a trial.
+desktop_lane() {
+  trap 'kill -9 $pid 2>/dev/null' EXIT
+  errors=$tmp/desktop.err
+  script="$tmp/grants.txt"
+  yes $'call Progressdata.Addcoins(1)\nframes 1' | head -n 400000 > "$script"
+  store="$tmp/desktop.txt"
+  printf 'fourfaces-prefs 1\nkoins 12345\n' > "$store"
+  read_back "$store" "desktop start"
+  last_koins=$koins
+  for ((t = 1; t <= desktop_trials; t++)); do
+    what="desktop kill $t"
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+      "$desktop" --prefs "$store" --no-splash --no-audio --window 360x640 --script "$script" >/dev/null 2>"$errors" &
+    pid=$!
+    start_koins=$last_koins
+    await_save "$store" "$start_koins" "$what"
+    kill_after $((RANDOM % 1100)) "$what"
+    written=$(stat -c '%.3Y' "$store")
+    read_back "$store" "$what"
+    if [ "$koins" -lt "$last_koins" ]; then
+      backward=$((backward + 1))
+      echo "backward step at $what: coins $last_koins -> $koins"
+    fi
+    [ $(((koins - start_koins) % 100)) -eq 0 ] || fail "$what: $koins coins are not the $start_koins start plus whole grants"
+    age=$((killed_at - ${written/[.,]/}))
+    [ "$age" -gt "$oldest_desktop" ] && oldest_desktop=$age
+    [ "$age" -le "$limit_ms" ] || fail "$what: the saved values were $age ms old (limit $limit_ms ms)"
+    last_koins=$koins
+  done
+  echo "$landed $oldest_desktop $backward" > "$tmp/desktop.result"
+}
+
+# The two lanes run side by side, each on its own store.
+driver_lane &
+lanes=($!)
+if [ "$desktop_trials" -gt 0 ]; then
+  desktop_lane &
+  lanes+=($!)
+else
+  echo "0 0 0" > "$tmp/desktop.result"
+fi
+for lane in "${lanes[@]}"; do wait "$lane" || exit 1; done
+read -r landed_driver oldest_driver backward_driver < "$tmp/driver.result"
+read -r landed_desktop oldest_desktop backward_desktop < "$tmp/desktop.result"
+landed=$((landed_driver + landed_desktop))
+backward=$((backward_driver + backward_desktop))
+
+echo "sim_kill: $landed of $trials kills landed during play (driver $driver_trials, desktop $desktop_trials);" \
+  "oldest value age seen: driver $oldest_driver ms, desktop $oldest_desktop ms (limit $limit_ms ms);" \
+  "backward steps: $backward"
+[ "$backward" -eq 0 ] || fail "values stepped back $backward times"
+[ "$landed" -eq "$trials" ] || fail "only $landed of $trials kills landed during play"

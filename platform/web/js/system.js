@@ -7,14 +7,21 @@
   'use strict';
   var FF = window.FFWeb = window.FFWeb || {};
   var KEY = 'fourfaces.store';
+  // Where a damaged store's text goes before anything is saved over it. A
+  // real store is a few hundred bytes; the copy is cut so that a huge one
+  // cannot fill the quota the saves after it need.
+  var DAMAGED = KEY + '.damaged';
+  var DAMAGED_MAX = 65536;
 
   // Private modes and blocked storage throw on access or on the first write.
-  FF.storeLoad = function () {
+  FF.storeLoad = function (limit) {
     try {
       var s = window.localStorage;
       s.setItem(KEY + '.probe', '1');
       s.removeItem(KEY + '.probe');
-      return { text: s.getItem(KEY), denied: false };
+      var text = s.getItem(KEY);
+      if (text !== null && text.length > limit) text = text.slice(0, limit);
+      return { text: text, denied: false };
     } catch (e) {
       FF.log('storage unavailable: ' + (e && e.name));
       return { text: null, denied: true };
@@ -28,6 +35,23 @@
     } catch (e) {
       FF.log('storage refused the save: ' + (e && e.name));
       return false;
+    }
+  };
+
+  // Once per damaged store: the copy is made only while the damaged text is
+  // still the kept one, and a copy already there is not written again.
+  FF.storeKeepDamaged = function () {
+    try {
+      var s = window.localStorage;
+      var text = s.getItem(KEY);
+      if (text !== null) {
+        text = text.slice(0, DAMAGED_MAX);
+        if (s.getItem(DAMAGED) !== text) s.setItem(DAMAGED, text);
+      }
+      return DAMAGED;
+    } catch (e) {
+      FF.log('storage refused the copy of the damaged store: ' + (e && e.name));
+      return null;
     }
   };
 
