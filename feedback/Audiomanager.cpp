@@ -18,6 +18,8 @@ void Audiomanager::Fields(FieldVisitor& v) {
   v.Ref("snd1", snd1);
   v.ColorField("c1", c1);
   v.ColorField("c2", c2);
+  v.Ref("moff", moff);
+  v.Ref("soff", soff);
 }
 
 void Audiomanager::Ops(OpTable& t) {
@@ -111,17 +113,23 @@ void Audiomanager::Paint(Image* a, Image* b, const Color& c) {
   if (b) b->color = c;
 }
 
+void Audiomanager::Mark(Object* off, bool shown) {
+  if (off) off->SetShown(shown);
+}
+
 void Audiomanager::Cmusic() {
   if (m == 1) {
     UnMute("music");
     m = 0;
     GetEngine().Prefs().WriteInt("moosic", 1);
     Paint(msc, msc1, c1);
+    Mark(moff, false);
   } else {
     Mute("music");
     m = 1;
     GetEngine().Prefs().WriteInt("moosic", 0);
     Paint(msc, msc1, c2);
+    Mark(moff, true);
   }
 }
 
@@ -131,11 +139,13 @@ void Audiomanager::Csound() {
     s = 0;
     GetEngine().Prefs().WriteInt("sownd", 1);
     Paint(snd, snd1, c1);
+    Mark(soff, false);
   } else {
     Sfxoff();
     s = 1;
     GetEngine().Prefs().WriteInt("sownd", 0);
     Paint(snd, snd1, c2);
+    Mark(soff, true);
   }
 }
 
@@ -147,19 +157,23 @@ void Audiomanager::Fxaudio() {
   if (m == 0) {
     Mute("music");
     Paint(msc, msc1, c2);
+    Mark(moff, true);
     m = 1;
   } else if (m == 1) {
     UnMute("music");
     Paint(msc, msc1, c1);
+    Mark(moff, false);
     m = 0;
   }
   if (s == 0) {
     Sfxoff();
     Paint(snd, snd1, c2);
+    Mark(soff, true);
     s = 1;
   } else if (s == 1) {
     Sfxon();
     Paint(snd, snd1, c1);
+    Mark(soff, false);
     s = 0;
   }
   Musicplay();

@@ -48,12 +48,17 @@ class Audiomanager : public Behaviour {
   Image* snd1 = nullptr;
   Color c1;
   Color c2;
+  // Shown only while that switch is off (a struck-through icon), so the off
+  // state never rests on colour alone.
+  Object* moff = nullptr;
+  Object* soff = nullptr;
 
   // The effects group, in the order the switch mutes and unmutes it.
   static constexpr const char* kEffects[] = {"clicksound", "dragsound", "dropsound", "error",
                                              "noterror",   "win1",      "win2"};
   Sound* Lookup(const std::string& name);
   static void Paint(Image* a, Image* b, const Color& c);
+  static void Mark(Object* off, bool shown);
 };
 
 }  // namespace ff

@@ -13,7 +13,7 @@ namespace ff {
 
 namespace {
 
-constexpr float kW = Camera::kCanvasW, kH = Camera::kCanvasH;
+constexpr float kW = Camera::kCanvasW;
 constexpr float kPi = 3.14159265358979f;
 
 constexpr Color kInk{0.137f, 0.137f, 0.227f, 1};      // #23233A, text and dark panels
@@ -27,9 +27,9 @@ constexpr Color kSparks[] = {{1, 0.82f, 0.25f, 1}, {0.95f, 0.35f, 0.45f, 1}, {0.
 
 // Off the canvas (a panel parked out of sight until it slides in): nothing
 // to paint. The margin keeps a shadow or a badge that pokes in.
-bool OffCanvas(const Box& b) {
+bool OffCanvas(const Box& b, float h) {
   constexpr float m = 48;
-  return b.x > kW + m || b.y > kH + m || b.x + b.w < -m || b.y + b.h < -m;
+  return b.x > kW + m || b.y > h + m || b.x + b.w < -m || b.y + b.h < -m;
 }
 
 Color WithAlpha(Color c, float a) {
@@ -74,15 +74,17 @@ uint64_t NameHash(const std::string& s) {
 
 }  // namespace
 
-Vec2 DrawList::ToCanvas(float wx, float wy) { return {wx + kW * 0.5f, kH * 0.5f - wy}; }
+Vec2 DrawList::ToCanvas(float wx, float wy, float h) { return {wx + kW * 0.5f, h * 0.5f - wy}; }
 
-Box DrawList::ToCanvas(const ff::Rect& r) {
-  Vec2 c = ToCanvas(r.cx, r.cy);
+Box DrawList::ToCanvas(const ff::Rect& r, float h) {
+  Vec2 c = ToCanvas(r.cx, r.cy, h);
   return {c.x - r.w * 0.5f, c.y - r.h * 0.5f, r.w, r.h};
 }
 
 // Drawn exactly where the simulated service takes the tap that closes it.
-Box DrawList::AdCloseBox() { return ToCanvas(SimAds::CloseControl()); }
+Box DrawList::AdCloseBox(float h) { return ToCanvas(SimAds::CloseControl(), h); }
+
+Box DrawList::BannerBox(float h) { return {0, h - 60, kW, 60}; }
 
 void DrawList::Clear() {
   cmds_.clear();
@@ -90,7 +92,7 @@ void DrawList::Clear() {
 }
 
 void DrawList::Rect(const Box& b, Color c, float radius, float shadow) {
-  if (c.a <= 0.002f || b.w <= 0 || b.h <= 0 || OffCanvas(b)) return;
+  if (c.a <= 0.002f || b.w <= 0 || b.h <= 0 || OffCanvas(b, canvasH_)) return;
   DrawCmd& d = cmds_.emplace_back();
   d.kind = DrawCmd::kRect;
   d.box = b;
@@ -100,7 +102,7 @@ void DrawList::Rect(const Box& b, Color c, float radius, float shadow) {
 }
 
 void DrawList::Image(const Box& b, const std::string* file, Color tint, float fill, float radius) {
-  if (tint.a <= 0.002f || b.w <= 0 || b.h <= 0 || fill <= 0 || OffCanvas(b)) return;
+  if (tint.a <= 0.002f || b.w <= 0 || b.h <= 0 || fill <= 0 || OffCanvas(b, canvasH_)) return;
   DrawCmd& d = cmds_.emplace_back();
   d.kind = DrawCmd::kImage;
   d.box = b;
@@ -112,7 +114,7 @@ void DrawList::Image(const Box& b, const std::string* file, Color tint, float fi
 }
 
 void DrawList::Text(const Box& b, std::string text, float size, Color c, bool bold, int align) {
-  if (text.empty() || c.a <= 0.002f || OffCanvas(b)) return;
+  if (text.empty() || c.a <= 0.002f || OffCanvas(b, canvasH_)) return;
   DrawCmd& d = cmds_.emplace_back();
   d.kind = DrawCmd::kText;
   d.box = b;
@@ -131,6 +133,7 @@ bool DrawList::Icon(const char* name, const Box& b, Color tint) {
 }
 
 void DrawList::AddScene(Scene& scene) {
+  canvasH_ = scene.GetEngine().camera.CanvasH();
   for (Object* o : scene.DrawOrder())
     if (o->Shown()) AddObject(*o);
 }
@@ -138,7 +141,7 @@ void DrawList::AddScene(Scene& scene) {
 void DrawList::AddObject(Object& o) {
   float alpha = o.GroupAlpha();
   if (alpha <= 0.002f) return;
-  Box b = ToCanvas(o.WorldRect());
+  Box b = ToCanvas(o.WorldRect(), canvasH_);
   if (o.trail) AddTrail(o, alpha);
   if (o.image) {
     const ff::Image& im = *o.image;
@@ -177,7 +180,7 @@ void DrawList::AddObject(Object& o) {
 void DrawList::AddCue(const Box& button, bool right, float alpha) {
   const float d = 44;
   // Kept on the canvas: a name placed on a right-hand photo reaches its edge.
-  const float x = std::min(button.x + button.w - d * 0.7f, 720.0f - d);
+  const float x = std::min(button.x + button.w - d * 0.7f, kW - d);
   Box ring{x, std::max(button.y - d * 0.3f, 0.0f), d, d};
   Rect(ring, WithAlpha(Color::White(), alpha), d * 0.5f, 6);
   Box dot{ring.x + 3, ring.y + 3, d - 6, d - 6};
@@ -207,7 +210,7 @@ void DrawList::AddCue(const Box& button, bool right, float alpha) {
 // effect's name, its play count and the spark's index.
 void DrawList::AddSparks(const Object& o, float alpha) {
   const Particles& p = *o.particles;
-  Box area = ToCanvas(o.WorldRect());
+  Box area = ToCanvas(o.WorldRect(), canvasH_);
   float cx = area.x + area.w * 0.5f, cy = area.y + area.h * 0.5f;
   float reach = std::max(160.0f, std::min(area.w, area.h) * 0.5f);
   float dur = std::max(0.1f, p.duration);
@@ -240,13 +243,13 @@ void DrawList::AddTrail(const Object& o, float alpha) {
   c.width = t.width;
   c.fade = true;
   c.first = static_cast<uint32_t>(points_.size());
-  for (const Vec2& p : t.points) points_.push_back(ToCanvas(p.x, p.y));
+  for (const Vec2& p : t.points) points_.push_back(ToCanvas(p.x, p.y, canvasH_));
   c.count = static_cast<uint32_t>(t.points.size());
 }
 
 void DrawList::AddAds(const SimAds& ads) {
   if (ads.BannerShown()) {
-    Box bar{0, kH - 60, kW, 60};
+    Box bar = BannerBox(canvasH_);
     Rect(bar, Color::White());
     Rect({0, bar.y, kW, 2}, WithAlpha(kInk, 0.15f));
     Rect({14, bar.y + 16, 40, 28}, kGold, 6);
@@ -256,8 +259,10 @@ void DrawList::AddAds(const SimAds& ads) {
   const SimAds::Card& card = ads.CurrentCard();
   if (card.kind == SimAds::Card::kNone) return;
   bool rewarded = card.kind == SimAds::Card::kRewarded;
-  Rect({0, 0, kW, kH}, {0.07f, 0.08f, 0.16f, 0.97f});
-  Box panel{60, 230, 600, 820};
+  Rect({0, 0, kW, canvasH_}, {0.07f, 0.08f, 0.16f, 0.97f});
+  // The card keeps its design place around the canvas's centre.
+  const float dy = (canvasH_ - Camera::kCanvasH) * 0.5f;
+  Box panel{60, 230 + dy, 600, 820};
   Rect(panel, kPaper, 28, 24);
   Text({panel.x, panel.y + 20, panel.w, 40}, rewarded ? "Rewarded video" : "Advertisement", 24,
        WithAlpha(kInk, 0.6f));
@@ -272,7 +277,7 @@ void DrawList::AddAds(const SimAds& ads) {
   Text({panel.x, panel.y + 440, panel.w, 80}, "Four Faces", 60, kInk, true);
   Text({panel.x + 40, panel.y + 530, panel.w - 80, 90},
        rewarded ? "Watch to the end for your reward." : "Name the four faces. A new board every day!", 30, kInk);
-  Box close = AdCloseBox();
+  Box close = AdCloseBox(canvasH_);
   if (rewarded) {
     double total = std::max(0.1, ads.GetConfig().videoSeconds);
     float done = static_cast<float>(std::clamp(1.0 - card.countdown / total, 0.0, 1.0));
@@ -297,7 +302,7 @@ void DrawList::AddAds(const SimAds& ads) {
 
 void DrawList::AddNotice(const std::string& text, float alpha) {
   if (alpha <= 0) return;
-  Box b{70, 1040, 580, 96};
+  Box b{70, canvasH_ - 240, 580, 96};
   Rect(b, WithAlpha(kInk, 0.94f * alpha), 24, 14);
   Text({b.x + 20, b.y, b.w - 40, b.h}, text, 28, WithAlpha(Color::White(), alpha));
 }

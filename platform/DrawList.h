@@ -2,8 +2,9 @@
 // backend to paint: the desktop (SDL) and the web build share it, so the look
 // of the game is decided here and not in a backend.
 //
-// Canvas pixels: the 720 x 1280 portrait canvas with the origin at its top
-// left corner and y down; a backend only scales and offsets them into its
+// Canvas pixels: the portrait canvas, 720 wide and as tall as the camera
+// makes it (1280 at the design height), with the origin at its top left
+// corner and y down; a backend only scales and offsets them into its
 // letterboxed viewport. Commands come back to front.
 //
 // Style rules decided here, the same on every backend:
@@ -67,6 +68,10 @@ class DrawList {
   explicit DrawList(const Content* content = nullptr) : content_(content) {}
 
   void Clear();
+  // The canvas height the commands are laid out for; AddScene takes it from
+  // the scene's camera.
+  void SetCanvasHeight(float h) { canvasH_ = h; }
+  float CanvasHeight() const { return canvasH_; }
   // Every shown object of the scene, back to front.
   void AddScene(Scene& scene);
   // The ad card (full-screen house card with a close control; the rewarded
@@ -78,12 +83,15 @@ class DrawList {
   const std::vector<DrawCmd>& Commands() const { return cmds_; }
   const std::vector<Vec2>& Points() const { return points_; }
 
-  // World (y up, origin at the centre) to canvas pixels.
-  static Vec2 ToCanvas(float wx, float wy);
-  static Box ToCanvas(const Rect& world);
+  // World (y up, origin at the centre) to canvas pixels, on a canvas of
+  // height h.
+  static Vec2 ToCanvas(float wx, float wy, float h = 1280);
+  static Box ToCanvas(const Rect& world, float h = 1280);
 
   // Where the ad card's close control is, in canvas pixels.
-  static Box AdCloseBox();
+  static Box AdCloseBox(float h = 1280);
+  // Where the banner is drawn: the foot of the canvas, full width.
+  static Box BannerBox(float h = 1280);
 
  private:
   void AddObject(Object& o);
@@ -97,6 +105,7 @@ class DrawList {
   bool Icon(const char* name, const Box& b, Color tint);
 
   const Content* content_;
+  float canvasH_ = 1280;
   std::vector<DrawCmd> cmds_;
   std::vector<Vec2> points_;
 };

@@ -45,31 +45,46 @@ constexpr float kDragThreshold = 6;
 
 }  // namespace
 
+float Camera::CanvasH() const {
+  if (!(screenW > 0) || !(screenH > 0)) return minH;
+  return std::clamp(kCanvasW * screenH / screenW, minH, std::max(minH, maxH));
+}
+
 float Camera::Scale() const {
-  return std::min(screenW / kCanvasW, screenH / kCanvasH);
+  return std::min(screenW / kCanvasW, screenH / CanvasH());
 }
 
 Vec2 Camera::Offset() const {
   float s = Scale();
-  return {(screenW - kCanvasW * s) * 0.5f, (screenH - kCanvasH * s) * 0.5f};
+  return {(screenW - kCanvasW * s) * 0.5f, (screenH - CanvasH() * s) * 0.5f};
 }
 
 Vec3 Camera::ScreenToWorld(Vec2 p) const {
   float s = Scale();
   Vec2 o = Offset();
-  return {(p.x - o.x) / s - kCanvasW * 0.5f, kCanvasH * 0.5f - (p.y - o.y) / s, 0};
+  return {(p.x - o.x) / s - kCanvasW * 0.5f, CanvasH() * 0.5f - (p.y - o.y) / s, 0};
 }
 
 Vec2 Camera::WorldToScreen(Vec3 w) const {
   float s = Scale();
   Vec2 o = Offset();
-  return {o.x + (w.x + kCanvasW * 0.5f) * s, o.y + (kCanvasH * 0.5f - w.y) * s};
+  return {o.x + (w.x + kCanvasW * 0.5f) * s, o.y + (CanvasH() * 0.5f - w.y) * s};
 }
 
 Engine::Engine(const Content& content, PrefStore& prefs, uint64_t seed)
     : content_(content), prefs_(prefs), rng_(seed), ads_(std::make_unique<NoAds>()) {
   ownSystem_ = std::make_unique<RecordingSystem>();
   system_ = ownSystem_.get();
+  // The canvas heights the layout is made for (content/config/layout.json).
+  const nlohmann::json& cfg = content_.Config();
+  if (cfg.is_object() && cfg.contains("layout") && cfg["layout"].is_object()) {
+    const nlohmann::json& l = cfg["layout"];
+    auto num = [&](const char* key, float fallback) {
+      return l.contains(key) && l[key].is_number() ? l[key].get<float>() : fallback;
+    };
+    camera.minH = std::max(1.0f, num("minHeight", Camera::kCanvasH));
+    camera.maxH = std::max(camera.minH, num("maxHeight", camera.minH));
+  }
   wallClock = [] {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();

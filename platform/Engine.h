@@ -45,10 +45,15 @@ class Content;
 class PrefStore;
 
 struct Camera {
-  // Portrait reference canvas; world units are canvas pixels with the origin
-  // at the centre and y up.
+  // Portrait canvas, designed at 720 x 1280; world units are canvas pixels
+  // with the origin at the centre and y up.
   static constexpr float kCanvasW = 720, kCanvasH = 1280;
   float screenW = kCanvasW, screenH = kCanvasH;  // window in pixels
+  // A taller screen gets a taller canvas, up to maxH, so a long phone is
+  // filled instead of letterboxed; objects anchored to the top or the bottom
+  // follow its edges (Object::anchorY). Wider screens keep minH and margins.
+  float minH = kCanvasH, maxH = kCanvasH;
+  float CanvasH() const;
   float Scale() const;
   Vec2 Offset() const;  // letterbox offset in pixels
   Vec3 ScreenToWorld(Vec2 screen) const;

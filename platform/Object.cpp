@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Scene.h"
+
 namespace ff {
 
 bool Object::Shown() const {
@@ -25,26 +27,35 @@ Vec3 Object::WorldScale() const {
   return s;
 }
 
+float Object::LayoutShift() const {
+  if (anchorY == 0 || !scene_) return 0;
+  return anchorY * scene_->ExtraHeight() * 0.5f;
+}
+
 Vec3 Object::WorldPosition() const {
-  if (!parent_) return localPosition;
-  return parent_->WorldPosition() + localPosition.Scaled(parent_->WorldScale());
+  Vec3 local = localPosition;
+  local.y += LayoutShift();
+  if (!parent_) return local;
+  return parent_->WorldPosition() + local.Scaled(parent_->WorldScale());
 }
 
 void Object::SetWorldPosition(const Vec3& world) {
   if (!parent_) {
     localPosition = world;
+    localPosition.y -= LayoutShift();
     return;
   }
   Vec3 ps = parent_->WorldScale();
   Vec3 d = world - parent_->WorldPosition();
   auto div = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
-  localPosition = {div(d.x, ps.x), div(d.y, ps.y), div(d.z, ps.z)};
+  localPosition = {div(d.x, ps.x), div(d.y, ps.y) - LayoutShift(), div(d.z, ps.z)};
 }
 
 Rect Object::WorldRect() const {
   Vec3 p = WorldPosition();
   Vec3 s = WorldScale();
-  return {p.x, p.y, size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
+  float h = size.y + (stretchY && scene_ ? scene_->ExtraHeight() : 0);
+  return {p.x, p.y, size.x * std::fabs(s.x), h * std::fabs(s.y)};
 }
 
 float Object::GroupAlpha() const {

@@ -126,6 +126,14 @@ class Object {
   Vec3 localScale{1, 1, 1};
   Vec2 size;  // UI width and height
 
+  // Against a canvas taller than the design height the object moves by
+  // anchorY times half the extra height (1 keeps it at the top edge, -1 at
+  // the bottom, 0 centred) and, stretched, grows by the whole extra height.
+  // Code keeps working in design positions: localPosition never includes it.
+  float anchorY = 0;
+  bool stretchY = false;
+  float LayoutShift() const;
+
   Vec3 WorldPosition() const;
   void SetWorldPosition(const Vec3& world);
   Vec3 WorldScale() const;

@@ -6,6 +6,8 @@
 
 namespace ff {
 
+float Scene::ExtraHeight() const { return engine_.camera.CanvasH() - Camera::kCanvasH; }
+
 Scene::Scene(Engine& engine, int index, std::string file)
     : engine_(engine), index_(index), file_(std::move(file)) {}
 

@@ -27,6 +27,8 @@ class Scene {
   int Index() const { return index_; }
   const std::string& File() const { return file_; }
   Engine& GetEngine() const { return engine_; }
+  // How much taller than its design height the canvas is on this screen.
+  float ExtraHeight() const;
 
   Object* Create(std::string name, Object* parent);
   Object* Find(std::string_view name) const;

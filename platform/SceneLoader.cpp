@@ -45,6 +45,20 @@ struct Loader {
     Fail(obj, "bad colour " + j.dump() + " (use [r,g,b,a] or \"#rrggbb\")");
   }
 
+  // "top", "bottom", "centre", or a share between -1 (bottom) and 1 (top).
+  float ParseAnchor(const std::string& obj, const json& j) const {
+    if (j.is_string()) {
+      std::string a = j;
+      if (a == "top") return 1;
+      if (a == "bottom") return -1;
+      if (a == "centre" || a == "center") return 0;
+    } else if (j.is_number()) {
+      float v = j.get<float>();
+      if (v >= -1 && v <= 1) return v;
+    }
+    Fail(obj, "bad anchor " + j.dump() + " (use \"top\", \"bottom\", \"centre\" or a number from -1 to 1)");
+  }
+
   Vec3 ParseVec(const std::string& obj, const json& j, float z = 0) const {
     if (!j.is_array() || j.size() < 2 || j.size() > 3) Fail(obj, "bad vector " + j.dump());
     return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : z};
@@ -57,7 +71,8 @@ struct Loader {
     if (scene.Find(name)) Fail(name, "the name is used twice");
     static const std::set<std::string> keys = {"name", "tag", "shown", "pos", "scale", "size", "image", "text",
                                                "slider", "button", "group", "canvas", "collider", "animator",
-                                               "particles", "trail", "controllers", "children", "note", "__file"};
+                                               "particles", "trail", "controllers", "children", "note", "__file",
+                                               "anchor", "stretch"};
     for (auto& [k, v] : node.items())
       if (!keys.count(k)) Fail(name, "unknown property \"" + k + "\"");
     Object* o = scene.Create(name, parent);
@@ -69,6 +84,13 @@ struct Loader {
     if (node.contains("size")) {
       Vec3 s = ParseVec(name, node["size"]);
       o->size = {s.x, s.y};
+    }
+    if (node.contains("anchor")) o->anchorY = ParseAnchor(name, node["anchor"]);
+    // A canvas covers the screen, so it takes the screen's height.
+    o->stretchY = node.contains("canvas");
+    if (node.contains("stretch")) {
+      if (!node["stretch"].is_boolean()) Fail(name, "\"stretch\" must be true or false");
+      o->stretchY = node["stretch"].get<bool>();
     }
     if (node.contains("image")) {
       const json& j = node["image"];

@@ -149,10 +149,10 @@ TEST(FeedbackAnimationContent, PanelsSlideInAndOutOfTheCanvas) {
     const char* panel;
     float x, y;
   };
-  const Case cases[] = {{"OptionsAnime", "options panel", 0, 0},    {"OptionsAnime", "options panel", 0, -1100},
+  const Case cases[] = {{"OptionsAnime", "options panel", 0, 0},    {"OptionsAnime", "options panel", 0, -1300},
                         {"Socialmedia", "social panel", 0, 0},      {"Socialmedia", "social panel", 760, 0},
-                        {"Shopopen", "shop panel", 0, 0},           {"Shopclose", "shop panel", 0, -1100},
-                        {"Timeups", "time banner", 0, 800}};
+                        {"Shopopen", "shop panel", 0, 0},           {"Shopclose", "shop panel", 0, -1300},
+                        {"Timeups", "time banner", 0, 1000}};
   Sim sim;
   sim.Run("frames 1");
   for (const Case& c : cases) {

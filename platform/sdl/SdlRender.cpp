@@ -163,7 +163,7 @@ void SdlRender(SdlBackend& b, const DrawList& list, const Engine& engine) {
   SDL_SetRenderDrawColor(b.renderer, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
   SDL_RenderClear(b.renderer);
   SDL_Rect canvas{static_cast<int>(std::floor(off.x)), static_cast<int>(std::floor(off.y)),
-                  static_cast<int>(std::ceil(Camera::kCanvasW * s)), static_cast<int>(std::ceil(Camera::kCanvasH * s))};
+                  static_cast<int>(std::ceil(Camera::kCanvasW * s)), static_cast<int>(std::ceil(cam.CanvasH() * s))};
   SDL_RenderSetClipRect(b.renderer, &canvas);
   for (const DrawCmd& d : list.Commands()) {
     switch (d.kind) {

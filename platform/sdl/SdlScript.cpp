@@ -244,8 +244,9 @@ bool SdlScript::Command(const std::string& raw, Engine& engine, SdlBackend& b, s
     // Only while a card shows: otherwise the corner is the game's own.
     auto* ads = dynamic_cast<SimAds*>(&engine.Ads());
     if (!ads || ads->CurrentCard().kind == SimAds::Card::kNone) return true;
-    Box c = DrawList::AdCloseBox();
-    float wx = c.x + c.w * 0.5f - Camera::kCanvasW * 0.5f, wy = Camera::kCanvasH * 0.5f - (c.y + c.h * 0.5f);
+    const float h = engine.camera.CanvasH();
+    Box c = DrawList::AdCloseBox(h);
+    float wx = c.x + c.w * 0.5f - Camera::kCanvasW * 0.5f, wy = h * 0.5f - (c.y + c.h * 0.5f);
     Tap(engine, b, {wx, wy});
     return true;
   }

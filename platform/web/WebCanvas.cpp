@@ -49,6 +49,10 @@ void WebCanvas::Send(const DrawList& list) {
     points_.push_back(p.y);
   }
   text_.push_back('\0');
+  if (list.CanvasHeight() != canvasH_) {
+    canvasH_ = list.CanvasHeight();
+    ffjs_canvas_height(canvasH_);
+  }
   ffjs_draw(records_.data(), static_cast<int>(cmds.size()), points_.data(), text_.data(), kBackground);
 }
 

@@ -27,6 +27,7 @@ class WebCanvas {
   std::string text_;
   std::unordered_map<const std::string*, int> ids_;
   int nextId_ = 1;
+  float canvasH_ = 0;  // as last told to the page
 };
 
 }  // namespace ff::web

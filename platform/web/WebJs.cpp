@@ -8,6 +8,7 @@
 EM_JS(void, ffjs_draw, (const float* cmds, int count, const float* points, const char* text, int background), {
   window['FFWeb']['draw'](HEAPF32, cmds >> 2, count, points >> 2, HEAPU8, text, background);
 });
+EM_JS(void, ffjs_canvas_height, (float height), { window['FFWeb']['canvasHeight'](height); });
 EM_JS(void, ffjs_image, (int id, const char* path), {
   window['FFWeb']['image'](id, UTF8ToString(path));
 });

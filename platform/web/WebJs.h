@@ -8,6 +8,8 @@ extern "C" {
 // Paints one frame: `cmds` holds `count` records of kDrawStride floats,
 // `points` the polyline points (x, y pairs), `text` the labels' UTF-8 bytes.
 void ffjs_draw(const float* cmds, int count, const float* points, const char* text, int background);
+// The height of the canvas the records are laid out on (720 wide).
+void ffjs_canvas_height(float height);
 // Names picture `id`: the path of its file in the content folder.
 void ffjs_image(int id, const char* path);
 // Audio players: made once per scene, then played, stopped and muted.

@@ -204,10 +204,13 @@
     }
   }
 
-  // The canvas as the engine's camera sees it: 720 x 1280 letterboxed.
+  // The core makes the canvas taller on a long phone (720 wide, 1280 and up).
+  FF.canvasHeight = function (h) { CANVAS_H = h; };
+
+  // The canvas as the engine's camera sees it: 720 wide, letterboxed.
   FF.view = function () {
     var s = Math.min(canvas.width / CANVAS_W, canvas.height / CANVAS_H);
-    return { s: s, x: (canvas.width - CANVAS_W * s) / 2, y: (canvas.height - CANVAS_H * s) / 2 };
+    return { s: s, x: (canvas.width - CANVAS_W * s) / 2, y: (canvas.height - CANVAS_H * s) / 2, h: CANVAS_H };
   };
 
   FF.draw = function (heapF32, at, count, pointsAt, heapU8, textPtr, background) {
