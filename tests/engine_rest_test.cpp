@@ -55,6 +55,7 @@ json Scene() {
     {"name": "root", "canvas": {"plane": 100}, "size": [720, 1280], "children": [
       {"name": "panel", "pos": [0, 0], "size": [300, 200], "image": {}},
       {"name": "spark", "particles": {"duration": 1}},
+      {"name": "label", "pos": [0, -300], "size": [300, 60], "text": {"text": "0000"}},
       {"name": "counter", "controllers": [{"class": "RestCounter"}, {"class": "RestDice"}]}
     ]}
   ])J");
@@ -82,6 +83,7 @@ TEST(Rest, NothingRestsUntilStillnessIsTracked) {
 // Each case disturbs a still scene in one way; the frame after it must not
 // count as rest, and once the disturbance is over the scene rests again.
 struct Disturbance {
+  const char* name;
   const char* what;
   std::function<void(RestRig&)> start;
   std::function<void(RestRig&)> stop;
@@ -108,11 +110,11 @@ RestDice& Dice(RestRig& r) { return *r.engine.Current()->Find<RestDice>(); }
 INSTANTIATE_TEST_SUITE_P(
     Engine, RestIsBroken,
     ::testing::Values(
-        Disturbance{"a controller field counting every frame", [](RestRig& r) { Counter(r).on = true; },
+        Disturbance{"Field", "a controller field counting every frame", [](RestRig& r) { Counter(r).on = true; },
                     [](RestRig& r) { Counter(r).on = false; }},
-        Disturbance{"a random number drawn every frame", [](RestRig& r) { Dice(r).on = true; },
+        Disturbance{"Random", "a random number drawn every frame", [](RestRig& r) { Dice(r).on = true; },
                     [](RestRig& r) { Dice(r).on = false; }},
-        Disturbance{"an object moved every frame by a sequence",
+        Disturbance{"Motion", "an object moved every frame by a sequence",
                     [](RestRig& r) {
                       Object* p = r.Find("panel");
                       auto frames = std::make_shared<int>(0);
@@ -122,12 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
                       });
                     },
                     [](RestRig&) {}},
-        Disturbance{"a colour tween", [](RestRig& r) {
-                      r.engine.Current()->GetTweens().ColorTo(&*r.Find("panel")->image, Color::Red(), 0.1, nullptr);
+        Disturbance{"Text", "a text tween", [](RestRig& r) {
+                      r.engine.Current()->GetTweens().TextTo(&*r.Find("label")->text, "1234", 0.1);
                     },
                     [](RestRig& r) { r.Frames(10); }},
-        Disturbance{"a particle effect", [](RestRig& r) { r.Find("spark")->particles->Play(); },
-                    [](RestRig& r) { r.Frames(70); }}));
+        Disturbance{"Particles", "a particle effect", [](RestRig& r) { r.Find("spark")->particles->Play(); },
+                    [](RestRig& r) { r.Frames(70); }}),
+    [](const ::testing::TestParamInfo<Disturbance>& info) { return std::string(info.param.name); });
 
 TEST(Rest, AFadeOnScreenIsPacedAndAHiddenOneSleeps) {
   RestRig r;
