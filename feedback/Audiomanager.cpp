@@ -91,12 +91,22 @@ void Audiomanager::Musicoff() { Mute("music"); }
 void Audiomanager::Clicksound() { Play("clicksound"); }
 void Audiomanager::Dragsound() { Play("dragsound"); }
 void Audiomanager::Dropsound() { Play("dropsound"); }
-void Audiomanager::Errorsound() { Play("error"); }
+// A wrong drop and a finished board are felt as well as heard, and fall
+// silent together with the effects.
+void Audiomanager::Buzz(int milliseconds) {
+  if (s == 0) GetEngine().System().Vibrate(milliseconds);
+}
+
+void Audiomanager::Errorsound() {
+  Play("error");
+  Buzz(kWrongBuzz);
+}
 void Audiomanager::Winsound1() { Play("win1"); }
 void Audiomanager::Noterror() { Play("noterror"); }
 void Audiomanager::Winsound2() { Nlev(); }
 
 void Audiomanager::Nlev() {
+  Buzz(kFinishedBuzz);
   GetScene().StartSequence(Sequence().Wait(1.2).Do([this] { Play("win2"); }));
 }
 

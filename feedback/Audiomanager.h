@@ -59,6 +59,8 @@ class Audiomanager : public Behaviour {
   Sound* Lookup(const std::string& name);
   static void Paint(Image* a, Image* b, const Color& c);
   static void Mark(Object* off, bool shown);
+  void Buzz(int milliseconds);
+  static constexpr int kWrongBuzz = 60, kFinishedBuzz = 120;  // milliseconds
 };
 
 }  // namespace ff

@@ -252,9 +252,9 @@ void DrawList::AddAds(const SimAds& ads) {
     Box bar = BannerBox(canvasH_);
     Rect(bar, Color::White());
     Rect({0, bar.y, kW, 2}, WithAlpha(kInk, 0.15f));
-    Rect({14, bar.y + 16, 40, 28}, kGold, 6);
-    Text({14, bar.y + 16, 40, 28}, "Ad", 18, kInk, true);
-    Text({70, bar.y, kW - 90, 60}, "Four Faces: a new board every day", 24, kInk, false, -1);
+    Rect({12, bar.y + 11, 52, 38}, kGold, 6);
+    Text({12, bar.y + 11, 52, 38}, "Ad", 28, kInk, true);
+    Text({76, bar.y, kW - 90, 60}, "Four Faces: a new board every day", 28, kInk, false, -1);
   }
   const SimAds::Card& card = ads.CurrentCard();
   if (card.kind == SimAds::Card::kNone) return;
@@ -264,7 +264,7 @@ void DrawList::AddAds(const SimAds& ads) {
   const float dy = (canvasH_ - Camera::kCanvasH) * 0.5f;
   Box panel{60, 230 + dy, 600, 820};
   Rect(panel, kPaper, 28, 24);
-  Text({panel.x, panel.y + 20, panel.w, 40}, rewarded ? "Rewarded video" : "Advertisement", 24,
+  Text({panel.x, panel.y + 20, panel.w, 40}, rewarded ? "Rewarded video" : "Advertisement", 28,
        WithAlpha(kInk, 0.6f));
   // The house ad's picture: four faces, as four tiles.
   const Color tiles[] = {kGold, kBlue, {0.84f, 0.27f, 0.27f, 1}, {0.18f, 0.62f, 0.36f, 1}};

@@ -1,5 +1,6 @@
 // Calls out of the game to the system: open an address, the plain-text share
-// sheet, quit. Backends implement them; the headless one only records.
+// sheet, quit, a short vibration. Backends implement them; the headless one
+// only records. Vibration is optional: a backend without it leaves it empty.
 #pragma once
 #include <string>
 
@@ -12,6 +13,7 @@ class SystemCalls {
   virtual void ShareText(const std::string& subject, const std::string& text,
                          const std::string& chooserTitle) = 0;
   virtual void Quit() = 0;
+  virtual void Vibrate(int milliseconds) { (void)milliseconds; }
 };
 
 }  // namespace ff

@@ -84,12 +84,22 @@ float ClampFill(float f) {
 
 }  // namespace
 
-void Progressdata::Start() {
+// The balance and hints are read once, by Start or by whichever bound call
+// comes before it: every value written back is derived from what was read,
+// so a scene that ends before its first frame never stores the zero it was
+// created with.
+void Progressdata::LoadStored() {
+  if (loaded_) return;
+  loaded_ = true;
   PrefStore& prefs = GetEngine().Prefs();
   kains = prefs.ReadInt("koins", 0);
   hnt = prefs.ReadInt("hint", 5);
-  ShowHints();
   c = kains;
+}
+
+void Progressdata::Start() {
+  LoadStored();
+  ShowHints();
   ShowCoins();
   if (hearfill) hearfill->fill = 1;
   pars = ps && ps->particles ? &*ps->particles : nullptr;
@@ -104,7 +114,11 @@ void Progressdata::Start() {
 // countdown, then the balance goes to the store.
 // Leaving the board mid-count must not lose the coins still to count: the
 // store gets the balance the count would have reached.
-void Progressdata::OnDestroy() { GetEngine().Prefs().WriteInt("koins", c + (oc - dc)); }
+void Progressdata::OnDestroy() {
+  if (!loaded_ && oc == dc) return;
+  LoadStored();
+  GetEngine().Prefs().WriteInt("koins", c + (oc - dc));
+}
 
 void Progressdata::Update() {
   CountStep();
@@ -130,6 +144,7 @@ void Progressdata::ShowHints() {
 void Progressdata::Addcoins(int v) {
   int delta = v == 1 ? 100 : v == 2 ? 1000 : v == 3 ? -5000 : 0;
   if (delta == 0) return;
+  LoadStored();
   c += delta;
   ShowCoins();
   GetEngine().Prefs().WriteInt("koins", c);
@@ -140,6 +155,7 @@ void Progressdata::Addcoins(int v) {
 void Progressdata::Addhints(int v) {
   int delta = v == 1 ? -1 : v == 2 ? 1 : v == 3 ? 10 : 0;
   if (delta == 0) return;
+  LoadStored();
   hnt += delta;
   ShowHints();
   GetEngine().Prefs().WriteInt("hint", hnt);
@@ -180,10 +196,12 @@ void Progressdata::Coinschange(int v) {
 }
 
 void Progressdata::Keypass() {
+  LoadStored();
   if (c > 4999) Addcoins(3);
 }
 
 void Progressdata::Lvlincrease() {
+  LoadStored();
   l += 1;
   if (l <= 100) {
     Award(100);
@@ -321,6 +339,7 @@ void Progressdata::ModeBarStep() {
 // The bulb: with no hint left the shop opens first. A hint is only taken when
 // there is an unanswered quarter to point at.
 void Progressdata::Hintstart() {
+  LoadStored();
   if (hnt <= 0)
     if (auto* clips = GetScene().Find<Clips>()) clips->Shopopen();
   if (hnt < 1) return;

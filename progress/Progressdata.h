@@ -41,6 +41,7 @@ class Progressdata : public Behaviour {
   // A coin award or charge, counted onto the balance one coin per frame.
   void Award(int amount);
   void CountStep();
+  void LoadStored();
   void ShowCoins();
   void ShowHints();
   // The result roll: Doopcoins turns into v over 5 s; the panels copy it.
@@ -94,6 +95,7 @@ class Progressdata : public Behaviour {
   Object* modeBar_ = nullptr;
   Object* boardScreen_ = nullptr;
   bool modeOpen_ = true;  // no mode chosen and no drop judged yet this run
+  bool loaded_ = false;   // the balance and hints have been read from the store
 };
 
 }  // namespace ff

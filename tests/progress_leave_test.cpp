@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "SimFixture.h"
 
@@ -25,6 +29,52 @@ TEST(ProgressLeave, CoinsStillCountingWhenTheBoardIsLeftAreKept) {
   EXPECT_EQ(sim.Inspect("Progressdata")["c"], 65);
   sim.Run("frames 40");
   EXPECT_EQ(sim.Prefs().ReadInt("koins", 0), 65);
+}
+
+// A run that ends before its first frame (a driver that only dumps, a bound
+// call and nothing else, a board left on the very last frame) stores nothing
+// but what it derived from the stored wallet: the zero a fresh wallet starts
+// with never reaches the file.
+TEST(ProgressLeave, ARunEndingBeforeItsFirstFrameKeepsTheStoredWallet) {
+  struct Case {
+    const char* name;
+    const char* script;
+    int koins;
+    int hints;
+  };
+  const Case cases[] = {
+      {"dump only", "dump", 12345, 7},
+      {"inspect only", "inspect Progressdata", 12345, 7},
+      {"coins granted", "call Progressdata.Addcoins(1)", 12445, 7},
+      {"coins spent", "call Progressdata.Keypass", 7345, 7},
+      {"hint granted", "call Progressdata.Addhints(2)", 12345, 8},
+      {"right drop still to count", "call Progressdata.Coinschange(0)", 12370, 7},
+      {"board left on the last frame",
+       "call GameMenu.Sizedeclare(121)\ncall Randomgenerate.Setno(1)\nseconds 1\ncall Randomgenerate.Backoff\nframes 1",
+       12345, 7},
+  };
+  char tmpl[] = "/tmp/ffwallet-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl, path = dir + "/prefs.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path);
+    {
+      PrefStore seed(path);
+      seed.WriteInt("koins", 12345);
+      seed.WriteInt("hint", 7);
+    }
+    {
+      SimDriver::Options o;
+      o.prefs = path;
+      Sim sim(o);
+      sim.Run(c.script);
+    }
+    PrefStore after(path);
+    EXPECT_EQ(after.ReadInt("koins", -1), c.koins);
+    EXPECT_EQ(after.ReadInt("hint", -1), c.hints);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

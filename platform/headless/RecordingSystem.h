@@ -17,6 +17,7 @@ class RecordingSystem : public SystemCalls {
     calls_.push_back("share [" + chooserTitle + "] text/plain subject=" + subject + " text=" + text);
   }
   void Quit() override { calls_.push_back("quit"); }
+  void Vibrate(int milliseconds) override { calls_.push_back("vibrate " + std::to_string(milliseconds)); }
   std::vector<std::string> Take() { return std::exchange(calls_, {}); }
   const std::vector<std::string>& Calls() const { return calls_; }
 

@@ -26,6 +26,8 @@ int ffjs_store_save(const char* text);
 void ffjs_open_url(const char* url);
 void ffjs_share(const char* subject, const char* text, const char* title);
 void ffjs_quit();
+// A short buzz where the browser can (navigator.vibrate); nothing elsewhere.
+void ffjs_vibrate(int milliseconds);
 // Content that cannot serve: the page shows the message instead of the game.
 void ffjs_fatal(const char* message);
 void ffjs_log(const char* line);

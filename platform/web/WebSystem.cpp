@@ -10,6 +10,8 @@ void WebSystem::ShareText(const std::string& subject, const std::string& text, c
   ffjs_share(subject.c_str(), text.c_str(), chooserTitle.c_str());
 }
 
+void WebSystem::Vibrate(int milliseconds) { ffjs_vibrate(milliseconds); }
+
 // The page shows its goodbye after the frame, once the store is saved.
 void WebSystem::Quit() { quit_ = true; }
 

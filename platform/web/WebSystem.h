@@ -11,6 +11,7 @@ class WebSystem : public SystemCalls {
   void OpenUrl(const std::string& url) override;
   void ShareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) override;
   void Quit() override;
+  void Vibrate(int milliseconds) override;
   bool QuitAsked() const { return quit_; }
 
  private:

@@ -1,0 +1,149 @@
+// The game's screens as a phone shows them: on every screen a player reaches,
+// at the shortest and the tallest canvas, each control is big enough for a
+// finger and apart from its neighbours, stays clear of the banner and on the
+// canvas, and every label is large enough to read.
+//
+// Canvas pixels are CSS pixels times two on a 360-pixel-wide phone (the
+// canvas is 720 wide), so 48 CSS px is 96 here, 8 px is 16, 14 px text is 28.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/SimAds.h"
+#include "tests/SimFixture.h"
+
+namespace ff::test {
+namespace {
+
+constexpr float kMinTarget = 96;   // 48 CSS px
+constexpr float kMinGap = 16;      // 8 CSS px
+constexpr float kMinText = 28;     // 14 CSS px
+constexpr float kMinName = 32;     // 16 CSS px
+constexpr float kBannerGap = 24;   // canvas px between a control and the banner
+
+struct Screen {
+  const char* name;
+  const char* script;  // from a fresh game scene
+};
+
+// Coins enough for every lock and purchase; the sim's ads always fill.
+const Screen kScreens[] = {
+    {"main menu", "frames 5"},
+    {"categories", "frames 5\ntap play btn\nframes 5"},
+    {"tiers with locks", "frames 5\ntap play btn\nframes 5\ntap category women\nframes 5"},
+    {"board of six", "frames 5\ntap play btn\nframes 5\ntap category men\nframes 5\ntap tier 3\nframes 30"},
+    {"board of four", "frames 5\ntap play btn\nframes 5\ntap category men\nframes 5\ntap tier 1\nframes 30"},
+    {"sound panel", "frames 5\ntap options btn\nseconds 1"},
+    {"follow panel", "frames 5\ntap social btn\nseconds 1"},
+    {"shop panel", "frames 5\ntap shop btn\nseconds 1"},
+    {"pause", "frames 5\ntap play btn\nframes 5\ntap category men\nframes 5\ntap tier 1\nframes 30\n"
+              "tap pause btn\nseconds 1"},
+    {"time's up", "frames 5\ntap play btn\nframes 5\ntap category men\nframes 5\ntap tier 1\nseconds 13"},
+};
+
+// The screen sizes: 16:9 (the design height), a 360 x 800 phone, 21:9.
+const Vec2 kPhones[] = {{720, 1280}, {360, 800}, {1080, 2520}};
+
+bool Within(const Object* inner, const Object* outer) {
+  for (const Object* o = inner; o; o = o->Parent())
+    if (o == outer) return true;
+  return false;
+}
+
+// What a finger can press on this screen: a shown, interactable button that a
+// tap at its own centre reaches (not covered by a panel or a shade).
+std::vector<Object*> Controls(Engine& engine) {
+  std::vector<Object*> out;
+  Scene& scene = *engine.Current();
+  for (const auto& up : scene.Objects()) {
+    Object* o = up.get();
+    if (!o->button || !o->button->interactable || !o->Shown() || o->GroupAlpha() < 0.05f) continue;
+    Rect r = o->WorldRect();
+    // A panel parked off the canvas waits out of sight and reach.
+    if (std::fabs(r.cx) > Camera::kCanvasW * 0.5f || std::fabs(r.cy) > engine.camera.CanvasH() * 0.5f) continue;
+    auto hits = engine.HitsAt({r.cx, r.cy, 0});
+    if (hits.empty()) continue;
+    Object* reached = nullptr;
+    for (Object* h = hits.front(); h; h = h->Parent())
+      if (h->button) {
+        reached = h;
+        break;
+      }
+    if (reached == o) out.push_back(o);
+  }
+  return out;
+}
+
+float Gap(const Rect& a, const Rect& b) {
+  float dx = std::fabs(a.cx - b.cx) - (a.w + b.w) * 0.5f;
+  float dy = std::fabs(a.cy - b.cy) - (a.h + b.h) * 0.5f;
+  return std::max(dx, dy);
+}
+
+class ScreensTest : public ::testing::TestWithParam<Vec2> {};
+
+TEST_P(ScreensTest, ControlsAreFingerSizedApartAndClearOfTheBanner) {
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(screen.name);
+    Sim sim;
+    sim.Prefs().WriteInt("koins", 100000);
+    sim.GetEngine().camera.screenW = GetParam().x;
+    sim.GetEngine().camera.screenH = GetParam().y;
+    sim.Run(screen.script);
+    Engine& engine = sim.GetEngine();
+    const float h = engine.camera.CanvasH();
+    auto controls = Controls(engine);
+    ASSERT_FALSE(controls.empty()) << "nothing to press";
+    const auto* ads = dynamic_cast<const SimAds*>(&engine.Ads());
+    const bool banner = ads && ads->BannerShown();
+    for (Object* c : controls) {
+      Rect r = c->WorldRect();
+      EXPECT_GE(r.w, kMinTarget) << c->Name() << " is too narrow";
+      EXPECT_GE(r.h, kMinTarget) << c->Name() << " is too short";
+      Box b = DrawList::ToCanvas(r, h);
+      EXPECT_GE(b.x, 0) << c->Name() << " leaves the canvas";
+      EXPECT_LE(b.x + b.w, Camera::kCanvasW) << c->Name() << " leaves the canvas";
+      EXPECT_GE(b.y, 0) << c->Name() << " leaves the canvas";
+      if (banner) EXPECT_LE(b.y + b.h, DrawList::BannerBox(h).y - kBannerGap) << c->Name() << " crowds the banner";
+      for (Object* d : controls) {
+        if (d == c || Within(d, c) || Within(c, d)) continue;
+        EXPECT_GE(Gap(r, d->WorldRect()), kMinGap) << c->Name() << " and " << d->Name() << " are too close";
+      }
+    }
+  }
+}
+
+TEST_P(ScreensTest, LabelsAreLargeEnoughToRead) {
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(screen.name);
+    Sim sim;
+    sim.GetEngine().camera.screenW = GetParam().x;
+    sim.GetEngine().camera.screenH = GetParam().y;
+    sim.Run(screen.script);
+    DrawList list;
+    list.AddScene(*sim.GetEngine().Current());
+    int labels = 0;
+    for (const DrawCmd& d : list.Commands()) {
+      if (d.kind != DrawCmd::kText) continue;
+      ++labels;
+      EXPECT_GE(d.size, kMinText) << "'" << d.text << "'";
+    }
+    EXPECT_GT(labels, 0) << "no label drawn";
+    for (int slot = 1; slot <= 6; ++slot) {
+      Object* label = sim.Find("label " + std::to_string(slot));
+      ASSERT_NE(label, nullptr);
+      EXPECT_GE(label->text->size, kMinName) << "name on slot " << slot;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ScreensTest, ::testing::ValuesIn(kPhones));
+
+}  // namespace
+}  // namespace ff::test
