@@ -6,6 +6,8 @@
 #include "feedback/Audiomanager.h"
 #include "feedback/Clips.h"
 #include "menus/Firstmenu.h"
+#include "platform/Content.h"
+#include "platform/Engine.h"
 #include "platform/Scene.h"
 
 namespace ff {
@@ -19,6 +21,11 @@ void GameMenu::Fields(FieldVisitor& v) {
   v.Int("val", val);
   v.String("ch", ch);
   v.String("th", th);
+  v.Refs("cats", cats);
+  v.Refs("tiers", tiers);
+  v.Refs("tiertx", tiertx);
+  v.Refs("covers", covers);
+  v.Ref("packtitle", packtitle);
 }
 
 void GameMenu::Ops(OpTable& t) {
@@ -32,12 +39,80 @@ void GameMenu::Ops(OpTable& t) {
   t.Add("ChapterName", &GameMenu::ChapterName);
 }
 
+namespace {
+
+constexpr int kCodes[3] = {121, 119, 240};
+
+// A tier of n options needs a board of four photos and n - 4 other names.
+int PhotosFor(int tier) { return 3 + tier; }
+
+const char* PeopleOf(int code) { return code == 121 ? "men" : code == 119 ? "women" : "people"; }
+
+}  // namespace
+
 void GameMenu::Awake() { th.clear(); }
+
+void GameMenu::Start() {
+  for (size_t k = 0; k < 3; ++k) {
+    if (tiertx[k]) {
+      tierWords_[k] = tiertx[k]->text;
+      tierSizes_[k] = tiertx[k]->size;
+    }
+    if (tiers[k] && tiers[k]->image) tierColors_[k] = tiers[k]->image->color;
+  }
+  OfferCategories();
+  if (packtitle && packtitle->text) {
+    const Content& c = GetEngine().GetContent();
+    packtitle->text->text = c.PackTitle().empty() ? c.PackName() : c.PackTitle();
+    packtitle->SetShown(!packtitle->text->text.empty());
+  }
+}
+
+// A category whose pool cannot fill a board of four is not offered; the ones
+// offered close up from the top so an unsplit pack shows one button, first.
+void GameMenu::OfferCategories() {
+  auto* rg = GetScene().Find<Randomgenerate>();
+  if (!rg) return;
+  std::array<Vec3, 3> places{};
+  for (size_t k = 0; k < 3; ++k)
+    if (cats[k]) places[k] = cats[k]->localPosition;
+  size_t next = 0;
+  for (size_t k = 0; k < 3; ++k) {
+    if (!cats[k]) continue;
+    bool offered = rg->PoolSize(kCodes[k]) >= PhotosFor(1);
+    cats[k]->SetShown(offered);
+    if (offered) cats[k]->localPosition = places[next++];
+  }
+}
+
+// A tier the pool cannot fill stays on the screen, closed, saying what it
+// lacks; its lock cover goes, since there is nothing behind it to open.
+void GameMenu::OfferTiers(int code) {
+  auto* rg = GetScene().Find<Randomgenerate>();
+  bool pooled = code == 121 || code == 119 || code == 240;
+  int have = rg && pooled ? rg->PoolSize(code) : 0;
+  for (size_t k = 0; k < 3; ++k) {
+    int need = PhotosFor(static_cast<int>(k) + 1);
+    bool offered = !pooled || have >= need;
+    if (tiers[k] && tiers[k]->button) tiers[k]->button->interactable = offered;
+    if (tiers[k] && tiers[k]->image) {
+      const Color& c = tierColors_[k];
+      tiers[k]->image->color = offered ? c : Color{0.62f, 0.63f, 0.66f, c.a};
+    }
+    if (tiertx[k]) {
+      tiertx[k]->text = offered ? tierWords_[k]
+                                : tierWords_[k] + ": needs " + std::to_string(need) + " " + PeopleOf(code);
+      tiertx[k]->size = offered ? tierSizes_[k] : std::min(tierSizes_[k], 26.0f);
+    }
+    if (!offered && k >= 1 && covers[k - 1]) covers[k - 1]->SetShown(false);
+  }
+}
 
 // The main menu learns the code too: it decides which tier locks apply.
 void GameMenu::Sizedeclare(int sz) {
   size = sz;
   if (auto* fm = GetScene().Find<Firstmenu>()) fm->Unlock(size);
+  OfferTiers(size);
 }
 
 void GameMenu::Malehc() { Sizedeclare(92); }

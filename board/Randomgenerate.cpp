@@ -110,13 +110,11 @@ void Randomgenerate::Start() {
 }
 
 // The record is read again while it shows 1, since the category is chosen
-// after the screen starts; the no-repeat cycle restarts when it runs short.
+// after the screen starts. An emptied no-repeat cycle starts again here; one
+// that runs out in the middle of a deal starts again there (`DrawPhoto`).
 void Randomgenerate::Update() {
   if (level <= 1) Lvlshow();
-  if (pl3.size() <= 4) {
-    pl3.clear();
-    Max(1);
-  }
+  if (pl3.empty()) Max(1);
 }
 
 // ---- category, tier and level record --------------------------------------
@@ -179,6 +177,23 @@ const std::vector<const Sprite*>* Randomgenerate::Pool() const {
   }
 }
 
+// The category code names the category; the deal spans the whole pool, so a
+// pack's every photo is dealt. The sample cast's pools are exactly 121, 119
+// and 240 long. A code without a pool keeps its own value as the span.
+int Randomgenerate::Span() const {
+  if (const auto* pool = Pool()) return static_cast<int>(pool->size());
+  return std::max(al, 0);
+}
+
+int Randomgenerate::PoolSize(int code) const {
+  switch (code) {
+    case 121: return static_cast<int>(Mceleb.size());
+    case 119: return static_cast<int>(Fceleb.size());
+    case 240: return static_cast<int>(mfCeleb.size());
+    default: return 0;
+  }
+}
+
 const Sprite* Randomgenerate::PoolSprite(int index) const {
   const auto* pool = Pool();
   if (!pool || index < 0 || static_cast<size_t>(index) >= pool->size()) return nullptr;
@@ -188,7 +203,7 @@ const Sprite* Randomgenerate::PoolSprite(int index) const {
 void Randomgenerate::Generatequiz(int ol) {
   Optlist();
   al = ol;
-  Append(pl3, 0, al);
+  Append(pl3, 0, Span());
   Extbutton();
 }
 
@@ -198,13 +213,14 @@ void Randomgenerate::Extbutton() { FillDealLists(true); }
 
 void Randomgenerate::FillDealLists(bool names) {
   ranpath.clear();
-  Append(ebtn, 0, al);
+  int span = Span();
+  Append(ebtn, 0, span);
   if (names) {
     bool wasEmpty = eopt.empty();
-    for (int j = 0; j < al; ++j)
+    for (int j = 0; j < span; ++j)
       if (const Sprite* sp = PoolSprite(j)) eopt.push_back(sp->name);
     std::unordered_set<std::string_view> seen(eopt.begin(), eopt.end());
-    namesIntact_ = wasEmpty && seen.size() == eopt.size() && eopt.size() == static_cast<size_t>(std::max(al, 0));
+    namesIntact_ = wasEmpty && seen.size() == eopt.size() && eopt.size() == static_cast<size_t>(span);
   }
   Ivalue();
 }
@@ -217,7 +233,7 @@ void Randomgenerate::Ivalue() {
 void Randomgenerate::Max(int v) {
   if (v != 1) return;
   pl3.clear();
-  Append(pl3, 0, al);
+  Append(pl3, 0, Span());
 }
 
 // A position in the list, or -1 for an empty list (no draw is made then).
@@ -274,12 +290,40 @@ void Randomgenerate::RebuildNames() {
   }
   eopt.clear();
   log.Line("0");
-  for (int j = 0; j < al; ++j)
+  int span = Span();
+  for (int j = 0; j < span; ++j)
     if (const Sprite* sp = PoolSprite(j)) eopt.push_back(sp->name);
   std::unordered_set<std::string_view> seen(eopt.begin(), eopt.end());
-  namesIntact_ = seen.size() == eopt.size() && eopt.size() == static_cast<size_t>(std::max(al, 0));
+  namesIntact_ = seen.size() == eopt.size() && eopt.size() == static_cast<size_t>(span);
   takenCount_ = 0;
   log.Line(std::to_string(eopt.size()));
+}
+
+// A position in `pl3` whose photo is not on the board being dealt, or -1.
+// When the cycle runs out mid-deal the whole pool comes back, so the last
+// few photos of a cycle share a board with the first of the next and every
+// photo is shown once per cycle; those already on this board wait in the
+// new cycle for a later one.
+int Randomgenerate::DrawPhoto(const int* onBoard, int placed) {
+  auto there = [&](int index) { return std::find(onBoard, onBoard + placed, index) != onBoard + placed; };
+  auto live = [&] {
+    int n = 0;
+    for (int v : pl3) n += there(v) ? 0 : 1;
+    return n;
+  };
+  bool mixed = refilled_;  // only a refill puts board photos back into pl3
+  int n = mixed ? live() : static_cast<int>(pl3.size());
+  if (n == 0) {
+    Max(1);
+    refilled_ = mixed = true;
+    n = live();
+  }
+  if (n == 0) return -1;
+  int k = GetEngine().Rng().Range(0, n);
+  if (!mixed) return k;
+  for (size_t at = 0; at < pl3.size(); ++at)
+    if (!there(pl3[at]) && k-- == 0) return static_cast<int>(at);
+  return -1;
 }
 
 // Deals one board and readies the lists for the next. A code without a pool,
@@ -287,8 +331,11 @@ void Randomgenerate::RebuildNames() {
 void Randomgenerate::Quizgen() {
   i = 0;
   takenCount_ = 0;
+  refilled_ = false;
+  int onBoard[4] = {};
+  int placed = 0;
   for (int pass = 0; pass < 4; ++pass) {
-    int i1 = Draw(pl1), i2 = Draw(pl2), i3 = Draw(pl3), i4 = Draw(ebtn);
+    int i1 = Draw(pl1), i2 = Draw(pl2), i3 = DrawPhoto(onBoard, placed), i4 = Draw(ebtn);
     if (i1 >= 0) p = pl1[static_cast<size_t>(i1)];
     if (i2 >= 0) q = pl2[static_cast<size_t>(i2)];
     if (i3 >= 0) r = pl3[static_cast<size_t>(i3)];
@@ -297,6 +344,7 @@ void Randomgenerate::Quizgen() {
     if (i2 >= 0) EraseAt(pl2, i2);
     if (i3 >= 0) EraseAt(pl3, i3);
     if (i4 >= 0) EraseAt(ebtn, i4);
+    if (i3 >= 0) onBoard[placed++] = r;
     const Sprite* sp = i3 >= 0 ? PoolSprite(r) : nullptr;
     if (sp && i1 >= 0 && i2 >= 0) {
       if (Image* im = pic[static_cast<size_t>(p)]) im->sprite = sp;

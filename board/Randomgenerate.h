@@ -34,10 +34,14 @@ class Randomgenerate : public Behaviour {
   void Tutoranim();
   // True while some quarter is still unanswered, so a hint has a target.
   bool HasHintTarget() const;
+  // Photos in the pool of a category code; 0 for a code without one.
+  int PoolSize(int code) const;
 
  private:
   const std::vector<const Sprite*>* Pool() const;
   const Sprite* PoolSprite(int index) const;
+  int Span() const;
+  int DrawPhoto(const int* onBoard, int placed);
   const char* RecordKey() const;  // nullptr when the play keeps no record
   void ShowLevel();
   void FillDealLists(bool names);
@@ -84,6 +88,7 @@ class Randomgenerate : public Behaviour {
   bool namesIntact_ = false;
   std::array<int, 6> taken_{};
   int takenCount_ = 0;
+  bool refilled_ = false;  // the no-repeat cycle started again in this deal
   mutable char key_[4] = {};  // the record key, "m1" .. "mf3"
 };
 

@@ -14,9 +14,9 @@ using nlohmann::json;
 
 namespace {
 
-// The playable categories deal pool indices 0 .. code - 1.
-constexpr size_t kMaleNeeded = 121;
-constexpr size_t kFemaleNeeded = 119;
+// Four photos and two more names fill the six options of the hardest tier
+// of "everyone"; smaller groups by themselves are simply not offered.
+constexpr size_t kFacesNeeded = 6;
 
 const char* kSceneFiles[] = {"scenes/splash.json", "scenes/game.json"};
 
@@ -133,8 +133,17 @@ void Content::LoadPools(const std::string& file) {
     quarterW_ = m["quarter"].value("w", quarterW_);
     quarterH_ = m["quarter"].value("h", quarterH_);
   }
+  for (auto [key, into] : {std::pair{"name", &packName_}, std::pair{"title", &packTitle_}}) {
+    if (!m.contains(key)) continue;
+    if (!m[key].is_string()) fail(std::string("\"") + key + "\" must be a text");
+    *into = m[key].get<std::string>();
+  }
+  // A pack is split into men and women, or is one group of everyone.
+  bool split = m.contains("male") || m.contains("female");
+  if (split && m.contains("everyone")) fail("has both \"male\"/\"female\" and \"everyone\" lists; a pack is split or not");
+  if (!split && !m.contains("everyone")) fail("no \"male\" and \"female\" lists and no \"everyone\" list");
   std::set<std::string> names;
-  for (const char* pool : {"male", "female"}) {
+  auto read = [&](const char* pool) {
     if (!m.contains(pool) || !m[pool].is_array()) fail(std::string("no \"") + pool + "\" list");
     auto& list = pools_[pool];
     size_t i = 0;
@@ -152,14 +161,23 @@ void Content::LoadPools(const std::string& file) {
       sprites_.push_back({name, path});
       list.push_back(&sprites_.back());
     }
-  }
-  if (pools_["male"].size() < kMaleNeeded)
-    fail("male pool has " + std::to_string(pools_["male"].size()) + " pictures; category 121 needs " + std::to_string(kMaleNeeded));
-  if (pools_["female"].size() < kFemaleNeeded)
-    fail("female pool has " + std::to_string(pools_["female"].size()) + " pictures; category 119 needs " + std::to_string(kFemaleNeeded));
+  };
   auto& both = pools_["both"];
-  both = pools_["male"];
-  both.insert(both.end(), pools_["female"].begin(), pools_["female"].end());
+  if (split) {
+    read("male");
+    read("female");
+    both = pools_["male"];
+    both.insert(both.end(), pools_["female"].begin(), pools_["female"].end());
+  } else {
+    read("everyone");
+    both = pools_["everyone"];
+    pools_.erase("everyone");
+    pools_["male"];  // empty: an unsplit pack offers only "everyone"
+    pools_["female"];
+  }
+  if (both.size() < kFacesNeeded)
+    fail("has " + std::to_string(both.size()) + " pictures; a pack needs at least " + std::to_string(kFacesNeeded) +
+         " (a board of four and two other names)");
 }
 
 void Content::LoadArt() {

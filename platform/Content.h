@@ -43,8 +43,12 @@ class Content {
   const std::string& SceneFile(int index) const;
   int SceneCount() const { return static_cast<int>(scenes_.size()); }
 
-  // "male", "female" and "both" (male then female).
+  // "male", "female" and "both" (male then female; every photo of a pack that
+  // is not split, whose "male" and "female" are empty).
   const std::vector<const Sprite*>* Pool(const std::string& name) const;
+  // The pack's own name and its optional title; both empty for the sample cast.
+  const std::string& PackName() const { return packName_; }
+  const std::string& PackTitle() const { return packTitle_; }
   const Sprite* Art(const std::string& name) const;
   const std::vector<Sound>* SoundTable(const std::string& file) const;
   const AnimationSet* Animations(const std::string& name) const;
@@ -75,6 +79,7 @@ class Content {
   std::map<std::string, TextAsset> texts_;
   nlohmann::json config_ = nlohmann::json::object();
   float quarterW_ = 336, quarterH_ = 264;
+  std::string packName_, packTitle_;
 };
 
 // Reads a whole file; throws ContentError naming it when it cannot.

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "PackFixture.h"
 #include "SimFixture.h"
 
 namespace ff {
@@ -33,12 +35,12 @@ struct Board {
     for (int k = 1; k <= n; ++k) l.push_back(Label(k));
     return l;
   }
-  // The first `code` names of the pool the category deals from.
+  // The names of the pool the category deals from.
   std::set<std::string> PoolNames(int code) {
     const char* field = code == 121 ? "Mceleb" : code == 119 ? "Fceleb" : "mfCeleb";
     json pool = sim.Inspect("Randomgenerate")[field];
     std::set<std::string> names;
-    for (int j = 0; j < code && j < static_cast<int>(pool.size()); ++j) names.insert(pool[j].get<std::string>());
+    for (const json& n : pool) names.insert(n.get<std::string>());
     return names;
   }
   // The log's plain numbers: the deal's count lines.
@@ -111,24 +113,81 @@ INSTANTIATE_TEST_SUITE_P(Board, BoardDeal,
                            return "code" + std::to_string(info.param.code) + "_tier" + std::to_string(info.param.tier);
                          });
 
-// A cycle of the no-repeat list lasts as many boards as the pool has fours
-// beyond the last four; within it no photo comes back.
-TEST(BoardDealCycle, NoPhotoRepeatsWithinACycle) {
-  struct Cycle {
-    int code, boards;
-  };
-  for (Cycle cy : {Cycle{121, 30}, Cycle{119, 29}, Cycle{240, 59}}) {
-    Board b(5);
-    b.Play(cy.code, 1);
-    std::set<std::string> seen;
-    for (int k = 0; k < cy.boards; ++k) {
-      if (k) b.sim.Run("call Randomgenerate.Quizgen\nframes 1");
-      for (const auto& ph : b.Photos()) EXPECT_TRUE(seen.insert(ph).second) << ph << " repeats on board " << k + 1;
+// Photos come in cycles: each cycle shows every photo of the pool once, and
+// the last few of one cycle share a board with the first of the next. So
+// over boards that draw exactly k times the pool, each photo shows k times,
+// and the first whole fours of a cycle never repeat a photo.
+void ExpectWholeCycles(Board& b, int pool, int cycles) {
+  const int boards = pool * cycles / 4;
+  ASSERT_EQ(boards * 4, pool * cycles) << "choose cycles that fill whole boards";
+  std::map<std::string, int> shown;
+  std::set<std::string> firstCycle;
+  for (int k = 0; k < boards; ++k) {
+    if (k) b.sim.Run("call Randomgenerate.Quizgen\nframes 1");
+    auto photos = b.Photos();
+    ASSERT_EQ(std::set<std::string>(photos.begin(), photos.end()).size(), 4u) << "photos repeat on board " << k + 1;
+    for (const auto& ph : photos) {
+      ++shown[ph];
+      if (k < pool / 4) EXPECT_TRUE(firstCycle.insert(ph).second) << ph << " repeats within the first cycle";
     }
-    EXPECT_EQ(seen.size(), static_cast<size_t>(cy.boards * 4));
-    // The next frame's refill starts the cycle again with the whole pool.
-    EXPECT_EQ(b.sim.Inspect("Randomgenerate")["pl3"].size(), static_cast<size_t>(cy.code));
   }
+  EXPECT_EQ(shown.size(), static_cast<size_t>(pool)) << "photos of the pool never dealt";
+  for (const auto& [name, n] : shown) EXPECT_EQ(n, cycles) << name;
+}
+
+TEST(BoardDealCycle, EveryPhotoOfTheSampleCastOncePerCycle) {
+  for (int code : {121, 119, 240}) {
+    Board b(5);
+    b.Play(code, 1);
+    ASSERT_EQ(b.PoolNames(code).size(), static_cast<size_t>(code));
+    ExpectWholeCycles(b, code, 4);
+  }
+}
+
+// A pack far larger than the sample cast: the men's and women's categories
+// deal every photo of their folder, "everyone" every photo of the pack, and
+// each category keeps its level record.
+TEST(BoardDealCycle, ALargePackDealsEachCategoryFromItsWholeFolder) {
+  test::TestPack pack;
+  pack.Split(1300, 1100);
+  struct Case {
+    int code, pool;
+    const char* only;  // every photo's name starts with this, if set
+    const char* record;
+  };
+  for (Case c : {Case{121, 1300, "male ", "m2"}, Case{119, 1100, "female ", "f2"}, Case{240, 2400, nullptr, "mf2"}}) {
+    Board b(SimDriver::Options{.seed = 9, .pack = pack.Dir()});
+    b.Play(c.code, 2);
+    std::set<std::string> pool = b.PoolNames(c.code);
+    ASSERT_EQ(pool.size(), static_cast<size_t>(c.pool));
+    EXPECT_EQ(b.sim.Inspect("Randomgenerate")["eopt"].size(), static_cast<size_t>(c.pool));
+    for (const auto& ph : b.Photos()) {
+      EXPECT_TRUE(pool.count(ph)) << ph;
+      if (c.only) EXPECT_EQ(ph.rfind(c.only, 0), 0u) << ph << " dealt for " << c.code;
+    }
+    ExpectWholeCycles(b, c.pool, 1);
+    b.sim.Run("call Randomgenerate.Levelup");
+    EXPECT_EQ(b.sim.Prefs().ReadInt(c.record, 0), 2) << c.record;
+  }
+}
+
+// The smallest packs: six faces in one folder fill even six options.
+TEST(BoardDealCycle, ASmallUnsplitPackDealsEveryoneWithFullBoards) {
+  test::TestPack pack;
+  pack.Unsplit(6);
+  Board b(SimDriver::Options{.seed = 4, .pack = pack.Dir()});
+  b.Play(240, 3);
+  for (int round = 0; round < 5; ++round) {
+    auto photos = b.Photos();
+    auto labels = b.Labels(6);
+    std::set<std::string> all(labels.begin(), labels.end());
+    EXPECT_EQ(all.size(), 6u) << "six options need six different names";
+    for (const auto& ph : photos) EXPECT_TRUE(all.count(ph)) << ph;
+    b.sim.Run("call Randomgenerate.Quizgen\nframes 1");
+  }
+  Board again(SimDriver::Options{.seed = 4, .pack = pack.Dir()});
+  again.Play(240, 1);
+  ExpectWholeCycles(again, 6, 2);
 }
 
 // Codes that have no pictures, and a second start of play on the same lists,

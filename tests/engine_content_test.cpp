@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
 #include "EngineFixture.h"
+#include "PackFixture.h"
 #include "platform/SceneLoader.h"
 
 namespace ff {
@@ -70,54 +72,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"text for a number", R"J([{"name": "a", "pos": ["left", 2]}])J", "type must be number"},
         BadScene{"text for a size", R"J([{"name": "a", "text": {"size": "big"}}])J", "type must be number"}));
 
-// A pack folder written by the test: `male` and `female` names, image files
-// made from a real picture of the sample cast unless told otherwise.
-struct Pack {
-  std::string dir;
-  Pack() {
-    char t[] = "/tmp/ffpack-XXXXXX";
-    dir = mkdtemp(t);
-  }
-  ~Pack() { std::filesystem::remove_all(dir); }
-  void Write(int male, int female, const std::string& duplicate = "", bool brokenImage = false) {
-    std::string sample = std::string(FF_SOURCE_DIR) + "/content/pools/" +
-                         json::parse(std::ifstream(std::string(FF_SOURCE_DIR) + "/content/pools/manifest.json"))["male"][0]["image"].get<std::string>();
-    json m = {{"format", "fourfaces-pack"}, {"version", 1}, {"male", json::array()}, {"female", json::array()}};
-    auto add = [&](const char* pool, int n) {
-      for (int i = 0; i < n; ++i) {
-        std::string file = std::string(pool) + std::to_string(i) + ".png";
-        if (brokenImage && i == 3 && std::string(pool) == "female") {
-          std::ofstream(dir + "/" + file) << "not a picture";
-        } else {
-          std::filesystem::copy_file(sample, dir + "/" + file, std::filesystem::copy_options::overwrite_existing);
-        }
-        std::string name = std::string(pool) + " " + std::to_string(i);
-        if (!duplicate.empty() && i == 5) name = duplicate;
-        m[pool].push_back({{"name", name}, {"image", file}});
-      }
-    };
-    add("male", male);
-    add("female", female);
-    std::ofstream(dir + "/manifest.json") << m.dump();
-  }
-};
-
 struct BadPack {
-  int male, female;
-  const char* duplicate;
-  bool broken;
+  const char* what;
+  std::function<void(test::TestPack&)> write;
   const char* message;
 };
 
 class PackErrors : public ::testing::TestWithParam<BadPack> {};
 
 TEST_P(PackErrors, StopTheStartWithOneClearMessage) {
-  const BadPack c = GetParam();
-  Pack p;
-  p.Write(c.male, c.female, c.duplicate, c.broken);
+  const BadPack& c = GetParam();
+  test::TestPack p;
+  c.write(p);
   TempContent files(json::array());
   try {
-    Content::Load(files.Root(), p.dir);
+    Content::Load(files.Root(), p.Dir());
     FAIL() << "loaded";
   } catch (const ContentError& e) {
     std::string m = e.what();
@@ -126,22 +95,70 @@ TEST_P(PackErrors, StopTheStartWithOneClearMessage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, PackErrors,
-                         ::testing::Values(BadPack{120, 119, "", false, "male pool has 120 pictures; category 121 needs 121"},
-                                           BadPack{121, 118, "", false, "female pool has 118 pictures; category 119 needs 119"},
-                                           BadPack{121, 119, "male 7", false, "two pictures are named \"male 7\""},
-                                           BadPack{121, 119, "", true, "is missing or not a PNG/JPEG"}));
+INSTANTIATE_TEST_SUITE_P(
+    Content, PackErrors,
+    ::testing::Values(
+        BadPack{"five split", [](test::TestPack& p) { p.Split(3, 2); }, "has 5 pictures; a pack needs at least 6"},
+        BadPack{"five unsplit", [](test::TestPack& p) { p.Unsplit(5); }, "has 5 pictures; a pack needs at least 6"},
+        BadPack{"duplicate", [](test::TestPack& p) { p.Split(121, 119, "male 7"); }, "two pictures are named \"male 7\""},
+        BadPack{"broken picture", [](test::TestPack& p) { p.Split(121, 119, "", true); }, "is missing or not a PNG/JPEG"},
+        BadPack{"both shapes",
+                [](test::TestPack& p) {
+                  p.Raw({{"format", "fourfaces-pack"}, {"version", 1}, {"male", p.Entries("male", 6)},
+                         {"female", json::array()}, {"everyone", p.Entries("everyone", 6)}});
+                },
+                "a pack is split or not"},
+        BadPack{"no list", [](test::TestPack& p) { p.Raw({{"format", "fourfaces-pack"}, {"version", 1}}); },
+                "no \"everyone\" list"},
+        BadPack{"half split",
+                [](test::TestPack& p) { p.Raw({{"format", "fourfaces-pack"}, {"version", 1}, {"male", p.Entries("male", 8)}}); },
+                "no \"female\" list"},
+        BadPack{"title not a text",
+                [](test::TestPack& p) {
+                  p.Raw({{"format", "fourfaces-pack"}, {"version", 1}, {"title", 7}, {"everyone", p.Entries("everyone", 8)}});
+                },
+                "\"title\" must be a text"}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
 
-TEST(Content, AGoodPackGivesThreePoolsWithBothInOrder) {
-  Pack p;
-  p.Write(121, 119);
+// The pools are the pack's whole folders, whatever their sizes: "both" holds
+// every picture, men first.
+TEST(Content, PoolsHoldEveryPictureOfTheirFolder) {
+  struct Case {
+    int male, female;
+  };
+  for (Case c : {Case{121, 119}, Case{1300, 1100}, Case{3, 3}, Case{0, 25}}) {
+    test::TestPack p;
+    p.Split(c.male, c.female);
+    TempContent files(json::array());
+    Content content = Content::Load(files.Root(), p.Dir());
+    ASSERT_EQ(content.Pool("male")->size(), static_cast<size_t>(c.male));
+    ASSERT_EQ(content.Pool("female")->size(), static_cast<size_t>(c.female));
+    const auto& both = *content.Pool("both");
+    ASSERT_EQ(both.size(), static_cast<size_t>(c.male + c.female));
+    if (c.male) EXPECT_EQ(both.front()->name, "male 0");
+    EXPECT_EQ(both[static_cast<size_t>(c.male)]->name, "female 0");
+    EXPECT_EQ(both.back()->name, "female " + std::to_string(c.female - 1));
+    EXPECT_EQ(content.Pool("lions"), nullptr);
+    EXPECT_EQ(content.PackTitle(), "");
+  }
+}
+
+TEST(Content, AnUnsplitPackIsOnlyEveryoneAndKeepsItsNameAndTitle) {
+  test::TestPack p;
+  p.Unsplit(25, "Class 4B");
   TempContent files(json::array());
-  Content c = Content::Load(files.Root(), p.dir);
-  ASSERT_EQ(c.Pool("male")->size(), 121u);
-  ASSERT_EQ(c.Pool("female")->size(), 119u);
-  ASSERT_EQ(c.Pool("both")->size(), 240u);
-  EXPECT_EQ((*c.Pool("both"))[121]->name, "female 0");
-  EXPECT_EQ(c.Pool("lions"), nullptr);
+  Content c = Content::Load(files.Root(), p.Dir());
+  EXPECT_TRUE(c.Pool("male")->empty());
+  EXPECT_TRUE(c.Pool("female")->empty());
+  ASSERT_EQ(c.Pool("both")->size(), 25u);
+  EXPECT_EQ((*c.Pool("both"))[24]->name, "everyone 24");
+  EXPECT_EQ(c.PackName(), "class");
+  EXPECT_EQ(c.PackTitle(), "Class 4B");
 }
 
 TEST(Content, TheShippedContentLoadsAndItsGameSceneBuilds) {

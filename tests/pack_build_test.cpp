@@ -127,7 +127,7 @@ TEST_F(PackBuild, WritesAManifestAndQuarterSizedPhotosUnderTheRightNames) {
       std::string name = e["name"], image = e["image"];
       ASSERT_TRUE(index.count(name)) << name;
       EXPECT_EQ(image.rfind(std::string(genders[g]) + "/", 0), 0u) << image;
-      pack::Decoded d = pack::DecodePhoto((dir_ / "pack" / image).string(), 1, 1);
+      pack::Decoded d = pack::DecodePhoto((dir_ / "pack" / image).string(), 336, 264);
       ASSERT_EQ(d.error, "") << image;
       EXPECT_EQ(d.pixels.w, 336);
       EXPECT_EQ(d.pixels.h, 264);
@@ -137,15 +137,15 @@ TEST_F(PackBuild, WritesAManifestAndQuarterSizedPhotosUnderTheRightNames) {
       for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 4) << name << " channel " << c;
     }
   }
-  EXPECT_EQ(m["male"][0]["image"], "male/lee-sam.png");
+  EXPECT_EQ(m["male"][0]["image"], "male/lee-sam.jpg");
   auto imageOf = [&](const std::string& name) {
     for (const json& e : m["female"])
       if (e["name"] == name) return e["image"].get<std::string>();
     return std::string();
   };
-  EXPECT_EQ(imageOf("Zo\xC3\xAB Quill"), "female/zoe-quill.png");
-  EXPECT_EQ(imageOf("Miss 004"), "female/miss-004.png");
-  EXPECT_EQ(imageOf("Miss.004"), "female/miss-004-2.png");
+  EXPECT_EQ(imageOf("Zo\xC3\xAB Quill"), "female/zoe-quill.jpg");
+  EXPECT_EQ(imageOf("Miss 004"), "female/miss-004.jpg");
+  EXPECT_EQ(imageOf("Miss.004"), "female/miss-004-2.jpg");
 }
 
 TEST_F(PackBuild, SameInputGivesTheSameBytes) {
@@ -240,6 +240,71 @@ TEST_F(PackBuild, TheGameDealsThePacksNamesAndPhotos) {
   EXPECT_EQ(labels, photos) << "the four options are not the four right names";
 }
 
+// A class in one folder, some in a subfolder, with a title: one category,
+// "everyone", that the game deals at six options.
+TEST_F(PackBuild, AFolderOfPhotosIsOnePackOfEveryone) {
+  fs::path src = dir_ / "class";
+  for (int i = 0; i < 25; ++i) Photo(src / (i < 20 ? "" : "team") / PersonName(i % 2, i), i % 2, i);
+  std::ofstream(src / "title.txt") << "\xEF\xBB\xBF" "Class 4B\r\n";
+  Ran r = Pack(src, dir_ / "class-4b", dir_);
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_NE(r.err.find("(25 photos, one group)"), std::string::npos) << r.err;
+  json m = json::parse(Slurp(dir_ / "class-4b" / "manifest.json"));
+  EXPECT_EQ(m["name"], "class") << "named after the photo folder";
+  EXPECT_EQ(m["title"], "Class 4B");
+  EXPECT_FALSE(m.contains("male"));
+  ASSERT_EQ(m["everyone"].size(), 25u);
+  std::set<std::string> names;
+  for (const json& e : m["everyone"]) {
+    names.insert(e["name"].get<std::string>());
+    std::string image = e["image"];
+    EXPECT_EQ(image.rfind("everyone/", 0), 0u) << image;
+    EXPECT_EQ(Slurp(dir_ / "class-4b" / image).substr(0, 3), "\xFF\xD8\xFF") << image << " is not a JPEG";
+  }
+  EXPECT_TRUE(names.count(PersonName(0, 24))) << "photos in a subfolder belong to the pack";
+
+  Ran game = Play(dir_ / "class-4b", "call GameMenu.Sizedeclare(240)\ncall Randomgenerate.Setno(3)\nframes 2\ndump\n", dir_);
+  ASSERT_EQ(game.rc, 0) << game.err;
+  json dump = json::parse(game.out.substr(0, game.out.find('\n')));
+  std::set<std::string> labels;
+  for (int k = 1; k <= 6; ++k) labels.insert(dump["objects"]["label " + std::to_string(k)]["text"].get<std::string>());
+  EXPECT_EQ(labels.size(), 6u);
+  for (const std::string& l : labels) EXPECT_TRUE(names.count(l)) << l;
+}
+
+// What too few photos say, in the terms of the folder that has them.
+TEST_F(PackBuild, TooFewPhotosSayWhatIsMissing) {
+  struct Case {
+    const char* label;
+    int male, female, loose;  // photos in male/, female/ and SRC itself (-1: no such folder)
+    int rc;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"five loose", -1, -1, 5, 1, {"error: few/: has 5 photos; a pack needs at least 6 faces (1 missing)"}},
+      {"five split", 3, 2, 0, 1, {"error: male/ and female/: has 5 photos; a pack needs at least 6 faces (1 missing)"}},
+      {"three men",
+       3,
+       5,
+       0,
+       0,
+       {"warning: male/: has 3 photos; the men's category needs 4 for a board, so it is not offered",
+        "warning: female/: has 5 photos; 6 names or more need as many women, so only the tiers up to 5 names"}},
+      {"no women", 7, -1, 0, 0, {"warning: female/: no such folder, so the pack has no women's category"}},
+  };
+  for (const Case& c : cases) {
+    fs::path src = dir_ / c.label / "few";
+    int k = 0;
+    for (int i = 0; i < c.male; ++i) Photo(src / "male" / PersonName(0, k), 0, k), ++k;
+    for (int i = 0; i < c.female; ++i) Photo(src / "female" / PersonName(1, k), 1, k), ++k;
+    for (int i = 0; i < c.loose; ++i) Photo(src / PersonName(0, k), 0, k), ++k;
+    Ran r = Pack(src, dir_ / c.label / "pack", dir_);
+    EXPECT_EQ(r.rc, c.rc) << c.label << ": " << r.err;
+    for (const std::string& l : c.lines) EXPECT_NE(r.err.find(l), std::string::npos) << c.label << ": " << r.err;
+    EXPECT_EQ(fs::exists(dir_ / c.label / "pack"), c.rc == 0) << c.label;
+  }
+}
+
 // Every kind of mistake at once.
 TEST_F(PackBuild, ListsEveryProblemAndWritesNothing) {
   fs::path src = dir_ / "photos";
@@ -276,7 +341,6 @@ TEST_F(PackBuild, ListsEveryProblemAndWritesNothing) {
   const Want errors[] = {
       {"error: names.csv line 5: ", "no photo \"male/Nobody.jpg\""},
       {"error: names.csv line 6: ", "expected 2 fields"},
-      {"error: male/: ", "has 118 photos; the game needs at least 121 (3 missing)"},
       {"error: female/Bertha Pennywhistle-Oakes.png: ", "25 characters; an option button shows at most 18"},
       {"error: female/Cut Short.jpg: ", "cut short"},
       {"error: female/Dangling.jpg: ", "cannot be read"},

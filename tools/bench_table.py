@@ -22,6 +22,11 @@ BUDGETS = {
     "web_bundle": ("web wasm + js gzipped", 400, "KB"),
     "web_first_frame": ("web first interactive frame", 1000, "ms"),
     "web_drag_frame": ("web slowest frame while dragging", 16.7, "ms"),
+    "slow_frames": ("desktop frames over 4 ms, boards changing", 1, "%"),
+    "pack_12000_build": ("pack of 12,000 photos: build, 6 jobs", 60, "s"),
+    "pack_12000_build_mem": ("pack of 12,000 photos: builder peak", 300, "MB"),
+    "pack_240_picture": ("pack picture, average of 240", 30, "KB"),
+    "pack_12000_picture": ("pack picture, average of 12,000", 30, "KB"),
 }
 
 

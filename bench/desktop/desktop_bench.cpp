@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,71 @@ void board_draw(benchmark::State& state) {
   ff::SdlShutdown(b);
 }
 BENCHMARK(board_draw)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// Boards changing with camera-sized photos (a generated pack: $FF_BENCH_PACK,
+// else build/packs/240 from tools/packs/make_packs.sh): each new board plays
+// its entry animation, photos scaling up from a fifth of their size. The share
+// of frames, with drawing and presenting, that take over 4 ms (budget 1 %) is
+// written as slow_frames.figure.
+void slow_frames(benchmark::State& state) {
+  const char* env = std::getenv("FF_BENCH_PACK");
+  std::string pack = env ? env : std::string(FF_SOURCE_DIR) + "/build/packs/240/pack";
+  if (!fs::exists(pack + "/manifest.json")) {
+    state.SkipWithError(("no generated pack at " + pack + "; run tools/packs/make_packs.sh").c_str());
+    return;
+  }
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  ff::Content content = ff::Content::Load(ff::Content::DefaultRoot(), pack);
+  ff::PrefStore prefs;
+  ff::Engine engine(content, prefs, 5);
+  engine.SetAds(std::make_unique<ff::SimAds>(engine, ff::SimAds::Config{}));
+  ff::SdlBackend b;
+  ff::SdlOptions o;
+  o.windowW = 720;
+  o.windowH = 1280;
+  o.vsync = false;
+  o.audio = false;
+  o.fontRegular = content.PathOf("fonts/Quicksand-Regular.ttf");
+  o.fontBold = content.PathOf("fonts/Quicksand-Bold.ttf");
+  std::string error;
+  if (!ff::SdlInit(b, o, engine, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine.Boot(1);
+  std::string text = "frames 10\npress show:m2\nframes 10\npress GameMenu.Sizedeclare(240)\nframes 10\n"
+                     "press Randomgenerate.Setno(1)\nframes 40\n";
+  for (int board = 0; board < 40; ++board) text += "call Randomgenerate.Quizgen\ncall Clips.Splitting\nframes 45\n";
+  long frames = 0, slow = 0;
+  ff::DrawList list(&content);
+  for (auto _ : state) {
+    ff::SdlScript script;
+    script.SetText(text);
+    while (!script.Done()) {
+      auto t0 = std::chrono::steady_clock::now();
+      if (!script.Step(engine, b, error)) break;
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) ff::SdlProcessEvent(b, engine, e);
+      ff::SdlNewFrame(b, engine);
+      engine.Frame(1.0 / 60);
+      list.Clear();
+      list.AddScene(*engine.Current());
+      ff::SdlRender(b, list, engine);
+      ff::SdlPresent(b);
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      ++frames;
+      slow += ms > 4 ? 1 : 0;
+    }
+  }
+  double share = frames ? 100.0 * static_cast<double>(slow) / static_cast<double>(frames) : 0;
+  state.counters["slow_share_pct"] = share;
+  state.counters["decodes"] = static_cast<double>(b.images.Decodes());
+  if (!g_figureDir.empty()) std::ofstream(g_figureDir + "/slow_frames.figure") << share << " %\n";
+  engine.Audio().SetSink(nullptr);
+  ff::SdlShutdown(b);
+}
+BENCHMARK(slow_frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 struct Run {
   double firstFrameMs = -1;

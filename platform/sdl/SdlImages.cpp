@@ -17,25 +17,11 @@ void SdlImages::SetRenderer(SDL_Renderer* r, LogFn log) {
 
 namespace {
 
-// Fades the corners' alpha outside a quarter circle, with a pixel of
-// anti-aliasing along the curve.
-void RoundCorners(SDL_Surface* s, float radius) {
-  if (radius < 1 || SDL_LockSurface(s) != 0) return;
-  const int r = static_cast<int>(std::ceil(radius));
-  for (int y = 0; y < std::min(r, s->h); ++y) {
-    for (int x = 0; x < std::min(r, s->w); ++x) {
-      float dx = radius - (x + 0.5f), dy = radius - (y + 0.5f);
-      float cover = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-      if (cover >= 1) continue;
-      for (int corner = 0; corner < 4; ++corner) {
-        int px = corner & 1 ? s->w - 1 - x : x, py = corner & 2 ? s->h - 1 - y : y;
-        auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + py * s->pitch) + px;
-        Uint32 a = (*p >> 24) & 0xFF;
-        *p = (*p & 0x00FFFFFF) | (static_cast<Uint32>(a * cover) << 24);
-      }
-    }
-  }
-  SDL_UnlockSurface(s);
+// The alpha share of corner pixel (x, y) inside a quarter circle of
+// `radius`, with a pixel of anti-aliasing along the curve.
+float Cover(int x, int y, float radius) {
+  float dx = radius - (x + 0.5f), dy = radius - (y + 0.5f);
+  return std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
 }
 
 // Multiplies every pixel's colour by `rgb`, as a colour modulation would.
@@ -58,33 +44,67 @@ void Tint(SDL_Surface* s, uint32_t rgb) {
 SDL_Texture* SdlImages::Get(const std::string& file, long frame, float round, uint32_t rgb) {
   rgb &= 0xFFFFFF;
   std::string key = file;
-  if (round > 0) key += "#r" + std::to_string(static_cast<int>(round * 1000));
   if (rgb != 0xFFFFFF) key += "#t" + std::to_string(rgb);
   auto it = map_.find(key);
-  if (it != map_.end()) {
-    it->second.used = frame;
-    return it->second.tex;
-  }
-  if (!renderer_ || failed_.count(file)) return nullptr;
-  SDL_Surface* s = IMG_Load(file.c_str());
-  if (s && (round > 0 || rgb != 0xFFFFFF)) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    s = argb;
-    if (s && round > 0) RoundCorners(s, round * s->w);
+  if (it == map_.end()) {
+    if (!renderer_ || failed_.count(file)) return nullptr;
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (s) {
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(s);
+      s = argb;
+    }
     if (s && rgb != 0xFFFFFF) Tint(s, rgb);
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    if (!t) {
+      if (s) SDL_FreeSurface(s);
+      failed_.insert(file);
+      if (log_) log_("picture " + file + " cannot be drawn: " + SDL_GetError());
+      return nullptr;
+    }
+    ++decodes_;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    it = map_.emplace(key, Entry{t, s, 0, frame}).first;
   }
-  SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
-  if (s) SDL_FreeSurface(s);
-  if (!t) {
-    failed_.insert(file);
-    if (log_) log_("picture " + file + " cannot be drawn: " + SDL_GetError());
-    return nullptr;
+  Entry& e = it->second;
+  e.used = frame;
+  int w = 0, h = 0;
+  SDL_QueryTexture(e.tex, nullptr, nullptr, &w, &h);
+  int radius = round > 0 ? std::min(static_cast<int>(std::lround(round * w)), std::min(w, h) / 2) : 0;
+  if (radius != e.radius) Reshape(e, radius);
+  return e.tex;
+}
+
+// Rewrites the corner squares that the old or the new radius touches, from
+// the kept pixels: a few thousand pixels, against a decode of the whole.
+void SdlImages::Reshape(Entry& e, int radius) {
+  if (!e.pixels || SDL_LockSurface(e.pixels) != 0) return;
+  const SDL_Surface* s = e.pixels;
+  const int n = std::min(std::max(radius, e.radius), std::min(s->w, s->h) / 2);
+  std::vector<Uint32> square(static_cast<size_t>(n) * static_cast<size_t>(n));
+  for (int corner = 0; corner < 4 && n > 0; ++corner) {
+    const int x0 = corner & 1 ? s->w - n : 0, y0 = corner & 2 ? s->h - n : 0;
+    for (int y = 0; y < n; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (y0 + y) * s->pitch) + x0;
+      for (int x = 0; x < n; ++x) {
+        // Distance from the corner itself, whichever corner this is.
+        int cx = corner & 1 ? n - 1 - x : x, cy = corner & 2 ? n - 1 - y : y;
+        Uint32 p = row[x];
+        float cover = cx < radius && cy < radius ? Cover(cx, cy, static_cast<float>(radius)) : 1;
+        Uint32 a = (p >> 24) & 0xFF;
+        square[static_cast<size_t>(y * n + x)] = (p & 0x00FFFFFF) | (static_cast<Uint32>(std::lround(a * cover)) << 24);
+      }
+    }
+    SDL_Rect r{x0, y0, n, n};
+    SDL_UpdateTexture(e.tex, &r, square.data(), n * 4);
   }
-  ++decodes_;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  map_.emplace(key, Entry{t, frame});
-  return t;
+  SDL_UnlockSurface(e.pixels);
+  e.radius = radius;
+}
+
+void SdlImages::Drop(Entry& e) {
+  SDL_DestroyTexture(e.tex);
+  if (e.pixels) SDL_FreeSurface(e.pixels);
 }
 
 void SdlImages::Trim(long frame) {
@@ -96,13 +116,13 @@ void SdlImages::Trim(long frame) {
   for (auto& [used, file] : old) {
     if (map_.size() <= cap_) break;
     auto it = map_.find(file);
-    SDL_DestroyTexture(it->second.tex);
+    Drop(it->second);
     map_.erase(it);
   }
 }
 
 void SdlImages::Clear() {
-  for (auto& [file, e] : map_) SDL_DestroyTexture(e.tex);
+  for (auto& [file, e] : map_) Drop(e);
   map_.clear();
   failed_.clear();
 }

@@ -2,6 +2,9 @@
 // photos of a board and the scene's art come in as they appear, the rest of
 // the pack is never touched, and the least recently drawn pictures go once
 // more than `cap` are held, so memory stays flat however long one plays.
+// A picture is decoded once while it is held, whatever size or corner it is
+// drawn with: its texture is keyed on the file and tint alone, and a new
+// corner radius only rewrites the four corner squares from the kept pixels.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +15,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace ff {
 
@@ -26,8 +30,9 @@ class SdlImages {
   void SetRenderer(SDL_Renderer* r, LogFn log);
   // The picture's texture; nullptr when it cannot be decoded (logged once).
   // `round` > 0 gives it rounded corners of that share of its width, baked
-  // in once: the software renderer could only cut them at each draw with
-  // textured triangles, and it blends a plain ARGB texture quickly. A tint
+  // into the texture (in whole texture pixels): the software renderer could
+  // only cut them at each draw with textured triangles, and it blends a
+  // plain ARGB texture quickly. A tint
   // other than white (`rgb` 0xRRGGBB) is baked in too, for the same reason:
   // colour modulation sends the software renderer down a path many times
   // slower, so each tint in use is a texture of its own.
@@ -43,8 +48,12 @@ class SdlImages {
  private:
   struct Entry {
     SDL_Texture* tex;
+    SDL_Surface* pixels;  // decoded and tinted, with square corners
+    int radius;           // corner radius baked into `tex`, in its pixels
     long used;
   };
+  void Reshape(Entry& e, int radius);
+  void Drop(Entry& e);
   SDL_Renderer* renderer_ = nullptr;
   LogFn log_;
   size_t cap_;

@@ -3,7 +3,7 @@
 // fourfaces-pack, squeezed, checked, and put in place. Exits non-zero if the
 // game could not use the result.
 import { execFileSync } from 'node:child_process';
-import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { availableParallelism, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -52,7 +52,15 @@ try {
   await inParallel(jobs, width);
 
   const pack = join(workDir, 'pack');
-  execFileSync(packTool, ['--quiet', src, pack], { stdio: 'inherit' });
+  // Flat drawn portraits: lossless PNG, squeezed to a palette below, is
+  // smaller than JPEG here (5.6 KB against 6.6 KB a picture) and keeps edges.
+  execFileSync(packTool, ['--quiet', '--png', src, pack], { stdio: 'inherit' });
+  // The sample cast is the game's own, not a pack someone made: the menu
+  // names no pack for it.
+  const manifestFile = join(pack, 'manifest.json');
+  const manifest = JSON.parse(readFileSync(manifestFile, 'utf8'));
+  delete manifest.name;
+  writeFileSync(manifestFile, `${JSON.stringify(manifest, null, 2)}\n`);
   const squeezes = [];
   for (const gender of Object.keys(COUNTS)) {
     for (const file of readdirSync(join(pack, gender))) squeezes.push(() => squeezePng(join(pack, gender, file)));

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/pack/Image.h"
+#include "tools/pack/JpegWrite.h"
 #include "tools/pack/Names.h"
 #include "tools/pack/PngWrite.h"
 #include "tools/pack/Resample.h"
@@ -24,9 +25,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What is kept of a photo once it is made: its picture is already on disk,
+// so memory does not grow with the number of photos.
 struct Made {
-  std::vector<uint8_t> png;
   std::string error, warning;
+  size_t bytes = 0;
+};
+
+// Where each photo goes in the pack, fixed from the names before any picture
+// is made: the folder's list sorted by name, slugs made unique per folder.
+struct Placed {
+  const Photo* photo;
+  std::string group;  // "male", "female" or "everyone"
+  std::string image;  // "male/jane-doe.jpg"
 };
 
 fs::path Normal(const fs::path& p) {
@@ -72,9 +83,18 @@ void CheckPlaces(const fs::path& src, const fs::path& out, std::vector<Problem>&
   }
 }
 
-Made MakeOne(const Photo& p) {
+bool WriteFile(const fs::path& path, const void* data, size_t n) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
+  f.close();
+  return static_cast<bool>(f);
+}
+
+// Decodes, fits and encodes one photo, and writes it under `dir` at once
+// (when a folder is given: a run that already has problems writes nothing).
+Made MakeOne(const Placed& at, const fs::path& dir, bool png) {
   Made m;
-  Decoded d = DecodePhoto(p.path.string(), kQuarterW, kQuarterH);
+  Decoded d = DecodePhoto(at.photo->path.string(), kQuarterW, kQuarterH);
   if (!d.error.empty()) {
     m.error = d.error;
     return m;
@@ -84,13 +104,19 @@ Made MakeOne(const Photo& p) {
     m.warning = "the photo is only " + std::to_string(d.fullW) + "x" + std::to_string(d.fullH) +
                 "; the board shows " + std::to_string(kQuarterW) + "x" + std::to_string(kQuarterH) +
                 ", so it will look soft";
-  m.png = EncodePng(FitQuarter(d.pixels, kQuarterW, kQuarterH), &m.error);
+  Pixels fitted = FitQuarter(d.pixels, kQuarterW, kQuarterH);
+  d.pixels = {};
+  std::vector<uint8_t> bytes = png ? EncodePng(fitted, &m.error) : EncodeJpeg(fitted, kJpegQuality, &m.error);
+  m.bytes = bytes.size();
+  if (m.error.empty() && !dir.empty() && !WriteFile(dir / at.image, bytes.data(), bytes.size()))
+    m.error = "cannot write " + (dir / at.image).string();
   return m;
 }
 
-// Decodes, fits and encodes every photo on all cores; results keep the input
-// order, so the threads change nothing in the output.
-std::vector<Made> MakeAll(const std::vector<const Photo*>& photos, const Options& o, std::ostream& report) {
+// Makes every photo on all cores, each written as soon as it is made; the
+// results keep the input order, so the threads change nothing in the output.
+std::vector<Made> MakeAll(const std::vector<Placed>& photos, const fs::path& dir, const Options& o,
+                          std::ostream& report) {
   std::vector<Made> made(photos.size());
   std::atomic<size_t> next{0}, done{0};
   unsigned n = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
@@ -98,7 +124,7 @@ std::vector<Made> MakeAll(const std::vector<const Photo*>& photos, const Options
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < n; ++t)
     workers.emplace_back([&] {
-      for (size_t i; (i = next++) < photos.size(); ++done) made[i] = MakeOne(*photos[i]);
+      for (size_t i; (i = next++) < photos.size(); ++done) made[i] = MakeOne(photos[i], dir, o.png);
     });
   auto show = [&](size_t k) { report << "\rprocessing " << k << "/" << photos.size() << std::flush; };
   if (o.progress) {
@@ -116,11 +142,45 @@ std::vector<Made> MakeAll(const std::vector<const Photo*>& photos, const Options
   return made;
 }
 
-bool WriteFile(const fs::path& path, const void* data, size_t n) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
-  f.close();
-  return static_cast<bool>(f);
+std::vector<Placed> Place(const Source& s, const std::string& ext) {
+  std::vector<Placed> out;
+  auto group = [&](const std::vector<Photo>& list, const std::string& name) {
+    std::vector<const Photo*> order;
+    for (const Photo& p : list) order.push_back(&p);
+    std::sort(order.begin(), order.end(), [](const Photo* a, const Photo* b) { return a->name < b->name; });
+    std::set<std::string> used;
+    for (const Photo* p : order) {
+      std::string base = Slug(p->name), slug = base;
+      for (int k = 2; !used.insert(slug).second; ++k) slug = base + "-" + std::to_string(k);
+      out.push_back({p, name, name + "/" + slug + ext});
+    }
+  };
+  if (s.split) {
+    group(s.male, "male");
+    group(s.female, "female");
+  } else {
+    group(s.everyone, "everyone");
+  }
+  return out;
+}
+
+// The optional SRC/title.txt: its first line, shown in the game's menu.
+std::string ReadTitle(const fs::path& src, std::vector<Problem>& problems) {
+  std::ifstream in(src / "title.txt", std::ios::binary);
+  if (!in) return "";
+  std::string line;
+  std::getline(in, line);
+  if (line.rfind("\xEF\xBB\xBF", 0) == 0) line = line.substr(3);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  line = TrimName(line);
+  if (line.empty()) return "";
+  std::string problem = NameProblem(line);
+  int length = DisplayLength(line);
+  if (length > kMaxTitleChars) problem = "is " + std::to_string(length) + " characters; the menu shows at most " +
+                                         std::to_string(kMaxTitleChars);
+  else if (length > kMaxNameChars && problem.find("characters") != std::string::npos) problem.clear();
+  if (!problem.empty()) problems.push_back({true, kOrderOutput, "title.txt", "the title " + problem});
+  return line;
 }
 
 // Leftovers of runs that were killed while writing; a live run's are kept.
@@ -136,55 +196,50 @@ void RemoveStaleTemps(const fs::path& out) {
   }
 }
 
-std::string WritePack(const fs::path& out, bool replace, const std::vector<const Photo*>& photos,
-                      const std::vector<Made>& made, size_t maleCount) {
-  using Json = nlohmann::ordered_json;
+// The folder the pictures are written into as they are made: OUT.tmp-<pid>
+// beside OUT, renamed into place only when the pack is complete.
+std::string OpenTemp(const fs::path& out, const std::vector<Placed>& photos, fs::path& tmp) {
   std::error_code ec;
   fs::create_directories(out.parent_path(), ec);
   if (ec) return "cannot create " + out.parent_path().string() + " (" + ec.message() + ")";
   RemoveStaleTemps(out);
-  std::string pid = std::to_string(getpid());
-  fs::path tmp = out.parent_path() / (out.filename().string() + ".tmp-" + pid);
+  tmp = out.parent_path() / (out.filename().string() + ".tmp-" + std::to_string(getpid()));
   fs::remove_all(tmp, ec);
-  auto fail = [&](const std::string& why) {
-    std::error_code ignore;
-    fs::remove_all(tmp, ignore);
-    return why;
-  };
-  Json manifest = {{"format", "fourfaces-pack"}, {"version", 1}, {"quarter", {{"w", kQuarterW}, {"h", kQuarterH}}}};
-  for (int g = 0; g < 2; ++g) {
-    std::string gender = g == 0 ? "male" : "female";
-    size_t from = g == 0 ? 0 : maleCount, to = g == 0 ? maleCount : photos.size();
-    std::vector<size_t> order;
-    for (size_t i = from; i < to; ++i) order.push_back(i);
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return photos[a]->name < photos[b]->name; });
-    if (!fs::create_directories(tmp / gender, ec)) return fail("cannot create " + (tmp / gender).string());
-    std::set<std::string> used;
-    Json list = Json::array();
-    for (size_t i : order) {
-      std::string base = Slug(photos[i]->name), slug = base;
-      for (int k = 2; !used.insert(slug).second; ++k) slug = base + "-" + std::to_string(k);
-      std::string image = gender + "/" + slug + ".png";
-      if (!WriteFile(tmp / image, made[i].png.data(), made[i].png.size()))
-        return fail("cannot write " + (tmp / image).string());
-      list.push_back({{"name", photos[i]->name}, {"image", image}});
-    }
-    manifest[gender] = std::move(list);
+  std::set<std::string> groups;
+  for (const Placed& p : photos) groups.insert(p.group);
+  for (const std::string& g : groups)
+    if (!fs::create_directories(tmp / g, ec)) return "cannot create " + (tmp / g).string();
+  return "";
+}
+
+// The pack is named after its photo folder, so the same photos give the
+// same bytes wherever the pack is written.
+std::string FinishPack(const fs::path& out, bool replace, const fs::path& tmp, const std::vector<Placed>& photos,
+                       const std::string& name, const std::string& title) {
+  using Json = nlohmann::ordered_json;
+  std::error_code ec;
+  std::string pid = std::to_string(getpid());
+  Json manifest = {{"format", "fourfaces-pack"}, {"version", 1}, {"name", name}};
+  if (!title.empty()) manifest["title"] = title;
+  manifest["quarter"] = {{"w", kQuarterW}, {"h", kQuarterH}};
+  for (const Placed& p : photos) {
+    if (!manifest.contains(p.group)) manifest[p.group] = Json::array();
+    manifest[p.group].push_back({{"name", p.photo->name}, {"image", p.image}});
   }
   std::string text = manifest.dump(2) + "\n";
-  if (!WriteFile(tmp / "manifest.json", text.data(), text.size())) return fail("cannot write the manifest");
+  if (!WriteFile(tmp / "manifest.json", text.data(), text.size())) return "cannot write the manifest";
   if (!replace) {
     fs::rename(tmp, out, ec);
-    return ec ? fail("cannot move the pack into place (" + ec.message() + ")") : "";
+    return ec ? "cannot move the pack into place (" + ec.message() + ")" : "";
   }
   fs::path old = out.parent_path() / (out.filename().string() + ".old-" + pid);
   fs::rename(out, old, ec);
-  if (ec) return fail("cannot move the earlier pack aside (" + ec.message() + ")");
+  if (ec) return "cannot move the earlier pack aside (" + ec.message() + ")";
   fs::rename(tmp, out, ec);
   if (ec) {
     std::error_code back;
     fs::rename(old, out, back);
-    return fail("cannot move the pack into place (" + ec.message() + ")");
+    return "cannot move the pack into place (" + ec.message() + ")";
   }
   fs::remove_all(old, ec);
   return "";
@@ -199,14 +254,30 @@ int BuildPack(const Options& o, std::ostream& report) {
   CheckPlaces(src, out, problems, replace);
   Source s = ScanSource(src);
   problems.insert(problems.end(), s.problems.begin(), s.problems.end());
+  std::string title = ReadTitle(src, problems);
+  std::vector<Placed> photos = Place(s, o.png ? ".png" : ".jpg");
 
-  std::vector<const Photo*> photos;
-  for (const Photo& p : s.male) photos.push_back(&p);
-  for (const Photo& p : s.female) photos.push_back(&p);
-  std::vector<Made> made = MakeAll(photos, o, report);
+  // Pictures go to disk as they are made, unless the run already cannot
+  // succeed; then they are only checked, so every problem is still listed.
+  bool clean = std::none_of(problems.begin(), problems.end(), [](const Problem& p) { return p.error; });
+  fs::path tmp;
+  std::string failed = clean ? OpenTemp(out, photos, tmp) : "";
+  auto dropTemp = [&] {
+    std::error_code ignore;
+    if (!tmp.empty()) fs::remove_all(tmp, ignore);
+  };
+  if (!failed.empty()) {
+    dropTemp();
+    report << "error: " << out.string() << ": " << failed << "; nothing was written\n";
+    return kWriteFailed;
+  }
+  std::vector<Made> made = MakeAll(photos, tmp, o, report);
+  size_t bytes = 0;
   for (size_t i = 0; i < photos.size(); ++i) {
-    if (!made[i].error.empty()) problems.push_back({true, photos[i]->order, photos[i]->rel, made[i].error});
-    if (!made[i].warning.empty()) problems.push_back({false, photos[i]->order, photos[i]->rel, made[i].warning});
+    const Photo& p = *photos[i].photo;
+    if (!made[i].error.empty()) problems.push_back({true, p.order, p.rel, made[i].error});
+    if (!made[i].warning.empty()) problems.push_back({false, p.order, p.rel, made[i].warning});
+    bytes += made[i].bytes;
   }
 
   std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) { return a.order < b.order; });
@@ -216,16 +287,20 @@ int BuildPack(const Options& o, std::ostream& report) {
     errors += p.error ? 1 : 0;
   }
   if (errors) {
+    dropTemp();
     report << errors << (errors == 1 ? " problem" : " problems") << "; nothing was written\n";
     return kProblems;
   }
-  std::string failed = WritePack(out, replace, photos, made, s.male.size());
+  failed = FinishPack(out, replace, tmp, photos, src.filename().string(), title);
   if (!failed.empty()) {
+    dropTemp();
     report << "error: " << out.string() << ": " << failed << "; nothing was written\n";
     return kWriteFailed;
   }
-  report << "pack written: " << out.string() << " (" << s.male.size() << " male, " << s.female.size()
-         << " female)\n";
+  report << "pack written: " << out.string() << " (";
+  if (s.split) report << s.male.size() << " male, " << s.female.size() << " female";
+  else report << s.everyone.size() << " photos, one group";
+  report << "), pictures of " << (photos.empty() ? 0 : bytes / photos.size() / 1024) << " KB on average\n";
   return kOk;
 }
 

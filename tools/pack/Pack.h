@@ -1,5 +1,6 @@
-// The whole build: check everything, report every problem at once, and only
-// then write the pack, so a failed run leaves nothing behind.
+// The whole build: check everything and report every problem at once; each
+// picture is written to a temporary folder as it is made, and the pack is
+// moved into place only when all is well, so a failed run leaves nothing.
 #pragma once
 #include <filesystem>
 #include <ostream>
@@ -10,10 +11,14 @@ namespace ff::pack {
 inline constexpr int kQuarterW = 336;
 inline constexpr int kQuarterH = 264;
 
+// The pack's line in the menu is 600 px of 30 px bold text.
+inline constexpr int kMaxTitleChars = 32;
+
 struct Options {
   std::filesystem::path src, out;
   bool progress = false;  // "\rchecking 12/240" lines on the report stream
   int threads = 0;        // 0: one per core
+  bool png = false;       // lossless 8-bit PNG instead of JPEG: for flat drawn art, where it is smaller
 };
 
 // Exit codes of fourfaces-pack.

@@ -31,18 +31,20 @@ bool IsClutter(const std::string& file) {
   return f.empty() || f[0] == '.' || f == "thumbs.db" || f == "desktop.ini" || f == "names.csv";
 }
 
+Photo MakePhoto(const fs::path& path, const std::string& rel, int order) {
+  Photo p;
+  p.rel = rel;
+  p.path = path;
+  p.name = TrimName(path.stem().string());
+  p.order = order;
+  return p;
+}
+
 void ListFolder(const fs::path& src, const std::string& gender, int order, std::vector<Photo>& out,
                 std::vector<Problem>& problems) {
   fs::path dir = src / gender;
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) {
-    problems.push_back({true, kOrderFolders + (gender == "male" ? 0 : 1), gender + "/",
-                        "the folder is missing; put the photos of " +
-                            std::string(gender == "male" ? "men" : "women") + " in " + dir.string() +
-                            " (the game needs at least " +
-                            std::to_string(gender == "male" ? kMaleNeeded : kFemaleNeeded) + ")"});
-    return;
-  }
+  if (!fs::is_directory(dir, ec)) return;
   std::vector<fs::directory_entry> entries;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
   if (ec) problems.push_back({true, kOrderFolders, gender + "/", "the folder cannot be read (" + ec.message() + ")"});
@@ -62,13 +64,35 @@ void ListFolder(const fs::path& src, const std::string& gender, int order, std::
                           "skipped: not a .jpg, .jpeg or .png file"});
       continue;
     }
-    Photo p;
-    p.rel = rel;
-    p.path = e.path();
-    p.name = TrimName(e.path().stem().string());
-    p.order = order + static_cast<int>(out.size());
-    out.push_back(std::move(p));
+    out.push_back(MakePhoto(e.path(), rel, order + static_cast<int>(out.size())));
   }
+}
+
+// A pack that is not split takes every photo under SRC, in folders or not;
+// the folders only help whoever keeps the photos.
+void ListEverything(const fs::path& src, std::vector<Photo>& out, std::vector<Problem>& problems) {
+  std::error_code ec;
+  std::vector<std::pair<std::string, fs::path>> files;
+  fs::recursive_directory_iterator it(src, fs::directory_options::skip_permission_denied, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::string file = it->path().filename().string();
+    std::error_code dec;
+    bool dir = it->is_directory(dec);
+    if (IsClutter(file) || (it.depth() == 0 && LowerAscii(file) == "title.txt")) {
+      if (dir) it.disable_recursion_pending();
+      continue;
+    }
+    if (dir) continue;
+    std::string rel = it->path().lexically_relative(src).generic_string();
+    if (!IsPhotoFile(it->path())) {
+      problems.push_back({false, kOrderEveryone, rel, "skipped: not a .jpg, .jpeg or .png file"});
+      continue;
+    }
+    files.emplace_back(rel, it->path());
+  }
+  if (ec) problems.push_back({true, kOrderFolders, src.filename().string() + "/", "the folder cannot be read (" + ec.message() + ")"});
+  std::sort(files.begin(), files.end());
+  for (auto& [rel, path] : files) out.push_back(MakePhoto(path, rel, kOrderEveryone + static_cast<int>(out.size())));
 }
 
 void ApplyCsv(const fs::path& src, Source& s) {
@@ -88,11 +112,12 @@ void ApplyCsv(const fs::path& src, Source& s) {
 
   std::map<std::string, Photo*> byRel;
   std::map<std::string, std::vector<Photo*>> byFile;
-  for (auto* list : {&s.male, &s.female})
+  for (auto* list : {&s.male, &s.female, &s.everyone})
     for (Photo& p : *list) {
       byRel[p.rel] = &p;
-      byFile[p.rel.substr(p.rel.find('/') + 1)].push_back(&p);
+      byFile[p.path.filename().string()].push_back(&p);
     }
+  const std::string inFolders = s.split ? "in male/ or female/" : "in the photo folder";
   for (const CsvName& row : csv.rows) {
     std::string f = row.file;
     std::replace(f.begin(), f.end(), '\\', '/');
@@ -104,15 +129,16 @@ void ApplyCsv(const fs::path& src, Source& s) {
     } else {
       auto it = byFile.find(f);
       if (it != byFile.end() && it->second.size() > 1) {
+        std::string these = it->second[0]->rel + " or " + it->second[1]->rel;
         s.problems.push_back({true, kOrderCsv + row.line, where(row.line),
-                              "\"" + f + "\" is in both male/ and female/; write male/" + f + " or female/" + f});
+                              "\"" + f + "\" is in more than one folder; write the folder too: " + these});
         continue;
       }
       if (it != byFile.end()) target = it->second.front();
     }
     if (!target) {
       s.problems.push_back({true, kOrderCsv + row.line, where(row.line),
-                            "no photo \"" + row.file + "\" in male/ or female/ (the file name must match exactly)"});
+                            "no photo \"" + row.file + "\" " + inFolders + " (the file name must match exactly)"});
       continue;
     }
     if (target->csvLine) {
@@ -127,7 +153,7 @@ void ApplyCsv(const fs::path& src, Source& s) {
 
 void CheckNames(Source& s) {
   std::map<std::string, const Photo*> exact, lookalike;
-  for (auto* list : {&s.male, &s.female})
+  for (auto* list : {&s.male, &s.female, &s.everyone})
     for (const Photo& p : *list) {
       std::string from = p.csvLine ? " (names.csv line " + std::to_string(p.csvLine) + ")" : "";
       std::string problem = NameProblem(p.name);
@@ -149,24 +175,51 @@ void CheckNames(Source& s) {
     }
 }
 
-void CheckCount(const std::vector<Photo>& list, const std::string& gender, int needed, bool folderThere,
-                std::vector<Problem>& problems) {
-  int have = static_cast<int>(list.size());
-  if (have >= needed || !folderThere) return;
-  problems.push_back({true, kOrderFolders + (gender == "male" ? 0 : 1), gender + "/",
-                      "has " + std::to_string(have) + " photos; the game needs at least " + std::to_string(needed) +
-                          " (" + std::to_string(needed - have) + " missing)"});
+// What the game will offer, said before the pack is made: too few faces in
+// all is an error, a category or a tier that cannot be filled a warning.
+void CheckCounts(const fs::path& src, Source& s) {
+  int have = static_cast<int>(s.Count());
+  if (have < kFacesNeeded) {
+    std::string where = s.split ? "male/ and female/" : src.filename().string() + "/";
+    s.problems.push_back({true, kOrderFolders, where,
+                          "has " + std::to_string(have) + (have == 1 ? " photo" : " photos") + "; a pack needs at least " +
+                              std::to_string(kFacesNeeded) + " faces (" + std::to_string(kFacesNeeded - have) +
+                              " missing): four for a board and two more names for six options"});
+    return;
+  }
+  if (!s.split) return;
+  for (int g = 0; g < 2; ++g) {
+    const auto& list = g == 0 ? s.male : s.female;
+    std::string folder = g == 0 ? "male/" : "female/", people = g == 0 ? "men" : "women";
+    int n = static_cast<int>(list.size());
+    std::string what;
+    if (!fs::is_directory(src / folder.substr(0, folder.size() - 1)))
+      what = "no such folder, so the pack has no " + std::string(g == 0 ? "men's" : "women's") +
+             " category (everyone plays the other folder)";
+    else if (n < kBoardPhotos)
+      what = "has " + std::to_string(n) + " photos; the " + std::string(g == 0 ? "men's" : "women's") +
+             " category needs " + std::to_string(kBoardPhotos) +
+             " for a board, so it is not offered (they still play in everyone)";
+    else if (n < kFacesNeeded)
+      what = "has " + std::to_string(n) + " photos; " + std::to_string(n + 1) + " names or more need as many " + people +
+             ", so only the tiers up to " + std::to_string(n) + " names are offered for " + people;
+    if (!what.empty()) s.problems.push_back({false, kOrderFolders + g, folder, what});
+  }
 }
 
 }  // namespace
 
 Source ScanSource(const fs::path& src) {
   Source s;
-  ListFolder(src, "male", kOrderMale, s.male, s.problems);
-  ListFolder(src, "female", kOrderFemale, s.female, s.problems);
   std::error_code ec;
-  CheckCount(s.male, "male", kMaleNeeded, fs::is_directory(src / "male", ec), s.problems);
-  CheckCount(s.female, "female", kFemaleNeeded, fs::is_directory(src / "female", ec), s.problems);
+  s.split = fs::is_directory(src / "male", ec) || fs::is_directory(src / "female", ec);
+  if (s.split) {
+    ListFolder(src, "male", kOrderMale, s.male, s.problems);
+    ListFolder(src, "female", kOrderFemale, s.female, s.problems);
+  } else {
+    ListEverything(src, s.everyone, s.problems);
+  }
+  CheckCounts(src, s);
   ApplyCsv(src, s);
   CheckNames(s);
   return s;

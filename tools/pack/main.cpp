@@ -15,13 +15,16 @@ namespace {
 constexpr int kUsage = 2;
 
 void Usage(std::ostream& out) {
-  out << "usage: fourfaces-pack [--quiet | --progress] [--jobs N] SRC OUT\n"
-         "  SRC/male/ and SRC/female/ hold JPEG or PNG photos, one person each;\n"
-         "  the file name without extension is the name shown (SRC/names.csv,\n"
-         "  lines file,name, overrides it). Needs at least "
-      << ff::pack::kMaleNeeded << " male and " << ff::pack::kFemaleNeeded
-      << " female photos,\n  names of at most " << ff::pack::kMaxNameChars
-      << " characters. Writes OUT/manifest.json and OUT/male/, OUT/female/.\n"
+  out << "usage: fourfaces-pack [--quiet | --progress] [--jobs N] [--png] SRC OUT\n"
+         "  SRC holds JPEG or PNG photos, one person each: in SRC/male/ and\n"
+         "  SRC/female/ for a pack with men's and women's categories, or anywhere\n"
+         "  in SRC (folders or not) for one group, \"everyone\". The file name\n"
+         "  without extension is the name shown (SRC/names.csv, lines file,name,\n"
+         "  overrides it); SRC/title.txt, if there, titles the pack in the menu.\n"
+         "  Needs at least "
+      << ff::pack::kFacesNeeded << " photos, names of at most " << ff::pack::kMaxNameChars
+      << " characters.\n  Writes OUT/manifest.json and the pictures as JPEG (--png: lossless\n"
+         "  PNG, smaller for flat drawn art).\n"
          "  Play it with: fourfaces-sim --pack OUT\n";
 }
 
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
       o.progress = false;
     } else if (a == "--progress") {
       o.progress = true;
+    } else if (a == "--png") {
+      o.png = true;
     } else if (a == "--jobs" && i + 1 < argc) {
       o.threads = std::atoi(argv[++i]);
       if (o.threads < 1) {

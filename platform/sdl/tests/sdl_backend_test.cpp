@@ -328,6 +328,59 @@ TEST(SdlPictures, AreDecodedWhenDrawnAndTheLeastRecentGoFirst) {
   images.Clear();
 }
 
+// The board's entry animation draws each photo at a new scale every frame,
+// so its corner share changes every frame: the picture is still decoded once,
+// and its corners follow the latest radius, square again at none.
+TEST(SdlPictures, AreDecodedOnceWhateverTheirCorners) {
+  BackendRig rig(json::array(), 360, 640);
+  ASSERT_TRUE(rig.ok);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(target, nullptr);
+  SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(soft, nullptr);
+  SdlImages images(4);
+  images.SetRenderer(soft, nullptr);
+  const std::string file = (*rig.content.Pool("male"))[0]->file;
+  for (long frame = 1; frame <= 60; ++frame) {
+    float scale = 0.2f + 0.85f * static_cast<float>(frame) / 60;
+    ASSERT_NE(images.Get(file, frame, 0.04f / scale), nullptr);
+  }
+  EXPECT_EQ(images.Decodes(), 1u);
+  EXPECT_EQ(images.Held(), 1u);
+
+  auto draw = [&](float round) {
+    SDL_Texture* t = images.Get(file, 61, round);
+    SDL_SetRenderDrawColor(soft, 0, 0, 0, 255);
+    SDL_RenderClear(soft);
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    SDL_Rect r{0, 0, w, h};
+    SDL_RenderCopy(soft, t, nullptr, &r);
+    SDL_RenderFlush(soft);
+    return std::pair{w, h};
+  };
+  auto pixel = [&](int x, int y) { return static_cast<Uint32*>(target->pixels)[y * target->pitch / 4 + x] & 0xFFFFFF; };
+  auto [w, h] = draw(0);
+  const int nearX = static_cast<int>(0.05f * static_cast<float>(w));
+  const Uint32 corner = pixel(0, 0), farCorner = pixel(w - 1, h - 1), middle = pixel(w / 2, h / 2), near = pixel(nearX, 1);
+  ASSERT_NE(corner, 0u) << "the sample photo's corner is not black, so a cut corner shows";
+  draw(0.1f);
+  EXPECT_EQ(pixel(0, 0), 0u) << "the corner is cut";
+  EXPECT_NE(pixel(nearX, 1), near) << "a large radius reaches this far";
+  EXPECT_EQ(pixel(w - 1, h - 1), 0u);
+  EXPECT_EQ(pixel(w / 2, h / 2), middle);
+  draw(0.02f);
+  EXPECT_EQ(pixel(nearX, 1), near) << "a smaller radius gives back what the larger one cut";
+  EXPECT_EQ(pixel(0, 0), 0u);
+  draw(0);
+  EXPECT_EQ(pixel(0, 0), corner) << "square again";
+  EXPECT_EQ(pixel(w - 1, h - 1), farCorner);
+  EXPECT_EQ(images.Decodes(), 1u);
+  images.Clear();
+  SDL_DestroyRenderer(soft);
+  SDL_FreeSurface(target);
+}
+
 TEST(SdlLabels, ShrinkAndWrapToFitTheirBox) {
   BackendRig rig(json::array(), 360, 640);
   ASSERT_TRUE(rig.ok);

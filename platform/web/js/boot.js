@@ -48,7 +48,7 @@
 
   function packFiles(manifest) {
     var list = [];
-    ['male', 'female'].forEach(function (pool) {
+    ['male', 'female', 'everyone'].forEach(function (pool) {
       (manifest[pool] || []).forEach(function (e) {
         if (e && typeof e.image === 'string' && e.image.indexOf('..') < 0) list.push(e.image);
       });
