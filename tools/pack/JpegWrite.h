@@ -10,9 +10,9 @@
 
 namespace ff::pack {
 
-// Measured on photo-like portraits at 336 x 264 (docs/pack.md): quality 82
-// with 4:2:0 colour keeps skin, hair and edges clean at about a fifth of the
-// PNG's bytes; higher qualities grow fast for no difference at board size.
+// Quality 82 with 4:2:0 colour: on the made-up portraits of tools/packs a
+// 336 x 264 picture is 8 KB against 66 KB as PNG, with no difference to see
+// on the board; photos with more fine detail come larger.
 inline constexpr int kJpegQuality = 82;
 
 // Empty on failure, with `error` set.
