@@ -96,6 +96,10 @@ bool SdlInit(SdlBackend& b, const SdlOptions& o, Engine& engine, std::string& er
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(b.renderer, &info) == 0) b.rendererName = info.name;
+  // SDL's software renderer draws straight into the window's surface, which
+  // keeps its pixels until they are drawn over.
+  b.keepsPixels = b.rendererName == "software";
+  b.redrawAll = true;
   SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_BLEND);
 
   auto log = [&engine](const std::string& l) { engine.GetLog().Line(l); };
@@ -186,6 +190,9 @@ bool SdlProcessEvent(SdlBackend& b, Engine& engine, const SDL_Event& e) {
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) engine.BackKey();
       break;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+        b.redrawAll = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         b.focusLost = true;
         PauseForBackground(b, engine, false);
@@ -210,7 +217,14 @@ bool SdlProcessEvent(SdlBackend& b, Engine& engine, const SDL_Event& e) {
 }
 
 void SdlPresent(SdlBackend& b) {
-  SDL_RenderPresent(b.renderer);
+  if (b.redrawn == SdlBackend::Redrawn::kPart) {
+    // The window's surface holds the rest of the picture already.
+    SDL_RenderFlush(b.renderer);
+    SDL_Rect r{b.damage.x, b.damage.y, b.damage.w, b.damage.h};
+    SDL_UpdateWindowSurfaceRects(b.window, &r, 1);
+  } else if (b.redrawn == SdlBackend::Redrawn::kAll) {
+    SDL_RenderPresent(b.renderer);
+  }
   b.images.Trim(b.frame);
   b.text.Trim(b.frame);
 }
