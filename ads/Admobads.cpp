@@ -12,7 +12,7 @@
 
 namespace ff {
 
-FF_CONTROLLER(Admobads)
+FF_CONTROLLER_NEEDS(Admobads, "Tweeninganim", "Progressdata", "Firstmenu")
 
 void Admobads::Fields(FieldVisitor& v) {
   v.String("Banner", Banner);

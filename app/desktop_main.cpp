@@ -1,8 +1,12 @@
-// fourfaces: the desktop game in an SDL2 window.
+// fourfaces: the desktop game in an SDL2 window. Built a second time as
+// fourfaces-test, whose scripts may also play the board's answers.
 #include <cstdio>
 #include <string>
 
 #include "platform/sdl/DesktopApp.h"
+#ifdef FF_TEST_HOOKS
+#include "board/BoardProbe.h"
+#endif
 
 namespace {
 
@@ -12,7 +16,7 @@ int Usage(FILE* to) {
                "                 [--window WxH] [--no-audio] [--script FILE] [--screenshot FILE]\n"
                "                 [--print-first-frame] [--headless]\n"
                "  --no-splash          start at the game scene, without the splash's 4 s wait\n"
-               "  --script FILE        play commands through SDL input, then quit (platform/sdl/SdlScript.h)\n"
+               "  --script FILE        play commands through SDL input, then quit (docs/sim.md)\n"
                "  --screenshot FILE    after the script, save the frame as a PNG\n"
                "Without a display set SDL_VIDEODRIVER=dummy; the headless game is fourfaces-sim.\n");
   return 2;
@@ -64,5 +68,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fourfaces: --screenshot is taken after a --script\n");
     return Usage(stderr);
   }
+#ifdef FF_TEST_HOOKS
+  o.answers = ff::BoardProbe::FindAnswer;
+#endif
   return ff::RunDesktop(o);
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "board/BoardProbe.h"
 #include "platform/Content.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/SimDriver.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
       ff::SimDriver::Options o;
       o.seed = seed;
       o.adFill = seed % 3 == 0 ? "ratio:0.5" : "always";
+      o.answers = ff::BoardProbe::FindAnswer;
       ff::SimDriver driver(o);
       ff::Monkey monkey(driver, seed);
       ff::WalletCheck wallet(driver.GetEngine());

@@ -5,7 +5,9 @@
 #include <iostream>
 #include <string>
 
+#include "board/BoardProbe.h"
 #include "platform/Content.h"
+#include "platform/Script.h"
 #include "platform/headless/SimDriver.h"
 
 namespace {
@@ -15,7 +17,8 @@ int Usage() {
                "usage: fourfaces-sim [--seed N] [--dt SECONDS] [--prefs FILE] [--splash]\n"
                "                     [--content DIR] [--pack DIR] [--ad-fill always|never|ratio:R]\n"
                "                     [--ad-latency FRAMES] [--ad-autoclose SECONDS] [--log] [SCRIPT]\n"
-               "Reads commands from SCRIPT or standard input; see docs/sim.md.\n");
+               "Reads commands from SCRIPT or standard input, one a line (docs/sim.md):\n%s",
+               ff::ScriptUsage(true).c_str());
   return 2;
 }
 
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
+  o.answers = ff::BoardProbe::FindAnswer;
   try {
     ff::SimDriver driver(o);
     bool ok;

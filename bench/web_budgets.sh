@@ -10,7 +10,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:?usage: bench/web_budgets.sh FOLDER}" && cd "$1" && pwd)
-export FF_WEB_OUT=${FF_WEB_OUT:-$root/build/web} FF_WEB_OBJ=${FF_WEB_OBJ:-$root/build/web-obj}
+export FF_WEB_OUT=${FF_WEB_OUT:-$root/build/web} FF_WEB_TEST_OUT=${FF_WEB_TEST_OUT:-$root/build/web-test}
+export FF_WEB_OBJ=${FF_WEB_OBJ:-$root/build/web-obj}
 
 "$root/tools/deps.sh" web
 FF_WEB_DEPS=0 "$root/tools/web/build.sh" >"$out/web-build.log" 2>&1 || { tail -20 "$out/web-build.log" >&2; exit 1; }

@@ -2,6 +2,6 @@
 
 namespace ff {
 
-FF_CONTROLLER(BottomLeft)
+FF_CONTROLLER_NEEDS(BottomLeft, "Dropone")
 
 }  // namespace ff

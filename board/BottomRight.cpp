@@ -2,6 +2,6 @@
 
 namespace ff {
 
-FF_CONTROLLER(BottomRight)
+FF_CONTROLLER_NEEDS(BottomRight, "Dropone")
 
 }  // namespace ff

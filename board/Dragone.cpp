@@ -9,7 +9,7 @@
 
 namespace ff {
 
-FF_CONTROLLER(Dragone)
+FF_CONTROLLER_NEEDS(Dragone, "Audiomanager", "Dropone", "Droptwo", "Dropthree")
 
 void Dragone::Fields(FieldVisitor& v) {
   v.Ref("cg", cg);

@@ -6,7 +6,7 @@
 
 namespace ff {
 
-FF_CONTROLLER(Dropfour)
+FF_CONTROLLER_NEEDS(Dropfour, "Audiomanager")
 
 void Dropfour::Ops(OpTable& t) { t.Add("Ovalues", &Dropfour::Ovalues); }
 

@@ -15,7 +15,7 @@
 
 namespace ff {
 
-FF_CONTROLLER(Dropone)
+FF_CONTROLLER_NEEDS(Dropone, "Audiomanager", "Trailgen", "Randomgenerate", "Progressdata", "Clips", "ShareAndRate", "Bscale", "Droptwo", "Dropthree")
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 namespace ff {
 
-FF_CONTROLLER(Dropthree)
+FF_CONTROLLER_NEEDS(Dropthree, "Audiomanager")
 
 void Dropthree::Ops(OpTable& t) { t.Add("Ovalues", &Dropthree::Ovalues); }
 

@@ -2,7 +2,7 @@
 
 namespace ff {
 
-FF_CONTROLLER(Droptwo)
+FF_CONTROLLER_NEEDS(Droptwo, "Audiomanager")
 
 void Droptwo::Ops(OpTable& t) { t.Add("Ovalues", &Droptwo::Ovalues); }
 

@@ -12,7 +12,7 @@
 
 namespace ff {
 
-FF_CONTROLLER(GameMenu)
+FF_CONTROLLER_NEEDS(GameMenu, "Firstmenu", "Audiomanager", "Randomgenerate", "Clips")
 
 void GameMenu::Fields(FieldVisitor& v) {
   v.Ref("c1", c1);

@@ -19,7 +19,7 @@
 
 namespace ff {
 
-FF_CONTROLLER(Randomgenerate)
+FF_CONTROLLER_NEEDS(Randomgenerate, "GameMenu", "Dropone", "Bscale", "Trailgen", "Firstmenu", "Backbtns", "Audiomanager")
 
 namespace {
 

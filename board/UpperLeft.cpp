@@ -2,6 +2,6 @@
 
 namespace ff {
 
-FF_CONTROLLER(UpperLeft)
+FF_CONTROLLER_NEEDS(UpperLeft, "Dropone")
 
 }  // namespace ff

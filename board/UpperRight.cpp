@@ -2,6 +2,6 @@
 
 namespace ff {
 
-FF_CONTROLLER(UpperRight)
+FF_CONTROLLER_NEEDS(UpperRight, "Dropone")
 
 }  // namespace ff

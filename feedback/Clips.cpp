@@ -6,7 +6,7 @@
 
 namespace ff {
 
-FF_CONTROLLER(Clips)
+FF_CONTROLLER_NEEDS(Clips, "Audiomanager")
 
 void Clips::Fields(FieldVisitor& v) {
   v.Ref("timeup", timeup);

@@ -11,7 +11,7 @@
 
 namespace ff {
 
-FF_CONTROLLER(Firstmenu)
+FF_CONTROLLER_NEEDS(Firstmenu, "Progressdata", "Admobads", "ShareAndRate")
 
 namespace {
 // Categories with tier locks, and the lock code a cover gets under each. The

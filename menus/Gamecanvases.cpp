@@ -7,7 +7,7 @@
 
 namespace ff {
 
-FF_CONTROLLER(Gamecanvases)
+FF_CONTROLLER_NEEDS(Gamecanvases, "Audiomanager")
 
 void Gamecanvases::Fields(FieldVisitor& v) {
   v.Ref("c1", c1);

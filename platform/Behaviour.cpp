@@ -26,27 +26,34 @@ ControllerRegistry& ControllerRegistry::Get() {
   return registry;
 }
 
-bool ControllerRegistry::Add(const std::string& name, Factory f) {
-  factories_.emplace_back(name, std::move(f));
+bool ControllerRegistry::Add(const std::string& name, Factory f, std::vector<std::string> peers) {
+  factories_.push_back({name, std::move(f), std::move(peers)});
   return true;
 }
 
-std::unique_ptr<Behaviour> ControllerRegistry::Create(const std::string& name) const {
-  for (const auto& [n, f] : factories_)
-    if (n == name) return f();
+const ControllerRegistry::Entry* ControllerRegistry::Lookup(const std::string& name) const {
+  for (const Entry& e : factories_)
+    if (e.name == name) return &e;
   return nullptr;
 }
 
-bool ControllerRegistry::Has(const std::string& name) const {
-  for (const auto& [n, f] : factories_)
-    if (n == name) return true;
-  return false;
+std::unique_ptr<Behaviour> ControllerRegistry::Create(const std::string& name) const {
+  const Entry* e = Lookup(name);
+  return e ? e->factory() : nullptr;
 }
+
+bool ControllerRegistry::Has(const std::string& name) const { return Lookup(name) != nullptr; }
 
 std::vector<std::string> ControllerRegistry::Names() const {
   std::vector<std::string> names;
-  for (const auto& [n, f] : factories_) names.push_back(n);
+  for (const Entry& e : factories_) names.push_back(e.name);
   return names;
+}
+
+const std::vector<std::string>& ControllerRegistry::Peers(const std::string& name) const {
+  static const std::vector<std::string> kNone;
+  const Entry* e = Lookup(name);
+  return e ? e->peers : kNone;
 }
 
 }  // namespace ff

@@ -131,26 +131,39 @@ class Behaviour {
 };
 
 // Creates controllers by class name; each controller's .cpp registers itself
-// with FF_CONTROLLER(Class).
+// with FF_CONTROLLER(Class), or with FF_CONTROLLER_NEEDS(Class, "Peer", ...)
+// when it calls other controllers of its scene. A controller reaches a peer by
+// looking it up and does nothing when it is absent, so a scene that lacks one
+// would play on wrongly without a word; the start-up check of every scene
+// refuses such content instead.
 class ControllerRegistry {
  public:
   using Factory = std::function<std::unique_ptr<Behaviour>()>;
   static ControllerRegistry& Get();
-  bool Add(const std::string& name, Factory f);
+  bool Add(const std::string& name, Factory f, std::vector<std::string> peers = {});
   std::unique_ptr<Behaviour> Create(const std::string& name) const;
   bool Has(const std::string& name) const;
   std::vector<std::string> Names() const;
+  // The classes a controller class calls in its scene; empty for an unknown one.
+  const std::vector<std::string>& Peers(const std::string& name) const;
 
  private:
-  std::vector<std::pair<std::string, Factory>> factories_;
+  struct Entry {
+    std::string name;
+    Factory factory;
+    std::vector<std::string> peers;
+  };
+  const Entry* Lookup(const std::string& name) const;
+  std::vector<Entry> factories_;
 };
 
-#define FF_CONTROLLER(Class)                                                          \
-  const char* Class::ClassName() const { return #Class; }                             \
-  namespace {                                                                         \
-  [[maybe_unused]] const bool registered_##Class = ::ff::ControllerRegistry::Get().Add( \
-      #Class, [] { return std::unique_ptr<::ff::Behaviour>(new Class()); });        \
+#define FF_CONTROLLER_NEEDS(Class, ...)                                                \
+  const char* Class::ClassName() const { return #Class; }                              \
+  namespace {                                                                          \
+  [[maybe_unused]] const bool registered_##Class = ::ff::ControllerRegistry::Get().Add(  \
+      #Class, [] { return std::unique_ptr<::ff::Behaviour>(new Class()); }, {__VA_ARGS__}); \
   }
+#define FF_CONTROLLER(Class) FF_CONTROLLER_NEEDS(Class)
 
 #define FF_CLASS_NAME const char* ClassName() const override
 

@@ -14,7 +14,8 @@ Scene::Scene(Engine& engine, int index, std::string file)
 Scene::~Scene() {
   scheduler_.Clear();
   tweens_.Clear();
-  for (Behaviour* b : controllers_) b->OnDestroy();
+  if (!checkOnly_)
+    for (Behaviour* b : controllers_) b->OnDestroy();
 }
 
 Object* Scene::Create(std::string name, Object* parent) {

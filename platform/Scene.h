@@ -25,6 +25,9 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   int Index() const { return index_; }
+  // A scene built only to check its content: its controllers were never
+  // woken, so they are not told when it goes away.
+  void MarkCheckOnly() { checkOnly_ = true; }
   const std::string& File() const { return file_; }
   Engine& GetEngine() const { return engine_; }
   // How much taller than its design height the canvas is on this screen.
@@ -84,6 +87,7 @@ class Scene {
   bool orderValid_ = false;
   std::vector<Object*> colliders_, effects_, zones_, movers_;
   bool listsValid_ = false;
+  bool checkOnly_ = false;
   void BuildLists();
 };
 

@@ -346,23 +346,32 @@ std::string ResolveBoundAction(Scene& scene, BoundAction& a) {
 }
 
 namespace {
-std::unique_ptr<Scene> BuildChecked(Engine& engine, const Content& content, int index);
-}  // namespace
+enum class Mode { kLive, kCheck, kCheckPeers };
+std::unique_ptr<Scene> BuildChecked(Engine& engine, const Content& content, int index, Mode mode);
 
 // Any malformed value (a text where a number belongs, say) becomes the same
 // one-line ContentError as every other content problem.
-std::unique_ptr<Scene> BuildScene(Engine& engine, const Content& content, int index) {
+std::unique_ptr<Scene> Build(Engine& engine, const Content& content, int index, Mode mode) {
   try {
-    return BuildChecked(engine, content, index);
+    return BuildChecked(engine, content, index, mode);
   } catch (const json::exception& e) {
     throw ContentError(content.SceneFile(index) + ": " + e.what());
   } catch (const std::logic_error& e) {
     throw ContentError(content.SceneFile(index) + ": bad value (" + e.what() + ")");
   }
 }
+}  // namespace
+
+std::unique_ptr<Scene> BuildScene(Engine& engine, const Content& content, int index) {
+  return Build(engine, content, index, Mode::kLive);
+}
+
+void CheckScene(Engine& engine, const Content& content, int index, bool requirePeers) {
+  Build(engine, content, index, requirePeers ? Mode::kCheckPeers : Mode::kCheck);
+}
 
 namespace {
-std::unique_ptr<Scene> BuildChecked(Engine& engine, const Content& content, int index) {
+std::unique_ptr<Scene> BuildChecked(Engine& engine, const Content& content, int index, Mode mode) {
   const json* doc = content.SceneJson(index);
   if (!doc) throw ContentError("scene " + std::to_string(index) + " does not exist");
   const std::string& file = content.SceneFile(index);
@@ -398,6 +407,15 @@ std::unique_ptr<Scene> BuildChecked(Engine& engine, const Content& content, int 
   for (const auto& o : scene->Objects())
     if (o->button)
       for (BoundAction& a : o->button->onClick) l.ResolveAction(o.get(), a);
+  if (mode != Mode::kLive) {
+    scene->MarkCheckOnly();
+    if (mode == Mode::kCheckPeers)
+      for (Behaviour* b : scene->Controllers())
+        for (const std::string& peer : ControllerRegistry::Get().Peers(b->ClassName()))
+          if (!scene->FindController(peer))
+            l.Fail(b->GetObject().Name(), std::string(b->ClassName()) + " needs a " + peer + " in the scene, which has none");
+    return scene;
+  }
   for (Behaviour* b : scene->Controllers()) b->Awake();
   return scene;
 }

@@ -16,6 +16,13 @@ struct BoundAction;
 
 std::unique_ptr<Scene> BuildScene(Engine& engine, const Content& content, int index);
 
+// Builds a scene the way BuildScene does but wakes no controller, and also
+// refuses a controller whose peers (ControllerRegistry::Peers) the scene
+// lacks; the scene is then thrown away. Throws the ContentError a real load
+// of the same content would meet, so a start-up check over every scene stops
+// bad content before play rather than at a scene switch.
+void CheckScene(Engine& engine, const Content& content, int index, bool requirePeers = true);
+
 // Resolves a bound action's text ("Class.Operation", "Class.Operation(N)",
 // "show:NAME", "hide:NAME") against a scene; the problem, or empty when it
 // resolves. Content, the headless driver and the desktop script share it.

@@ -13,7 +13,7 @@
 
 namespace ff {
 
-FF_CONTROLLER(Progressdata)
+FF_CONTROLLER_NEEDS(Progressdata, "Randomgenerate", "Firstmenu", "Clips", "Admobads")
 
 void Progressdata::Fields(FieldVisitor& v) {
   v.Ref("coins", coins);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/BoardProbe.h"
 #include "platform/Engine.h"
 #include "platform/Inspect.h"
 #include "platform/PrefStore.h"
@@ -20,7 +21,10 @@ class Sim {
  public:
   explicit Sim(SimDriver::Options o = {}) : driver_(Defaults(std::move(o))) {}
 
-  static SimDriver::Options Defaults(SimDriver::Options o) { return o; }
+  static SimDriver::Options Defaults(SimDriver::Options o) {
+    if (!o.answers) o.answers = BoardProbe::FindAnswer;
+    return o;
+  }
 
   // Runs script lines; a line the driver refuses fails the test.
   void Run(const std::string& script) {
@@ -49,20 +53,10 @@ class Sim {
 
   // The board as a player reads it: photo q's name, slot N's label, and the
   // slot among the first `inUse` that carries photo q's name (0 if none).
-  std::string PhotoName(int q) {
-    Object* p = Find("photo " + std::to_string(q));
-    return p && p->image && p->image->sprite ? p->image->sprite->name : "";
-  }
-  std::string LabelText(int slot) {
-    Object* l = Find("label " + std::to_string(slot));
-    return l && l->text ? l->text->text : "";
-  }
-  int RightSlot(int q, int inUse = 6) {
-    std::string name = PhotoName(q);
-    for (int s = 1; s <= inUse; ++s)
-      if (LabelText(s) == name) return s;
-    return 0;
-  }
+  BoardProbe Board() { return BoardProbe(*driver_.GetEngine().Current()); }
+  std::string PhotoName(int q) { return Board().PhotoName(q); }
+  std::string LabelText(int slot) { return Board().Label(slot); }
+  int RightSlot(int q, int inUse = 6) { return Board().RightSlot(q, inUse); }
   PrefStore& Prefs() { return driver_.Prefs(); }
   SimDriver& Driver() { return driver_; }
   void Frames(int n) { driver_.Frames(n); }

@@ -5,7 +5,7 @@
 # from a fresh store. Usage: tools/screenshots.sh [OUTDIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=${FF_BIN:-build/bin}/fourfaces
+bin=${FF_BIN:-build/bin}/fourfaces-test
 out=${1:-docs/screenshots}
 [ -x "$bin" ] || { echo "screenshots.sh: $bin is not built (make build; SDL2 libraries: tools/deps.sh sdl)" >&2; exit 1; }
 mkdir -p "$out"

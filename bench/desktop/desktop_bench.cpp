@@ -29,6 +29,7 @@
 #include "platform/PrefStore.h"
 #include "platform/SimAds.h"
 #include "platform/sdl/SdlBackend.h"
+#include "board/BoardProbe.h"
 #include "platform/sdl/SdlScript.h"
 
 extern char** environ;
@@ -69,6 +70,7 @@ void board_draw(benchmark::State& state) {
   }
   engine.Boot(1);
   ff::SdlScript script;
+  script.Reader().answers = ff::BoardProbe::FindAnswer;
   script.SetText(std::string(kToBoard) + "answer 1\nwrong 2\nframes 2\n");
   while (!script.Done()) {
     if (!script.Step(engine, b, error)) break;
@@ -244,7 +246,7 @@ Run RunGame(const std::string& scriptText) {
   std::string script = dir + "/script.txt", prefs = dir + "/prefs.txt";
   std::ofstream(script) << scriptText;
   fs::remove(prefs);
-  std::string bin = std::string(FF_BIN_DIR) + "/fourfaces";
+  std::string bin = std::string(FF_BIN_DIR) + "/fourfaces-test";
   std::vector<std::string> args = {bin, "--no-splash", "--print-first-frame", "--seed", "9", "--window", "720x1280",
                                    "--prefs", prefs, "--script", script};
   std::vector<char*> argv;

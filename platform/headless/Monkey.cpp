@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "board/BoardProbe.h"
 #include "platform/Engine.h"
 #include "platform/PrefStore.h"
 #include "platform/Scene.h"
@@ -64,13 +65,8 @@ std::string Monkey::RandomAction() {
     if (pick(5) < 3) {
       // Often a right drop: the option carrying a photo's name onto that photo.
       int q = 1 + pick(4);
-      Object* photo = scene.Find("photo " + std::to_string(q));
-      for (int i = 1; photo && photo->image && photo->image->sprite && i <= 6; ++i) {
-        Object* b = scene.Find("btn " + std::to_string(i));
-        Object* l = scene.Find("label " + std::to_string(i));
-        if (b && b->Shown() && l && l->text && l->text->text == photo->image->sprite->name)
-          return "drag " + b->Name() + " " + photo->Name();
-      }
+      BoardProbe board(scene);
+      if (int slot = board.ShownSlot(q, true)) return "drag " + board.Option(slot)->Name() + " " + board.Photo(q)->Name();
     }
     static const char* targets[] = {"photo 1", "photo 2", "photo 3", "photo 4", "0,124", "-180,124",
                                     "Droptwo", "Dropthree", "Dropfour", "-350,-630", "0,700"};
@@ -103,21 +99,18 @@ void Monkey::CheckDeal() {
   Scene& scene = *driver_.GetEngine().Current();
   // A new deal: four different photos, each name on an option in use; every
   // option home and white.
+  BoardProbe board(scene);
   std::vector<std::string> photos;
-  for (int q = 1; q <= 4; ++q) {
-    Object* p = scene.Find("photo " + std::to_string(q));
-    photos.push_back(p && p->image && p->image->sprite ? p->image->sprite->name : "");
-  }
+  for (int q = 1; q <= BoardProbe::kQuarters; ++q) photos.push_back(board.PhotoName(q));
   if (photos != lastPhotos_ && std::find(photos.begin(), photos.end(), "") == photos.end()) {
     ++result_.deals;
     std::set<std::string> distinct(photos.begin(), photos.end());
     if (distinct.size() != 4) Fail("a board shows the same photo twice");
     std::set<std::string> labels;
-    for (int i = 1; i <= 6; ++i) {
-      Object* b = scene.Find("btn " + std::to_string(i));
-      Object* l = scene.Find("label " + std::to_string(i));
-      if (!b || !l || !l->text || !b->Shown()) continue;
-      labels.insert(l->text->text);
+    for (int i = 1; i <= BoardProbe::kSlots; ++i) {
+      const Object* b = board.Option(i);
+      if (!b || !b->Shown()) continue;
+      labels.insert(board.Label(i));
       Vec3 pos = b->localPosition;
       if (std::abs(pos.x - kHome[i - 1].x) > 0.5f || std::abs(pos.y - kHome[i - 1].y) > 0.5f)
         Fail("after a deal btn " + std::to_string(i) + " is not home");

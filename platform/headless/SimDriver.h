@@ -1,7 +1,7 @@
 // The headless driver behind fourfaces-sim: runs the game with no window at a
-// fixed frame time and plays a script of commands, one per line (docs/sim.md).
-// It presses, drags and releases through the same input dispatch as a
-// player's finger.
+// fixed frame time and plays a script of commands, one per line (docs/sim.md,
+// platform/Script.h). It presses, drags and releases through the same input
+// dispatch as a player's finger.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -11,8 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Script.h"
+
 namespace ff {
 
+class App;
 class Content;
 class Engine;
 class PrefStore;
@@ -31,11 +34,15 @@ class SimDriver {
     int adLatencyFrames = -1;  // < 0 = the ads configuration's setting
     double adAutoClose = 1.0;  // seconds an ad card shows before it closes itself; 0 = until closed
     bool echoLog = false;  // print log lines as they happen
+    bool requirePeers = true;  // false only for a scene made to test one controller alone
+    // The board's answers for `answer N` and `wrong N` (the game's board probe).
+    ScriptReader::AnswerFinder answers;
   };
 
   explicit SimDriver(Options options);
   ~SimDriver();
 
+  // Content that cannot serve throws the one-line ContentError of App::Start.
   // Runs a whole script; false on the first bad line (message in `err`).
   bool Run(std::istream& script, std::ostream& out, std::ostream& err);
   // One command; false with `error` set when it is not understood.
@@ -50,14 +57,13 @@ class SimDriver {
 
  private:
   void Boot();
-  bool PointAt(const std::string& target, float& x, float& y, std::string& error);
 
   Options options_;
-  std::unique_ptr<Content> content_;
-  std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<RecordingSystem> system_;
-  std::unique_ptr<Engine> engine_;
-  bool booted_ = false;
+  std::unique_ptr<App> app_;
+  Engine* engine_ = nullptr;
+  PrefStore* prefs_ = nullptr;
+  ScriptReader reader_;
 };
 
 }  // namespace ff

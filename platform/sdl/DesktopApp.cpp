@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/App.h"
 #include "platform/Content.h"
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/PrefStore.h"
-#include "platform/SimAds.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlScript.h"
 #include "platform/sdl/SdlSystem.h"
@@ -51,33 +51,29 @@ bool SleepUntil(SdlBackend& b, Engine& engine, double seconds) {
 
 int RunDesktop(const DesktopOptions& o) {
   auto started = std::chrono::steady_clock::now();
-  std::unique_ptr<Content> content;
-  try {
-    content = std::make_unique<Content>(Content::Load(o.content.empty() ? Content::DefaultRoot() : o.content, o.pack));
-  } catch (const ContentError& e) {
-    std::fprintf(stderr, "fourfaces: %s\n", e.what());
+  AppOptions ao;
+  ao.content = o.content;
+  ao.pack = o.pack;
+  ao.seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  ao.firstScene = o.noSplash ? 1 : 0;
+  std::string verdict;
+  std::unique_ptr<App> app =
+      App::Start(ao, std::make_unique<PrefStore>(o.prefs.empty() ? DesktopPrefPath() : o.prefs), verdict);
+  if (!app) {
+    std::fprintf(stderr, "fourfaces: %s\n", verdict.c_str());
+    // A player who started the game from a desktop sees why it did not open.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Four Faces cannot start", verdict.c_str(), nullptr);
     return 3;
   }
-  PrefStore prefs(o.prefs.empty() ? DesktopPrefPath() : o.prefs);
-  uint64_t seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  Engine engine(*content, prefs, seed);
+  Engine& engine = app->GetEngine();
   engine.GetLog().echo = [](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); };
   SdlSystem system(engine);
   engine.SetSystem(&system);
-  SimAds::Config adConfig;
-  adConfig.seed = seed;
-  // The simulated service's fill and latency come from content/config/ads.json.
-  const auto& config = content->Config();
-  std::string adError;
-  if (config.contains("ads") && config["ads"].contains("simulated") &&
-      !SimAds::ApplySetting(config["ads"]["simulated"], adConfig, adError))
-    engine.GetLog().Line("ads: " + adError);
-  auto ads = std::make_unique<SimAds>(engine, adConfig);
-  SimAds* simAds = ads.get();
-  engine.SetAds(std::move(ads));
 
   const bool scripted = !o.script.empty();
   SdlScript script;
+  script.Reader().answers = o.answers;
+  script.Reader().dt = kScriptDt;
   std::string error;
   if (scripted && !script.Load(o.script, error)) {
     std::fprintf(stderr, "fourfaces: %s\n", error.c_str());
@@ -90,8 +86,8 @@ int RunDesktop(const DesktopOptions& o) {
   so.windowH = o.windowH;
   so.vsync = !scripted;
   so.audio = o.audio;
-  so.fontRegular = content->PathOf("fonts/Quicksand-Regular.ttf");
-  so.fontBold = content->PathOf("fonts/Quicksand-Bold.ttf");
+  so.fontRegular = app->GetContent().PathOf("fonts/Quicksand-Regular.ttf");
+  so.fontBold = app->GetContent().PathOf("fonts/Quicksand-Bold.ttf");
   if (!SdlInit(b, so, engine, error)) {
     std::fprintf(stderr,
                  "fourfaces: %s.\n"
@@ -99,20 +95,16 @@ int RunDesktop(const DesktopOptions& o) {
                  "or set SDL_VIDEODRIVER=dummy for a run without a window. The headless game is fourfaces-sim.\n",
                  error.c_str());
     engine.Audio().SetSink(nullptr);
+    engine.SetSystem(nullptr);
     return 1;
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(b.renderer, &info);
   const bool paced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
-  DrawList list(content.get());
   std::string shotFile;
   int exitCode = 0;
-  engine.onDraw = [&] {
-    Scene* scene = engine.Current();
-    list.Clear();
-    list.AddScene(*scene);
-    list.AddAds(*simAds);
+  app->present = [&](DrawList& list) {
     list.AddNotice(system.Notice(), system.NoticeAlpha(engine.Time()));
     SdlRender(b, list, engine);
     if (!shotFile.empty()) {
@@ -124,14 +116,14 @@ int RunDesktop(const DesktopOptions& o) {
       shotFile.clear();
     }
   };
-  engine.Boot(o.noSplash ? 1 : 0);
+  app->Boot();
 
   bool firstReported = false, lastFrame = false;
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   // A played game sleeps while nothing moves; a scripted one steps frames.
   engine.TrackStillness(!scripted);
-  for (;;) {
+  while (!app->Stopped()) {
     if (scripted) {
       if (!script.Step(engine, b, error)) {
         std::fprintf(stderr, "fourfaces: %s\n", error.c_str());
@@ -153,8 +145,8 @@ int RunDesktop(const DesktopOptions& o) {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = scripted ? kScriptDt : std::clamp(static_cast<double>(now - last) / freq, 0.0, kLongestDt);
     last = now;
-    bool gameScene = engine.Current()->Index() == 1;
-    engine.Frame(dt);
+    bool gameScene = engine.Current() && engine.Current()->Index() == 1;
+    app->Frame(dt);
     SdlPresent(b);
     if (o.printFirstFrame && gameScene && !firstReported) {
       firstReported = true;
@@ -162,7 +154,7 @@ int RunDesktop(const DesktopOptions& o) {
       std::printf("first game frame after %.1f ms\n", ms);
       std::fflush(stdout);
     }
-    if (quit || engine.QuitRequested() || lastFrame) break;
+    if (quit || lastFrame || app->Stopped()) break;
     if (scripted) continue;
     double until = engine.StillUntil();
     if (until > engine.Time() && system.NoticeAlpha(engine.Time()) <= 0) {
@@ -179,9 +171,15 @@ int RunDesktop(const DesktopOptions& o) {
       if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
     }
   }
-  engine.onDraw = nullptr;
-  prefs.Flush();
+  if (!app->Fault().empty()) {
+    std::fprintf(stderr, "fourfaces: %s\n", app->Fault().c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Four Faces cannot go on", app->Fault().c_str(), b.window);
+    exitCode = 3;
+  }
+  app->present = nullptr;
+  app->Flush();
   engine.Audio().SetSink(nullptr);
+  engine.SetSystem(nullptr);
   SdlShutdown(b);
   return exitCode;
 }

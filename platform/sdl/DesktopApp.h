@@ -1,8 +1,10 @@
-// The desktop game: content, store, engine, simulated ads and the SDL
-// backend wired together, and the one loop that drives a frame at a time.
+// The desktop game: the application core (platform/App.h) with the SDL
+// backend around it, and the one loop that drives a frame at a time.
 #pragma once
 #include <cstdint>
 #include <string>
+
+#include "platform/Script.h"
 
 namespace ff {
 
@@ -17,6 +19,10 @@ struct DesktopOptions {
   int windowW = 0, windowH = 0;
   bool printFirstFrame = false;  // say on stdout when the game scene's first frame is shown
   bool audio = true;
+  // The board's answers for the script's `answer N` and `wrong N`; set only
+  // by the test build (fourfaces-test), so the game a player runs has no such
+  // commands.
+  ScriptReader::AnswerFinder answers;
 };
 
 // Runs the game until it quits. Exit codes: 0 done, 1 no display, 3 content

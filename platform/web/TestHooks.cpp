@@ -1,5 +1,6 @@
 #include "platform/web/TestHooks.h"
 
+#include "board/BoardProbe.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/PrefStore.h"
@@ -18,33 +19,21 @@ json ScreenRect(const Engine& engine, const Object& o) {
   return {{"x", a.x}, {"y", a.y}, {"w", b.x - a.x}, {"h", b.y - a.y}};
 }
 
-// An option's name is the text of its label, a child with a text component.
-const std::string* OptionName(const Object& option) {
-  if (option.text) return &option.text->text;
-  for (const Object* c : option.Children())
-    if (c->text) return &c->text->text;
-  return nullptr;
-}
-
 }  // namespace
 
 json Answers(Engine& engine) {
   json out = json::array();
   Scene* scene = engine.Current();
   if (!scene) return out;
-  for (int q = 1; q <= 4; ++q) {
-    const Object* photo = scene->Find("photo " + std::to_string(q));
-    if (!photo || !photo->image || !photo->image->sprite) continue;
-    const std::string& name = photo->image->sprite->name;
+  BoardProbe board(*scene);
+  for (int q = 1; q <= BoardProbe::kQuarters; ++q) {
+    const Object* photo = board.Photo(q);
+    std::string name = board.PhotoName(q);
+    if (!photo || name.empty()) continue;
     json option = nullptr;
-    for (const auto& o : scene->Objects()) {
-      if (o->tag != "options" || !o->Shown()) continue;
-      const std::string* label = OptionName(*o);
-      if (label && *label == name) {
-        option = ScreenRect(engine, *o);
-        option["name"] = o->Name();
-        break;
-      }
+    if (int slot = board.ShownSlot(q, true)) {
+      option = ScreenRect(engine, *board.Option(slot));
+      option["name"] = board.Option(slot)->Name();
     }
     out.push_back({{"quarter", q}, {"name", name}, {"photo", ScreenRect(engine, *photo)}, {"option", option}});
   }

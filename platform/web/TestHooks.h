@@ -1,7 +1,8 @@
 // What the page's test hook (window.fourfaces) reports, as JSON: where the
 // answers are, the store and the screens shown, and where a named object is.
 // Rectangles are in screen pixels of the canvas (the engine camera's space);
-// the page turns them into CSS pixels. Only a test reads these.
+// the page turns them into CSS pixels. Only the browser tests' variant of the
+// page is built with these; the answers come from the game's board probe.
 #pragma once
 #include <string>
 

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/Content.h"
+#include "platform/App.h"
 #include "platform/Engine.h"
 #include "platform/PrefStore.h"
 #include "platform/Scene.h"
-#include "platform/SimAds.h"
+#ifdef FF_TEST_HOOKS
 #include "platform/web/TestHooks.h"
+#endif
 #include "platform/web/WebJs.h"
 
 namespace ff::web {
@@ -28,43 +29,36 @@ const char* kStorageNotice = "This browser will not keep your progress: playing 
 std::unique_ptr<WebApp> WebApp::Start(const WebOptions& options) {
   std::unique_ptr<WebApp> app(new WebApp());
   app->options_ = options;
-  try {
-    app->content_ = std::make_unique<Content>(Content::Load(options.content, options.pack));
-  } catch (const std::exception& e) {
-    ffjs_fatal(e.what());
-    return nullptr;
-  }
   app->store_ = std::make_unique<WebStore>(options.store);
   app->store_->Prepare();
-  app->prefs_ = std::make_unique<PrefStore>(options.store, [](const std::string& l) { ffjs_log(l.c_str()); });
-  app->engine_ = std::make_unique<Engine>(*app->content_, *app->prefs_, options.seed);
-  Engine& e = *app->engine_;
+  AppOptions ao;
+  ao.content = options.content;
+  ao.pack = options.pack;
+  ao.seed = options.seed;
+  std::string verdict;
+  app->app_ = App::Start(
+      ao, std::make_unique<PrefStore>(options.store, [](const std::string& l) { ffjs_log(l.c_str()); }), verdict);
+  if (!app->app_) {
+    ffjs_fatal(verdict.c_str());
+    return nullptr;
+  }
+  Engine& e = app->app_->GetEngine();
   e.GetLog().echo = [](const std::string& l) { ffjs_log(l.c_str()); };
   e.wallClock = [] { return ffjs_now() / 1000.0; };
   e.SetSystem(&app->system_);
   e.Audio().SetSink(&app->audio_);
-
-  SimAds::Config ads;
-  ads.seed = options.seed;
-  std::string error;
-  const auto& config = app->content_->Config();
-  if (config.contains("ads") && config["ads"].contains("simulated") &&
-      !SimAds::ApplySetting(config["ads"]["simulated"], ads, error))
-    e.GetLog().Line("ads: " + error);
-  auto sim = std::make_unique<SimAds>(e, ads);
-  app->ads_ = sim.get();
-  e.SetAds(std::move(sim));
-
-  app->list_ = std::make_unique<DrawList>(app->content_.get());
-  e.onDraw = [a = app.get()] { a->Draw(); };
-  e.Boot(0);
+  app->app_->present = [a = app.get()](DrawList& list) { a->Draw(list); };
+  app->app_->Boot();
   app->last_ = ffjs_now();
   return app;
 }
 
 WebApp::~WebApp() {
-  engine_.reset();
-  if (prefs_) prefs_->Flush();
+  if (app_) {
+    app_->GetEngine().SetSystem(nullptr);
+    app_->GetEngine().Audio().SetSink(nullptr);
+  }
+  app_.reset();
   if (store_) store_->Sync();
 }
 
@@ -73,11 +67,16 @@ bool WebApp::Frame() {
   double start = ffjs_now();
   double dt = std::clamp((start - last_) / 1000.0, 0.0, kMaxFrameSeconds);
   last_ = start;
-  engine_->Frame(dt);
+  bool going = app_->Frame(dt);
   store_->Sync();
-  if (system_.QuitAsked() || engine_->QuitRequested()) {
+  if (!app_->Fault().empty()) {
     quit_ = true;
-    prefs_->Flush();
+    ffjs_fatal(app_->Fault().c_str());
+    return false;
+  }
+  if (system_.QuitAsked() || !going) {
+    quit_ = true;
+    app_->Flush();
     store_->Sync();
     ffjs_quit();
   }
@@ -91,8 +90,8 @@ bool WebApp::Frame() {
   return !quit_;
 }
 
-void WebApp::Draw() {
-  Engine& e = *engine_;
+void WebApp::Draw(DrawList& list) {
+  Engine& e = app_->GetEngine();
   Scene* scene = e.Current();
   int index = scene ? scene->Index() : -1;
   double now = ffjs_now();
@@ -101,11 +100,6 @@ void WebApp::Draw() {
     firstGameFrameAt_ = now;
     splashSeconds_ = e.Time();
   }
-
-  DrawList& list = *list_;
-  list.Clear();
-  if (scene) list.AddScene(*scene);
-  if (ads_) list.AddAds(*ads_);
   // Said once, from the first frame of the game scene (the splash is brief).
   if (store_->Refused() && (noticeAt_ >= 0 || index == 1)) {
     if (noticeAt_ < 0) noticeAt_ = now;
@@ -118,31 +112,22 @@ void WebApp::Draw() {
 
 void WebApp::Pointer(int phase, float x, float y) {
   if (quit_) return;
-  if (phase == 0) {
-    pressed_ = true;
-    engine_->PointerDown({x, y});
-  } else if (phase == 1) {
-    engine_->PointerMove({x, y});
-  } else {
-    pressed_ = false;
-    engine_->PointerUp({x, y});
-  }
+  pressed_ = phase != 2;
+  app_->Pointer(phase, {x, y});
 }
 
 void WebApp::Back() {
-  if (!quit_) engine_->BackKey();
+  if (!quit_) app_->Back();
 }
 
-void WebApp::Resize(float w, float h) {
-  engine_->camera.screenW = std::max(1.0f, w);
-  engine_->camera.screenH = std::max(1.0f, h);
-}
+void WebApp::Resize(float w, float h) { app_->Resize(w, h); }
 
 void WebApp::Flush() {
-  prefs_->Flush();
+  app_->Flush();
   store_->Sync();
 }
 
+#ifdef FF_TEST_HOOKS
 std::string WebApp::Query(const std::string& what) {
   if (what == "timing") {
     nlohmann::json t = {{"firstFrameMs", firstFrameAt_},
@@ -157,15 +142,19 @@ std::string WebApp::Query(const std::string& what) {
                         {"quit", quit_}};
     return t.dump();
   }
-  return web::Query(*engine_, what);
+  return web::Query(app_->GetEngine(), what);
 }
+
+#endif
 
 }  // namespace ff::web
 
 // The page's way in. A single game per page.
 namespace {
 std::unique_ptr<ff::web::WebApp> gApp;
+#ifdef FF_TEST_HOOKS
 std::string gReply;
+#endif
 }  // namespace
 
 namespace ff::web {
@@ -186,8 +175,10 @@ EMSCRIPTEN_KEEPALIVE void ff_resize(float w, float h) {
 EMSCRIPTEN_KEEPALIVE void ff_flush() {
   if (gApp) gApp->Flush();
 }
+#ifdef FF_TEST_HOOKS
 EMSCRIPTEN_KEEPALIVE const char* ff_query(const char* what) {
   gReply = gApp ? gApp->Query(what) : "null";
   return gReply.c_str();
 }
+#endif
 }

@@ -1,5 +1,5 @@
-// The game in a browser page: the core engine with the web backend's canvas,
-// audio, system calls and store around it. One Frame() per animation frame of
+// The game in a browser page: the application core (platform/App.h) with the
+// web backend's canvas, audio, system calls and store around it. One Frame() per animation frame of
 // the browser is the whole loop (app/web_main.cpp hands it to
 // emscripten_set_main_loop); input arrives between frames from the page.
 #pragma once
@@ -14,10 +14,7 @@
 #include "platform/web/WebSystem.h"
 
 namespace ff {
-class Content;
-class Engine;
-class PrefStore;
-class SimAds;
+class App;
 }  // namespace ff
 
 namespace ff::web {
@@ -31,8 +28,8 @@ struct WebOptions {
 
 class WebApp {
  public:
-  // Loads the content and builds the engine; null when the content cannot
-  // serve (the page then shows the message instead of the game).
+  // Starts the application core; null when the content cannot serve (the
+  // page then shows the one-line verdict instead of the game).
   static std::unique_ptr<WebApp> Start(const WebOptions& options);
   ~WebApp();
 
@@ -45,23 +42,22 @@ class WebApp {
   void Resize(float pixelW, float pixelH);
   // Saves now (the page is going to the background or away).
   void Flush();
-  // The test hook's answers, state and positions, and the frame timings.
+#ifdef FF_TEST_HOOKS
+  // The test hook's answers, state and positions, and the frame timings;
+  // only in the browser tests' variant.
   std::string Query(const std::string& what);
+#endif
 
  private:
   WebApp() = default;
-  void Draw();
+  void Draw(DrawList& list);
 
   WebOptions options_;
-  std::unique_ptr<Content> content_;
   std::unique_ptr<WebStore> store_;
-  std::unique_ptr<PrefStore> prefs_;
-  std::unique_ptr<Engine> engine_;
-  SimAds* ads_ = nullptr;
   WebSystem system_;
   WebAudio audio_;
   WebCanvas canvas_;
-  std::unique_ptr<DrawList> list_;
+  std::unique_ptr<App> app_;
 
   double last_ = 0;          // ms of the last frame's start
   double splashSeconds_ = 0; // game time spent before the game scene first showed

@@ -4,8 +4,10 @@
 # by --script, the mixer on SDL's dummy audio device. Choose "men" and the
 # first tier, drag the four right names onto their photos, wait for the next
 # board, quit; then the store must hold the advanced level record and coins.
+# The test build (fourfaces-test) plays the answers; the game a player runs
+# (fourfaces) does not know the command.
 set -euo pipefail
-bin="${FF_BIN:-build/bin}/fourfaces"
+bin="${FF_BIN:-build/bin}/fourfaces-test"
 if [ ! -x "$bin" ]; then
   echo "SKIP: $bin was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
   exit 0
@@ -59,6 +61,13 @@ fi
 if [ "$fail" -ne 0 ]; then
   echo "--- store:"; cat "$tmp/prefs.txt" 2>/dev/null || true
   echo "--- output:"; cat "$tmp/out.txt"
+  exit 1
+fi
+status=0
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${bin%-test}" --prefs "$tmp/prefs2.txt" --no-splash \
+  --script "$tmp/level.txt" >"$tmp/out2.txt" 2>&1 || status=$?
+if [ "$status" -ne 4 ] || ! grep -q "script line 8 (answer 1): unknown command 'answer'" "$tmp/out2.txt"; then
+  echo "FAIL: the player's fourfaces played 'answer' (exit $status):"; cat "$tmp/out2.txt"
   exit 1
 fi
 echo "desktop level played: m1=$m1 koins=$koins"

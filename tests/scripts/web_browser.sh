@@ -6,7 +6,7 @@ set -euo pipefail
 src=${FF_SRC:?}
 bin=${FF_BIN:?}
 build=$(dirname "$bin")
-export FF_WEB_OUT=$build/web FF_WEB_OBJ=$build/web-obj
+export FF_WEB_OUT=$build/web FF_WEB_TEST_OUT=$build/web-test FF_WEB_OBJ=$build/web-obj
 
 # Another test may hold the package manager's lock for a while.
 for try in 1 2 3; do

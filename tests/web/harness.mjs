@@ -11,7 +11,10 @@ import { fileURLToPath } from 'node:url';
 import { serve } from '../../tools/web/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-export const webRoot = resolve(process.env.FF_WEB_OUT || join(here, '../../build/web'));
+// The browser tests' variant of the page, with window.fourfaces; the page
+// that ships (shippedRoot) has no test hook.
+export const webRoot = resolve(process.env.FF_WEB_TEST_OUT || join(here, '../../build/web-test'));
+export const shippedRoot = resolve(process.env.FF_WEB_OUT || join(here, '../../build/web'));
 
 export function findChromium() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -26,9 +29,9 @@ export function findChromium() {
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
 // A browser with a fresh profile and the build served on loopback.
-export async function open({ initScript, mounts } = {}) {
-  if (!existsSync(join(webRoot, 'index.html'))) throw new Error(`no web build in ${webRoot} (make web-build)`);
-  const { server, url } = await serve({ root: webRoot, mounts });
+export async function open({ initScript, mounts, root = webRoot } = {}) {
+  if (!existsSync(join(root, 'index.html'))) throw new Error(`no web build in ${root} (make web-build)`);
+  const { server, url } = await serve({ root, mounts });
   const profile = mkdtempSync(join(tmpdir(), 'fourfaces-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds the web game into build/web: the page, its script, the wasm and the
-# content, ready for any static server (tools/web/serve.mjs).
-# Environment: FF_WEB_OUT (default build/web), FF_WEB_OBJ (default
-# build/web-obj, the emscripten build folder), FF_WEB_DEPS=0 to skip the
-# package check.
+# content, ready for any static server (tools/web/serve.mjs). Beside it,
+# build/web-test holds the browser tests' variant: the same page with the
+# test hooks (window.fourfaces) that the shipped page never carries.
+# Environment: FF_WEB_OUT (default build/web), FF_WEB_TEST_OUT (default
+# build/web-test), FF_WEB_OBJ (default build/web-obj, the emscripten build
+# folder), FF_WEB_DEPS=0 to skip the package check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${FF_WEB_OUT:-$root/build/web}
+testout=${FF_WEB_TEST_OUT:-$root/build/web-test}
 obj=${FF_WEB_OBJ:-$root/build/web-obj}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
@@ -14,21 +17,30 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Debian's emscripten runs its optimiser on Debian's acorn.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
+mkdir -p "$obj"
 if [ ! -f "$obj/CMakeCache.txt" ]; then
-  emcmake cmake -S "$root/platform/web" -B "$obj" -DCMAKE_BUILD_TYPE=Release >"$obj.configure.log" 2>&1 ||
-    { cat "$obj.configure.log" >&2; exit 1; }
+  emcmake cmake -S "$root/platform/web" -B "$obj" -DCMAKE_BUILD_TYPE=Release >"$obj/configure.log" 2>&1 ||
+    { cat "$obj/configure.log" >&2; exit 1; }
 fi
 cmake --build "$obj" -j "$jobs"
 
-mkdir -p "$out"
-rm -rf "$out/content" "$out/icons"
-cp "$obj/game.js" "$obj/game.wasm" "$out/"
-cp "$root/platform/web/index.html" "$root/platform/web/manifest.webmanifest" "$out/"
-cp -r "$root/platform/web/icons" "$out/icons"
-# One script for the page, in the order its parts rely on each other.
 web=$root/platform/web/js
-cat "$web/system.js" "$web/draw.js" "$web/audio.js" "$web/input.js" "$web/testhook.js" "$web/boot.js" \
-  >"$out/fourfaces.js"
-cp -r "$root/content" "$out/content"
-node "$root/tools/web/content_index.mjs" "$out/content" "$out/content/index.json"
-echo "web build in $out"
+# page DIR WASM_DIR SCRIPT...: one page in DIR, its script the parts given in
+# the order they rely on each other.
+page() {
+  local dir=$1 wasm=$2
+  shift 2
+  mkdir -p "$dir"
+  rm -rf "$dir/content" "$dir/icons"
+  cp "$wasm/game.js" "$wasm/game.wasm" "$dir/"
+  cp "$root/platform/web/index.html" "$root/platform/web/manifest.webmanifest" "$dir/"
+  cp -r "$root/platform/web/icons" "$dir/icons"
+  local parts=()
+  for p in "$@"; do parts+=("$web/$p.js"); done
+  cat "${parts[@]}" >"$dir/fourfaces.js"
+  cp -r "$root/content" "$dir/content"
+  node "$root/tools/web/content_index.mjs" "$dir/content" "$dir/content/index.json"
+}
+page "$out" "$obj" system draw audio input boot
+page "$testout" "$obj/test" system draw audio input testhook boot
+echo "web build in $out (browser tests' variant in $testout)"

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "board/BoardProbe.h"
 #include "platform/DrawList.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlScript.h"
@@ -223,6 +224,7 @@ TEST(SdlScriptLines, ABadLineStopsTheScriptNamingIt) {
   };
   for (const Case& c : cases) {
     SdlScript s;
+    s.Reader().answers = BoardProbe::FindAnswer;  // as fourfaces-test plays
     s.SetText(std::string("# set-up\nframes 1\n") + c.line + "\n");
     std::string error;
     bool ok = true;
@@ -248,6 +250,7 @@ TEST(SdlScriptLines, AnswerDragsTheOptionNamedLikeThePhoto) {
   // Record where the pointer goes down: the option the hook picked.
   std::vector<Vec2> downs;
   SdlScript s;
+  s.Reader().answers = BoardProbe::FindAnswer;  // as fourfaces-test plays
   s.SetText("answer 1\nwrong 1\n");
   std::string error;
   while (!s.Done()) {

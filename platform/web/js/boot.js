@@ -125,14 +125,6 @@
     }]
   };
 
-  FF.query = function (what) {
-    var n = M.lengthBytesUTF8(what) + 1, p = M._malloc(n);
-    M.stringToUTF8(what, p, n);
-    var out = M.UTF8ToString(M._ff_query(p));
-    M._free(p);
-    return JSON.parse(out);
-  };
-
   var script = document.createElement('script');
   script.src = 'game.js';
   script.onerror = function () { FF.fatal('The game cannot load (game.js is missing).'); };

@@ -1,10 +1,20 @@
-// window.fourfaces: what a browser test may read of the game. The game
+// window.fourfaces: what a browser test may read of the game, bundled only
+// into the browser tests' variant of the page (its wasm alone answers). The game
 // reports rectangles in canvas pixels; here they become CSS pixels of the
 // page, where touch events land. Nothing here plays: a test still taps and
 // drags with real pointer events.
 (function () {
   'use strict';
   var FF = window.FFWeb = window.FFWeb || {};
+
+  FF.query = function (what) {
+    var M = window.Module;
+    var n = M.lengthBytesUTF8(what) + 1, p = M._malloc(n);
+    M.stringToUTF8(what, p, n);
+    var out = M.UTF8ToString(M._ff_query(p));
+    M._free(p);
+    return JSON.parse(out);
+  };
 
   function css(rect) {
     if (!rect) return rect;

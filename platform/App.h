@@ -1,0 +1,95 @@
+// The application core that every front end runs: content, store, engine and
+// ads setting put together under one policy, one start-up verdict on the
+// content, and the frame / input / flush calls a front end's loop makes. A
+// front end adds only its loop and its platform services (a window or a
+// page, sound, system calls) and paints the draw list it is handed.
+//
+// Start-up policy, the same for the desktop, the page and the headless driver:
+//   1. the content loads (pools, pictures, sounds, fonts, scenes, config);
+//   2. the simulated ad service takes content/config/ads.json's "simulated"
+//      setting, and then any setting the front end gives; an unusable one is
+//      a content fault;
+//   3. every scene is built once without waking a controller, resolving each
+//      class, field, reference, bound action and the peers each controller
+//      class needs;
+//   4. only then does the first scene load.
+// Any fault stops the start with one line that names the file, the object and
+// the problem; nothing of it is found later in play.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/DrawList.h"
+#include "platform/Math.h"
+
+namespace ff {
+
+class Content;
+class Engine;
+class PrefStore;
+class SimAds;
+
+struct AppOptions {
+  std::string content;       // content folder; empty = Content::DefaultRoot()
+  std::string pack;          // picture pack folder; empty = the sample cast
+  uint64_t seed = 1;
+  int firstScene = 0;        // 0 the splash, 1 the game scene
+  std::string adFill;        // always | never | ratio:R; empty = the content's setting
+  int adLatencyFrames = -1;  // < 0 = the content's setting
+  double adAutoClose = 0;    // > 0: ad cards close by themselves after this many seconds
+  // A scene built for one controller's own test may leave out the peers it
+  // calls; every playable scene must have them.
+  bool requirePeers = true;
+};
+
+class App {
+ public:
+  // Null when the content cannot serve; `verdict` then holds the one line.
+  static std::unique_ptr<App> Start(const AppOptions& options, std::unique_ptr<PrefStore> prefs,
+                                    std::string& verdict);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Loads the first scene; the first Frame does it when nobody did before
+  // (a script may write the store first).
+  void Boot();
+  // One frame of `dt` seconds. False once the game has quit or a fault has
+  // stopped it (then Fault() says why); no further frame runs.
+  bool Frame(double dt);
+  // Pointer input in screen pixels: phase 0 down, 1 move, 2 up.
+  void Pointer(int phase, Vec2 screen);
+  void Back();
+  void Resize(float pixelW, float pixelH);
+  // Saves the store now (the player leaves, the page hides).
+  void Flush();
+
+  bool Stopped() const;
+  const std::string& Fault() const { return fault_; }
+
+  // Runs at the draw step of each frame with the scene and the ad service
+  // already in the list; the front end adds its own notices and paints it.
+  std::function<void(DrawList&)> present;
+
+  Engine& GetEngine() { return *engine_; }
+  PrefStore& Prefs() { return *prefs_; }
+  const Content& GetContent() const { return *content_; }
+  SimAds& Ads() { return *ads_; }
+
+ private:
+  App() = default;
+  void Draw();
+
+  AppOptions options_;
+  std::unique_ptr<Content> content_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<Engine> engine_;
+  SimAds* ads_ = nullptr;
+  std::unique_ptr<DrawList> list_;
+  std::string fault_;
+  bool booted_ = false;
+};
+
+}  // namespace ff

@@ -1,0 +1,280 @@
+#include "platform/Script.h"
+
+#include <climits>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/Inspect.h"
+#include "platform/PrefStore.h"
+#include "platform/Scene.h"
+#include "platform/SceneLoader.h"
+#include "platform/SimAds.h"
+
+namespace ff {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kDragSteps = 8;
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+void Press(Vec2 s, std::vector<ScriptStep>& steps) {
+  steps.push_back({ScriptStep::kDown, s, {}});
+  steps.push_back({ScriptStep::kUp, s, {}});
+}
+
+void Drag(const Camera& cam, Vec2 from, Vec2 to, std::vector<ScriptStep>& steps) {
+  steps.push_back({ScriptStep::kDown, cam.WorldToScreen({from.x, from.y, 0}), {}});
+  for (int i = 1; i <= kDragSteps; ++i) {
+    float u = static_cast<float>(i) / kDragSteps;
+    steps.push_back({ScriptStep::kMove, cam.WorldToScreen({from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u, 0}), {}});
+  }
+  steps.push_back({ScriptStep::kUp, cam.WorldToScreen({to.x, to.y, 0}), {}});
+}
+
+}  // namespace
+
+const std::vector<ScriptCommand>& ScriptCommands() {
+  static const std::vector<ScriptCommand> table = {
+      {"frames", "N", "let N frames pass", false},
+      {"seconds", "S", "let S seconds of frames pass", false},
+      {"tap", "NAME | X,Y", "press and release on an object, or on a world point", false},
+      {"drag", "NAME TO", "press on NAME, move in 8 steps to TO (an object or X,Y), release", false},
+      {"press", "ACTION", "tap the shown button bound to ACTION as the scene writes it (\"GameMenu.Sizedeclare(121)\")",
+       false},
+      {"key", "back", "the back key", false},
+      {"call", "Class.Op[(N)]", "perform a bound operation directly, as a control would", false},
+      {"pref", "KEY VALUE", "write a store key (before the first frame too)", false},
+      {"ad", "close | fill MODE", "close the ad card if one shows; set the simulated fill (always, never, ratio:R)",
+       false},
+      {"closead", "", "the same as 'ad close'", false},
+      {"inspect", "CLASS", "print a controller's fields as JSON", false},
+      {"dump", "", "print the scene, store, objects, log, sounds, animations and ad calls as JSON", false},
+      {"shot", "FILE", "save the next drawn frame as a PNG (where frames are drawn)", false},
+      {"quit", "", "end the run as the player's quit would", false},
+      {"answer", "N", "drag the shown option carrying photo N's name onto that photo", true},
+      {"wrong", "N", "drag a shown option with any other name onto photo N", true},
+  };
+  return table;
+}
+
+std::string ScriptUsage(bool withTestBuild) {
+  std::ostringstream s;
+  for (const ScriptCommand& c : ScriptCommands()) {
+    if (c.testBuild && !withTestBuild) continue;
+    std::string head = std::string(c.name) + (*c.args ? std::string(" ") + c.args : "");
+    s << "  " << head << std::string(head.size() < 24 ? 24 - head.size() : 1, ' ') << c.help << "\n";
+  }
+  return s.str();
+}
+
+bool ScriptReader::BeforeBoot(const std::string& line) {
+  std::istringstream in(line);
+  std::string cmd;
+  in >> cmd;
+  return cmd.empty() || cmd[0] == '#' || cmd == "pref";
+}
+
+bool ScriptReader::PointAt(Engine& engine, const std::string& target, Vec2& world, std::string& error) const {
+  if (size_t comma = target.find(','); comma != std::string::npos) {
+    try {
+      world = {std::stof(target.substr(0, comma)), std::stof(target.substr(comma + 1))};
+      return true;
+    } catch (const std::exception&) {
+      error = "bad point '" + target + "' (use x,y)";
+      return false;
+    }
+  }
+  Object* o = engine.Current() ? engine.Current()->Find(target) : nullptr;
+  if (!o) {
+    error = "unknown object '" + target + "'";
+    return false;
+  }
+  Vec3 p = o->WorldPosition();
+  world = {p.x, p.y};
+  return true;
+}
+
+bool ScriptReader::Read(const std::string& raw, Engine& engine, std::vector<ScriptStep>& steps, std::ostream& out,
+                        std::string& error) const {
+  std::string line = Trim(raw);
+  if (line.empty() || line[0] == '#') return true;
+  std::istringstream in(line);
+  std::string cmd;
+  in >> cmd;
+  std::string rest = Trim(line.substr(cmd.size()));
+  const Camera& cam = engine.camera;
+
+  if (cmd == "pref") {
+    std::string key;
+    long long value = 0;
+    if (!(in >> key >> value) || value < INT32_MIN || value > INT32_MAX) {
+      error = "pref needs KEY VALUE (a 32-bit integer)";
+      return false;
+    }
+    engine.Prefs().WriteInt(key, static_cast<int>(value));
+    return true;
+  }
+  if (cmd == "frames" || cmd == "seconds") {
+    double v = -1;
+    if (!(in >> v) || v < 0) {
+      error = cmd + " needs a positive number";
+      return false;
+    }
+    int n = cmd == "frames" ? static_cast<int>(v) : static_cast<int>(std::ceil(v / dt - 1e-9));
+    steps.insert(steps.end(), static_cast<size_t>(n), ScriptStep{});
+    return true;
+  }
+  if (cmd == "tap") {
+    Vec2 w;
+    if (rest.empty()) {
+      error = "tap needs an object name or x,y";
+      return false;
+    }
+    if (!PointAt(engine, rest, w, error)) return false;
+    Press(cam.WorldToScreen({w.x, w.y, 0}), steps);
+    return true;
+  }
+  if (cmd == "drag") {
+    // An object name may hold blanks ("btn 1"): the first split that names two places.
+    for (size_t at = rest.find(' '); at != std::string::npos; at = rest.find(' ', at + 1)) {
+      Vec2 from, to;
+      std::string ignored;
+      if (PointAt(engine, Trim(rest.substr(0, at)), from, ignored) &&
+          PointAt(engine, Trim(rest.substr(at + 1)), to, ignored)) {
+        Drag(cam, from, to, steps);
+        return true;
+      }
+    }
+    error = "drag needs NAME TO, each an object or x,y: '" + rest + "'";
+    return false;
+  }
+  if (cmd == "press") {
+    const auto& order = engine.Current()->DrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      Object* o = *it;
+      if (!o->button || !o->Shown() || !o->button->interactable || !o->BlocksRaycasts()) continue;
+      for (const BoundAction& a : o->button->onClick) {
+        if (a.text != rest) continue;
+        Press(cam.WorldToScreen(o->WorldPosition()), steps);
+        return true;
+      }
+    }
+    error = "no shown button is bound to '" + rest + "'";
+    return false;
+  }
+  if ((cmd == "answer" || cmd == "wrong") && answers) {
+    int n = 0;
+    if (!(in >> n) || n < 1 || n > 4) {
+      error = cmd + " needs a quarter number 1..4";
+      return false;
+    }
+    Vec2 from, to;
+    if (!answers(*engine.Current(), n, cmd == "answer", from, to, error)) return false;
+    Drag(cam, from, to, steps);
+    return true;
+  }
+  if (cmd == "key") {
+    if (rest != "back") {
+      error = "the only key is 'back'";
+      return false;
+    }
+    steps.push_back({ScriptStep::kBack, {}, {}});
+    return true;
+  }
+  if (cmd == "call") {
+    BoundAction action{rest};
+    error = ResolveBoundAction(*engine.Current(), action);
+    if (!error.empty()) return false;
+    engine.Perform(action);
+    return true;
+  }
+  if (cmd == "ad" || cmd == "closead") {
+    std::string what = cmd == "closead" ? "close" : "", arg;
+    if (what.empty()) in >> what >> arg;
+    auto* ads = dynamic_cast<SimAds*>(&engine.Ads());
+    if (!ads) {
+      error = "no simulated ad service";
+      return false;
+    }
+    if (what == "close") {
+      steps.push_back({ScriptStep::kCloseAd, {}, {}});
+      return true;
+    }
+    if (what == "fill") {
+      SimAds::Config c = ads->GetConfig();
+      if (!SimAds::ParseFill(arg, c)) {
+        error = "ad fill needs always, never or ratio:R";
+        return false;
+      }
+      ads->SetConfig(c);
+      return true;
+    }
+    error = "ad needs 'close' or 'fill MODE'";
+    return false;
+  }
+  if (cmd == "inspect") {
+    Behaviour* b = engine.Current()->FindController(rest);
+    if (!b) {
+      error = "the scene has no " + rest;
+      return false;
+    }
+    out << InspectFields(*b).dump() << "\n";
+    return true;
+  }
+  if (cmd == "dump") {
+    out << (dump ? dump() : DumpGame(engine)).dump() << "\n";
+    return true;
+  }
+  if (cmd == "shot") {
+    if (!canShoot) {
+      error = "shot needs a window: this run draws no frames";
+      return false;
+    }
+    if (rest.empty()) {
+      error = "shot needs a file name";
+      return false;
+    }
+    steps.push_back({ScriptStep::kShot, {}, rest});
+    return true;
+  }
+  if (cmd == "quit") {
+    steps.push_back({ScriptStep::kQuit, {}, {}});
+    return true;
+  }
+  error = "unknown command '" + cmd + "'";
+  return false;
+}
+
+json DumpGame(Engine& engine) {
+  json d;
+  Scene* s = engine.Current();
+  d["scene"] = s ? s->Index() : -1;
+  d["time"] = engine.Time();
+  d["frame"] = engine.FrameCount();
+  json store = json::object();
+  for (auto& [k, v] : engine.Prefs().Entries()) store[k] = v;
+  d["store"] = store;
+  json objects = json::object();
+  if (s)
+    for (const auto& o : s->Objects()) objects[o->Name()] = DescribeObject(*o);
+  d["objects"] = objects;
+  d["log"] = engine.GetLog().Take();
+  json sounds = json::array();
+  for (auto& e : engine.Audio().Take()) sounds.push_back(e.audible ? e.name : e.name + " (muted)");
+  d["sounds"] = sounds;
+  d["animations"] = engine.TakeAnimationEvents();
+  d["ads"] = engine.Ads().TakeCalls();
+  return d;
+}
+
+}  // namespace ff

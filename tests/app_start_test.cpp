@@ -1,0 +1,163 @@
+// The application core's start: one verdict on the content before any play,
+// the peers a controller class declares, and a check that wakes no controller.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/App.h"
+#include "platform/Behaviour.h"
+#include "platform/Engine.h"
+#include "platform/PrefStore.h"
+#include "platform/Scene.h"
+
+namespace ff {
+
+namespace {
+struct Calls {
+  int awake = 0, destroyed = 0, peerCalls = 0;
+};
+Calls& Seen() {
+  static Calls c;
+  return c;
+}
+}  // namespace
+
+class StartPeer : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  void Awake() override { ++Seen().awake; }
+  void OnDestroy() override { ++Seen().destroyed; }
+  void Answer() { ++Seen().peerCalls; }
+};
+FF_CONTROLLER(StartPeer)
+
+class StartCaller : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  void Awake() override { ++Seen().awake; }
+  void OnDestroy() override { ++Seen().destroyed; }
+  void Start() override {
+    if (auto* p = GetScene().Find<StartPeer>()) p->Answer();
+  }
+};
+FF_CONTROLLER_NEEDS(StartCaller, "StartPeer")
+
+namespace {
+
+using nlohmann::json;
+
+json Holder(const std::string& name, std::vector<std::string> classes) {
+  json list = json::array();
+  for (auto& c : classes) list.push_back({{"class", c}});
+  return {{"name", name}, {"controllers", list}};
+}
+
+struct Started {
+  std::unique_ptr<App> app;
+  std::string verdict;
+};
+
+Started Start(const test::TempContent& files, AppOptions o = {}) {
+  o.content = files.Root();
+  o.pack = std::string(FF_SOURCE_DIR) + "/content/pools";
+  Started s;
+  s.app = App::Start(o, std::make_unique<PrefStore>(), s.verdict);
+  return s;
+}
+
+TEST(AppStart, RefusesASceneThatLacksAPeerBeforeAnyPlay) {
+  struct Case {
+    const char* what;
+    json game;
+    bool requirePeers;
+    const char* verdict;  // empty: it starts
+  };
+  const Case cases[] = {
+      {"peer present", json::array({Holder("caller", {"StartCaller"}), Holder("peer", {"StartPeer"})}), true, ""},
+      {"peer on the same object", json::array({Holder("both", {"StartCaller", "StartPeer"})}), true, ""},
+      {"peer missing", json::array({Holder("caller", {"StartCaller"})}), true,
+       "game.json: object 'caller': StartCaller needs a StartPeer in the scene, which has none"},
+      {"peer missing, scene for one controller alone", json::array({Holder("caller", {"StartCaller"})}), false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempContent files(c.game);
+    AppOptions o;
+    o.requirePeers = c.requirePeers;
+    Started s = Start(files, o);
+    if (*c.verdict) {
+      EXPECT_EQ(s.app, nullptr);
+      EXPECT_NE(s.verdict.find(c.verdict), std::string::npos) << s.verdict;
+      EXPECT_EQ(s.verdict.find('\n'), std::string::npos) << "one line: " << s.verdict;
+    } else {
+      ASSERT_NE(s.app, nullptr) << s.verdict;
+      EXPECT_TRUE(s.verdict.empty());
+    }
+  }
+}
+
+TEST(AppStart, FindsAFaultOfTheGameSceneWhileStartingAtTheSplash) {
+  test::TempContent files(json::array({{{"name", "x"}, {"controllers", {{{"class", "Nope"}}}}}}),
+                          json::array({{{"name", "splash"}}}));
+  AppOptions o;
+  o.firstScene = 0;
+  Started s = Start(files, o);
+  EXPECT_EQ(s.app, nullptr);
+  EXPECT_NE(s.verdict.find("game.json: object 'x': unknown controller class \"Nope\""), std::string::npos)
+      << s.verdict;
+}
+
+TEST(AppStart, RefusesAnAdSettingItCannotUse) {
+  const char* settings[] = {R"({"simulated": {"fill": "sometimes"}})", R"({"simulated": {"latencyFrames": -2}})",
+                            R"({"simulated": "always"})"};
+  for (const char* setting : settings) {
+    SCOPED_TRACE(setting);
+    test::TempContent files(json::array({Holder("peer", {"StartPeer"})}));
+    files.Write("config/ads.json", setting);
+    Started s = Start(files);
+    EXPECT_EQ(s.app, nullptr);
+    EXPECT_NE(s.verdict.find("config/ads.json: "), std::string::npos) << s.verdict;
+  }
+  test::TempContent files(json::array({Holder("peer", {"StartPeer"})}));
+  AppOptions o;
+  o.adFill = "sometimes";
+  Started s = Start(files, o);
+  EXPECT_EQ(s.app, nullptr);
+  EXPECT_NE(s.verdict.find("bad ad fill \"sometimes\""), std::string::npos) << s.verdict;
+}
+
+TEST(AppStart, TheCheckWakesNoControllerAndThePlayedSceneRunsAsBefore) {
+  test::TempContent files(json::array({Holder("caller", {"StartCaller"}), Holder("peer", {"StartPeer"})}),
+                          json::array({Holder("splash peer", {"StartPeer"})}));
+  Seen() = {};
+  AppOptions o;
+  o.firstScene = 1;
+  Started s = Start(files, o);
+  ASSERT_NE(s.app, nullptr) << s.verdict;
+  // Both scenes were built and thrown away: nobody woke, nobody was told.
+  EXPECT_EQ(Seen().awake, 0);
+  EXPECT_EQ(Seen().destroyed, 0);
+  EXPECT_TRUE(s.app->Frame(1.0 / 60));
+  EXPECT_EQ(Seen().awake, 2);
+  EXPECT_EQ(Seen().peerCalls, 1);
+  s.app.reset();
+  EXPECT_EQ(Seen().destroyed, 2);
+}
+
+TEST(AppStart, StopsWithoutAFaultWhenTheGameQuits) {
+  test::TempContent files(json::array({Holder("peer", {"StartPeer"})}));
+  AppOptions o;
+  o.firstScene = 1;
+  Started s = Start(files, o);
+  ASSERT_NE(s.app, nullptr) << s.verdict;
+  EXPECT_TRUE(s.app->Frame(1.0 / 60));
+  s.app->GetEngine().RequestQuit();
+  EXPECT_FALSE(s.app->Frame(1.0 / 60));
+  EXPECT_TRUE(s.app->Stopped());
+  EXPECT_TRUE(s.app->Fault().empty());
+}
+
+}  // namespace
+}  // namespace ff

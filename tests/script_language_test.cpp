@@ -1,0 +1,85 @@
+// The one script language of the headless driver and the desktop: the table
+// of commands and the reader agree, cheating commands need the board's
+// answers, and a line plays the same steps whichever executor runs it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SimFixture.h"
+#include "platform/Script.h"
+
+namespace ff {
+namespace {
+
+TEST(ScriptLanguage, EveryCommandOfTheTableIsReadAndNoOther) {
+  test::Sim sim;
+  sim.Run("frames 1");
+  Engine& engine = sim.GetEngine();
+  ScriptReader reader;
+  reader.answers = BoardProbe::FindAnswer;
+  reader.canShoot = true;
+  for (const ScriptCommand& c : ScriptCommands()) {
+    SCOPED_TRACE(c.name);
+    std::vector<ScriptStep> steps;
+    std::ostringstream out;
+    std::string error;
+    reader.Read(c.name, engine, steps, out, error);
+    EXPECT_EQ(error.find("unknown command"), std::string::npos) << error;
+    EXPECT_NE(ScriptUsage(c.testBuild).find(std::string("  ") + c.name), std::string::npos);
+  }
+  std::vector<ScriptStep> steps;
+  std::ostringstream out;
+  std::string error;
+  EXPECT_FALSE(reader.Read("fly away", engine, steps, out, error));
+  EXPECT_EQ(error, "unknown command 'fly'");
+}
+
+TEST(ScriptLanguage, AnswersExistOnlyWhereTheBoardIsKnown) {
+  test::Sim sim;
+  sim.Run("frames 1\ncall GameMenu.Sizedeclare(121)\ncall Randomgenerate.Setno(1)\nframes 60");
+  Engine& engine = sim.GetEngine();
+  ScriptReader player;  // the game a player runs
+  std::vector<ScriptStep> steps;
+  std::ostringstream out;
+  std::string error;
+  EXPECT_FALSE(player.Read("answer 1", engine, steps, out, error));
+  EXPECT_EQ(error, "unknown command 'answer'");
+  EXPECT_EQ(ScriptUsage(false).find("answer"), std::string::npos);
+  EXPECT_TRUE(steps.empty());
+
+  ScriptReader tester;
+  tester.answers = BoardProbe::FindAnswer;
+  ASSERT_TRUE(tester.Read("answer 2", engine, steps, out, error)) << error;
+  // A finger's drag: down on the right option, moves, up over the photo.
+  ASSERT_GE(steps.size(), 3u);
+  EXPECT_EQ(steps.front().kind, ScriptStep::kDown);
+  EXPECT_EQ(steps.back().kind, ScriptStep::kUp);
+  BoardProbe board(*engine.Current());
+  int slot = board.RightSlot(2, 4);
+  ASSERT_NE(slot, 0);
+  Vec2 down = engine.camera.WorldToScreen(board.Option(slot)->WorldPosition());
+  Vec2 up = engine.camera.WorldToScreen(board.Photo(2)->WorldPosition());
+  EXPECT_NEAR(steps.front().screen.x, down.x, 0.01);
+  EXPECT_NEAR(steps.front().screen.y, down.y, 0.01);
+  EXPECT_NEAR(steps.back().screen.x, up.x, 0.01);
+  EXPECT_NEAR(steps.back().screen.y, up.y, 0.01);
+}
+
+TEST(ScriptLanguage, TheHeadlessDriverPlaysAnswersAndPressesAsTheDesktopDoes) {
+  test::Sim sim;
+  sim.Run("frames 10\npress show:m2\nframes 10\npress GameMenu.Sizedeclare(121)\nframes 10\n"
+          "press Randomgenerate.Setno(1)\nframes 30");
+  ASSERT_TRUE(sim.Find("game")->Shown());
+  int before = sim.Prefs().ReadInt("m1", 1);
+  sim.Run("answer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 4");
+  EXPECT_EQ(sim.Prefs().ReadInt("m1", 0), before + 1);
+  std::string error;
+  std::ostringstream out;
+  EXPECT_FALSE(sim.Driver().Command("shot x.png", out, error));
+  EXPECT_NE(error.find("draws no frames"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace ff
