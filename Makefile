@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 
-.PHONY: all build play demo test bench deps sanitize fuzz stress clean
+.PHONY: all build play demo test bench deps sanitize fuzz stress clean package install
 
 all: build
 
@@ -47,6 +47,19 @@ fuzz: deps
 
 clean:
 	rm -rf $(BUILD) build-san build-fuzz
+
+# The desktop game as a Debian package: build/fourfaces_<version>_amd64.deb
+# (install it with `sudo apt install ./build/fourfaces_*_amd64.deb`).
+package: build
+	@tools/deps.sh package
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/fourfaces_*_amd64.deb
+
+# Installs the game, its content, menu entry, icons and manual pages under
+# PREFIX (default /usr/local), e.g. `make install PREFIX=$$HOME/.local`.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The web game: `make web-build` builds build/web (page, script, wasm,
 # content); `make web` also serves it, on this computer only unless

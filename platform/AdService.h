@@ -49,6 +49,10 @@ class AdService {
 
   // Delivers due events; called by the engine at the start of every frame.
   virtual void Update(double dt) = 0;
+  // Seconds of game time within which the service has nothing to deliver or
+  // to count down, so a front end may sleep that long. A service that cannot
+  // tell keeps the default: it is always busy.
+  virtual double QuietFor() const { return 0; }
 
   // Calls made since the last Take, for dumps ("LoadRewarded ca-app-pub-...").
   virtual std::vector<std::string> TakeCalls() = 0;

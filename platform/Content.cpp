@@ -152,6 +152,15 @@ json ReadJson(const std::string& path) {
 
 std::string Content::DefaultRoot() {
   if (const char* env = std::getenv("FF_CONTENT")) return env;
+  // An installed program finds the content its package put beside it:
+  // PREFIX/bin/fourfaces reads PREFIX/share/fourfaces, wherever PREFIX is.
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path installed = self.parent_path().parent_path() / "share" / "fourfaces";
+    if (fs::exists(installed / "scenes" / "game.json", ec)) return installed.string();
+  }
+  // A program in a build tree reads the source tree it was built from.
 #ifdef FF_SOURCE_DIR
   if (fs::exists(fs::path(FF_SOURCE_DIR) / "content")) return (fs::path(FF_SOURCE_DIR) / "content").string();
 #endif

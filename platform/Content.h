@@ -33,6 +33,8 @@ class Content {
   // `root` is the content folder; `pack` an optional folder with a pack
   // manifest that replaces the sample cast.
   static Content Load(const std::string& root, const std::string& pack = "");
+  // FF_CONTENT when set; else PREFIX/share/fourfaces beside an installed
+  // PREFIX/bin program; else the source tree's content folder.
   static std::string DefaultRoot();
 
   const std::string& Root() const { return root_; }

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <utility>
+#include <limits>
 
 #include "platform/Animation.h"
 #include "platform/Content.h"
 #include "platform/PrefStore.h"
+#include "platform/SceneDigest.h"
 #include "platform/SceneLoader.h"
 
 namespace ff {
@@ -34,6 +36,7 @@ class NoAds : public AdService {
   int Subscribe(int, AdHandlers) override { return -1; }
   void Unsubscribe(int) override {}
   void Update(double) override {}
+  double QuietFor() const override { return std::numeric_limits<double>::infinity(); }
   std::vector<std::string> TakeCalls() override { return {}; }
 };
 
@@ -119,6 +122,7 @@ void Engine::SwitchScene() {
   // Old objects go first: their sequences, tweens, sounds and contacts with them.
   contacts_.clear();
   playing_.clear();
+  tweenDebt_ = 0;
   pressed_ = dragging_ = false;
   pressTarget_ = dragTarget_ = clickTarget_ = nullptr;
   focus_ = nullptr;
@@ -162,7 +166,9 @@ void Engine::Frame(double dt) {
   for (size_t i = 0; i < scene_->Controllers().size(); ++i) scene_->Controllers()[i]->Update();
 
   scene_->Sequences().Resume(time_, frame_);
-  scene_->GetTweens().Update(dt, rng_);
+  // Tweens take the time slept before this frame too: a fade is paced, and a
+  // tween on a hidden object goes on while the game sleeps.
+  scene_->GetTweens().Update(dt + std::exchange(tweenDebt_, 0.0), rng_);
   AdvanceAnimations(dt);
   audio_.Update(dt);
   UpdateTriggers();
@@ -170,7 +176,44 @@ void Engine::Frame(double dt) {
   if (onDraw) onDraw();
   scene_->Sequences().EndOfFrame(time_, frame_);
   prefs_.Tick(wallClock());
+  if (trackStill_) NoteChanges();
   SwitchScene();
+}
+
+// ---- rest ----------------------------------------------------------------
+
+void Engine::TrackStillness(bool on) {
+  trackStill_ = on;
+  changed_ = true;  // nothing to compare the next frame with yet
+}
+
+void Engine::NoteChanges() {
+  SceneDigest d = SceneDigest::Of(*scene_);
+  uint64_t digest = d.state;
+  tweening_ = d.tweening;
+  fading_ = d.fading;
+  changed_ = pending_ >= 0 || digest != digest_ || rng_.Draws() != draws_;
+  digest_ = digest;
+  draws_ = rng_.Draws();
+}
+
+double Engine::StillUntil() const {
+  if (!trackStill_ || changed_ || !scene_ || pending_ >= 0 || !queue_.empty() || backQueued_) return time_;
+  if (!playing_.empty() || tweening_) return time_;
+  for (Object* o : scene_->Effects())
+    if (o->particles && o->particles->playing) return time_;
+  double until = std::min(scene_->Sequences().NextDue(), time_ + ads_->QuietFor());
+  if (fading_) until = std::min(until, time_ + kFadeStep);
+  return std::max(until, time_);
+}
+
+void Engine::Rest(double seconds) {
+  double room = StillUntil() - time_;
+  double credit = std::clamp(seconds, 0.0, room);
+  if (credit <= 0) return;
+  time_ += credit;
+  tweenDebt_ += credit;
+  audio_.Update(credit);
 }
 
 // ---- input -------------------------------------------------------------

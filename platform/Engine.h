@@ -17,6 +17,13 @@
 //  11. the preference store flushes if due;
 //  12. a scene load asked for during the frame takes effect: every object of
 //      the old scene is destroyed and the new scene's controllers created.
+//
+// Rest. A front end that tracks stillness (TrackStillness) may skip frames
+// while the game is at rest: after each Frame, StillUntil() says until what
+// game time nothing changes unless input comes. While it sleeps, the front
+// end credits the time it slept with Rest() and then runs the next frame with
+// an ordinary frame duration, so the game clock, the waits, the tweens and
+// the countdowns keep their meaning; the fixed-step drivers never rest.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -134,6 +141,27 @@ class Engine {
   // Wall time for the store's flush pacing; backends may override it.
   std::function<double()> wallClock;
 
+  // Stillness, for front ends that sleep while nothing moves. On, every
+  // frame ends with a digest of the scene (objects and controller fields) to
+  // compare with the one before; off (the default), frames cost nothing more.
+  void TrackStillness(bool on);
+  // After a frame: the game time before which nothing changes by itself.
+  // Time() when the game must keep running frames: the last frame changed
+  // the scene, drew a random number or switched scenes, or input is queued,
+  // or a text tween of something shown, an animation state, a particle
+  // effect, an end-of-frame wait or the ad service is busy, or stillness is
+  // not tracked. Work on hidden objects alone does not count: while the game
+  // sleeps, it waits. Otherwise the time the next timed sequence resumes,
+  // +infinity when only input can change anything. A colour fade of
+  // something shown (a glow cycling its colours) is the one gentle change: it
+  // asks for a frame every kFadeStep, which looks the same as every frame.
+  double StillUntil() const;
+  static constexpr double kFadeStep = 1.0 / 20;
+  // Credits `seconds` slept at rest as game time without running a frame,
+  // never past StillUntil(): a sequence due then resumes in the next frame,
+  // and the tweens take the credit with that frame's duration.
+  void Rest(double seconds);
+
  private:
   struct PointerEvent {
     enum Kind { kDown, kMove, kUp, kCancel } kind;
@@ -146,6 +174,7 @@ class Engine {
   void OnUp(Vec2 screen);
   void UpdateTriggers();
   void AdvanceAnimations(double dt);
+  void NoteChanges();  // the digest comparison behind StillUntil
 
   const Content& content_;
   PrefStore& prefs_;
@@ -160,6 +189,9 @@ class Engine {
   double time_ = 0, dt_ = 0;
   long frame_ = 0;
   bool quit_ = false;
+  bool trackStill_ = false, changed_ = true, tweening_ = false, fading_ = false;
+  uint64_t digest_ = 0, draws_ = 0;
+  double tweenDebt_ = 0;  // rest the tweens have not been advanced by yet
 
   std::vector<PointerEvent> queue_;
   void DispatchKeys();

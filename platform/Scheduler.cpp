@@ -1,6 +1,7 @@
 #include "platform/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace ff {
@@ -82,6 +83,16 @@ void Scheduler::EndOfFrame(double now, long frame) {
   }
   resuming_ = false;
   Join();
+}
+
+double Scheduler::NextDue() const {
+  double due = std::numeric_limits<double>::infinity();
+  for (const Entry& e : running_) {
+    if (e.done) continue;
+    if (e.wait.kind == Wait::kEndOfFrame) return -std::numeric_limits<double>::infinity();
+    if (e.wait.kind == Wait::kSeconds) due = std::min(due, e.due - kEpsilon);
+  }
+  return due;
 }
 
 void Scheduler::Join() {

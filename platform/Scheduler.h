@@ -49,6 +49,9 @@ class Scheduler {
   void EndOfFrame(double now, long frame);
   void Clear() { running_.clear(); }
   size_t Running() const { return running_.size(); }
+  // The earliest game time at which a running sequence resumes by itself:
+  // -infinity when one waits for the end of a frame, +infinity when none runs.
+  double NextDue() const;
 
  private:
   struct Entry {

@@ -1,6 +1,7 @@
 #include "platform/SimAds.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/ContentValues.h"
 #include "platform/Engine.h"
@@ -255,6 +256,13 @@ void SimAds::Deliver(const Pending& p) {
     bool still = std::any_of(subs_.begin(), subs_.end(), [&](const Sub& x) { return x.token == s.token; });
     if (s.object == p.object && still && s.handlers.on) s.handlers.on(p.event, p.message);
   }
+}
+
+double SimAds::QuietFor() const {
+  if (initDone_ || !events_.empty()) return 0;
+  if (card_.kind == Card::kRewarded && card_.countdown > 0) return 0;
+  if (card_.kind != Card::kNone && config_.autoCloseSeconds > 0) return 0;
+  return std::numeric_limits<double>::infinity();
 }
 
 void SimAds::Update(double dt) {

@@ -64,6 +64,8 @@ class SimAds : public AdService {
   int Subscribe(int object, AdHandlers handlers) override;
   void Unsubscribe(int token) override;
   void Update(double dt) override;
+  // Quiet while no event is queued and no card counts down or closes by itself.
+  double QuietFor() const override;
   std::vector<std::string> TakeCalls() override { return std::exchange(calls_, {}); }
 
   // The card on screen, if any, for drawing and for input.

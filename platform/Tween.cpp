@@ -19,6 +19,18 @@ void Tweens::TextTo(Text* target, std::string to, double duration) {
   (updating_ ? added_ : tweens_).push_back(std::move(t));
 }
 
+bool Tweens::Changes(const Image* image) const {
+  for (const Tween& t : tweens_)
+    if (!t.text && t.image == image) return true;
+  return false;
+}
+
+bool Tweens::Changes(const Text* label) const {
+  for (const Tween& t : tweens_)
+    if (t.text && t.label == label) return true;
+  return false;
+}
+
 void Tweens::Update(double dt, Random& rng) {
   if (tweens_.empty()) return;
   updating_ = true;

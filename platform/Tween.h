@@ -22,6 +22,9 @@ class Tweens {
   void Update(double dt, Random& rng);
   void Clear() { tweens_.clear(); }
   size_t Running() const { return tweens_.size(); }
+  // Whether a running tween changes this image or label.
+  bool Changes(const Image* image) const;
+  bool Changes(const Text* label) const;
 
  private:
   struct Tween {

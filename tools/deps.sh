@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a make target needs are installed.
-# Usage: tools/deps.sh GROUP...   (groups: core, pack, sdl, web, browser, sounds)
+# Usage: tools/deps.sh GROUP...   (groups: core, pack, sdl, desktop, package, web, browser, sounds)
 # Installs what is missing as root or through sudo; otherwise stops with the
 # exact line to run.
 set -euo pipefail
@@ -9,6 +9,10 @@ pkgs_pack="libpng-dev libjpeg-dev libicu-dev"
 # perl (with its JSON module) makes the damaged content copies of the tests.
 pkgs_core="cmake g++ make perl nlohmann-json3-dev libgtest-dev libbenchmark-dev $pkgs_pack"
 pkgs_sdl="pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev"
+# Playing the desktop game in a virtual X server (idle and quit figures).
+pkgs_desktop="xvfb xdotool"
+# `make package`: the .deb, its dependencies from the shared libraries, and its checks.
+pkgs_package="dpkg-dev fakeroot file lintian appstream desktop-file-utils"
 # The web build and its browser test. Debian's npm is asked for only where no
 # npm came with Node.js (NodeSource's nodejs bundles one and conflicts with it).
 pkgs_web="emscripten node-acorn chromium nodejs $(command -v npm >/dev/null 2>&1 || echo npm)"

@@ -84,6 +84,7 @@ void board_draw(benchmark::State& state) {
     list.Clear();
     list.AddScene(*engine.Current());
     list.AddAds(*sim);
+    b.redrawAll = true;  // the whole frame, as after a resize or in a drag across the board
     ff::SdlRender(b, list, engine);
     ff::SdlPresent(b);
   }
@@ -158,6 +159,78 @@ void slow_frames(benchmark::State& state) {
   ff::SdlShutdown(b);
 }
 BENCHMARK(slow_frames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A board playing by itself, frame after frame, as the desktop loop runs it:
+// the engine's frame with its stillness digest, the draw list, and only the
+// changed part painted and presented (the countdown's bar and label move
+// every frame). CPU time per frame, software renderer, 720 x 1280.
+void board_play(benchmark::State& state) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  ff::Content content = ff::Content::Load(ff::Content::DefaultRoot());
+  ff::PrefStore prefs;
+  ff::Engine engine(content, prefs, 3);
+  auto ads = std::make_unique<ff::SimAds>(engine, ff::SimAds::Config{});
+  ff::SimAds* sim = ads.get();
+  engine.SetAds(std::move(ads));
+  ff::SdlBackend b;
+  ff::SdlOptions o;
+  o.windowW = 720;
+  o.windowH = 1280;
+  o.vsync = false;
+  o.audio = false;
+  o.fontRegular = content.PathOf("fonts/Quicksand-Regular.ttf");
+  o.fontBold = content.PathOf("fonts/Quicksand-Bold.ttf");
+  std::string error;
+  if (!ff::SdlInit(b, o, engine, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  ff::DrawList list(&content);
+  engine.onDraw = [&] {
+    list.Clear();
+    list.AddScene(*engine.Current());
+    list.AddAds(*sim);
+    ff::SdlRender(b, list, engine);
+  };
+  engine.TrackStillness(true);
+  engine.Boot(1);
+  ff::SdlScript script;
+  script.SetText(kToBoard);
+  while (!script.Done()) {
+    if (!script.Step(engine, b, error)) break;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) ff::SdlProcessEvent(b, engine, e);
+    ff::SdlNewFrame(b, engine);
+    engine.Frame(1.0 / 60);
+    ff::SdlPresent(b);
+  }
+  long frames = 0;
+  for (auto _ : state) {
+    ff::SdlNewFrame(b, engine);
+    engine.Frame(1.0 / 60);
+    ff::SdlPresent(b);
+    // The countdown ends a board after 10 s: start the next one.
+    if (++frames % 480 == 0) {
+      state.PauseTiming();
+      engine.LoadScene(1);
+      script.SetText(kToBoard);
+      while (!script.Done() && script.Step(engine, b, error)) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) ff::SdlProcessEvent(b, engine, e);
+        ff::SdlNewFrame(b, engine);
+        engine.Frame(1.0 / 60);
+        ff::SdlPresent(b);
+      }
+      state.ResumeTiming();
+    }
+  }
+  state.SetLabel(b.rendererName);
+  engine.onDraw = nullptr;
+  engine.Audio().SetSink(nullptr);
+  ff::SdlShutdown(b);
+}
+BENCHMARK(board_play)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime();
 
 struct Run {
   double firstFrameMs = -1;

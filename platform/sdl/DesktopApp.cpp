@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -31,6 +32,20 @@ std::string DesktopPrefPath() {
     return path;
   }
   return FileSink::DefaultPath();
+}
+
+// Blocks until an event comes (handed to the backend) or `seconds` pass;
+// false when the event asks to quit.
+bool SleepUntil(SdlBackend& b, Engine& engine, double seconds) {
+  SDL_Event e;
+  int got = 0;
+  if (std::isinf(seconds)) {
+    got = SDL_WaitEvent(&e);
+  } else {
+    int ms = static_cast<int>(std::ceil(seconds * 1000));
+    got = ms > 0 ? SDL_WaitEventTimeout(&e, ms) : 0;
+  }
+  return !got || SdlProcessEvent(b, engine, e);
 }
 
 }  // namespace
@@ -114,6 +129,8 @@ int RunDesktop(const DesktopOptions& o) {
   bool firstReported = false, lastFrame = false, toldNotSaved = false;
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
+  // A played game sleeps while nothing moves; a scripted one steps frames.
+  engine.TrackStillness(!scripted);
   while (!app->Stopped()) {
     if (scripted) {
       if (!script.Step(engine, b, error)) {
@@ -150,8 +167,18 @@ int RunDesktop(const DesktopOptions& o) {
       std::printf("first game frame after %.1f ms\n", ms);
       std::fflush(stdout);
     }
-    if (quit || lastFrame) break;
-    if (!scripted && !paced) {
+    if (quit || lastFrame || app->Stopped()) break;
+    if (scripted) continue;
+    double until = engine.StillUntil();
+    if (until > engine.Time() && system.NoticeAlpha(engine.Time()) <= 0) {
+      // Nothing moves: wait for input or for the next timed change, then
+      // credit the sleep as game time and carry on with an ordinary frame.
+      if (!SleepUntil(b, engine, until - engine.Time())) quit = true;
+      Uint64 woke = SDL_GetPerformanceCounter();
+      engine.Rest(static_cast<double>(woke - now) / freq);
+      last = woke;
+      if (quit) break;
+    } else if (!paced) {
       // No vsync (software renderer): hold to about 60 frames a second.
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
       if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));

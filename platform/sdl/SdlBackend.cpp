@@ -25,6 +25,21 @@ void DefaultWindowSize(int& w, int& h) {
   }
 }
 
+// An "accelerated" GL renderer that the CPU draws (Mesa's llvmpipe or
+// softpipe: a virtual X server, a machine without a GPU driver) costs more
+// than SDL's own software renderer, so it does not count as acceleration.
+bool DrawnByCpu(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const char* gl = get ? reinterpret_cast<const char*>(get(0x1F01 /* GL_RENDERER */)) : nullptr;
+  if (!gl) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (SDL_strstr(gl, soft)) return true;
+  return false;
+}
+
 void PauseForBackground(SdlBackend& b, Engine& engine, bool away) {
   b.audio.Pause(b.focusLost || b.background);
   if (away) engine.Prefs().Flush();
@@ -39,6 +54,9 @@ bool SdlInit(SdlBackend& b, const SdlOptions& o, Engine& engine, std::string& er
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The software renderer's frame goes to the window as it is (shared memory
+  // on X11), not through a GL texture that a GPU-less machine draws on the CPU.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display to open a window on (") + SDL_GetError() + ")";
     return false;
@@ -66,6 +84,10 @@ bool SdlInit(SdlBackend& b, const SdlOptions& o, Engine& engine, std::string& er
   SDL_SetWindowMinimumSize(b.window, 180, 320);
   Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   b.renderer = SDL_CreateRenderer(b.window, -1, flags);
+  if (b.renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && DrawnByCpu(b.renderer)) {
+    SDL_DestroyRenderer(b.renderer);
+    b.renderer = nullptr;
+  }
   if (!b.renderer) b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_SOFTWARE);
   if (!b.renderer) {
     error = std::string("no renderer for the window (") + SDL_GetError() + ")";
@@ -74,6 +96,10 @@ bool SdlInit(SdlBackend& b, const SdlOptions& o, Engine& engine, std::string& er
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(b.renderer, &info) == 0) b.rendererName = info.name;
+  // SDL's software renderer draws straight into the window's surface, which
+  // keeps its pixels until they are drawn over.
+  b.keepsPixels = b.rendererName == "software";
+  b.redrawAll = true;
   SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_BLEND);
 
   auto log = [&engine](const std::string& l) { engine.GetLog().Line(l); };
@@ -187,6 +213,9 @@ bool SdlProcessEvent(SdlBackend& b, Engine& engine, const SDL_Event& e) {
         b.finger = -1;
         engine.PointerCancel();
       }
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+        b.redrawAll = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         b.focusLost = true;
         PauseForBackground(b, engine, false);
@@ -213,7 +242,14 @@ bool SdlProcessEvent(SdlBackend& b, Engine& engine, const SDL_Event& e) {
 }
 
 void SdlPresent(SdlBackend& b) {
-  SDL_RenderPresent(b.renderer);
+  if (b.redrawn == SdlBackend::Redrawn::kPart) {
+    // The window's surface holds the rest of the picture already.
+    SDL_RenderFlush(b.renderer);
+    SDL_Rect r{b.damage.x, b.damage.y, b.damage.w, b.damage.h};
+    SDL_UpdateWindowSurfaceRects(b.window, &r, 1);
+  } else if (b.redrawn == SdlBackend::Redrawn::kAll) {
+    SDL_RenderPresent(b.renderer);
+  }
   b.images.Trim(b.frame);
   b.text.Trim(b.frame);
 }

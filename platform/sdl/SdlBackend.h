@@ -17,6 +17,9 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
+#include "platform/DrawList.h"
 #include "platform/Math.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlImages.h"
@@ -54,6 +57,18 @@ struct SdlBackend {
   int64_t finger = -1;           // the touch that drives the pointer, -1 for none
   bool focusLost = false, background = false;
   long frame = 0;
+  // What the window shows, so that a renderer which keeps its pixels from
+  // one frame to the next (the software one, drawing into the window's own
+  // surface) redraws and presents only the part that changed.
+  bool keepsPixels = false;
+  bool redrawAll = true;                // after an expose, a resize, a new renderer
+  std::vector<DrawCmd> shown;
+  std::vector<Vec2> shownPoints;
+  int shownW = 0, shownH = 0;
+  enum class Redrawn { kAll, kPart, kNothing } redrawn = Redrawn::kAll;
+  struct Area {
+    int x = 0, y = 0, w = 0, h = 0;
+  } damage;                             // for kPart, in output pixels
 };
 
 // false with `error` set when no window can be opened (no display).

@@ -154,18 +154,127 @@ struct Painter {
 
 }  // namespace
 
+namespace {
+
+bool SameCmd(const DrawCmd& a, const std::vector<Vec2>& pa, const DrawCmd& b, const std::vector<Vec2>& pb) {
+  if (a.kind != b.kind || !(a.box == b.box) || !(a.color == b.color) || a.radius != b.radius ||
+      a.shadow != b.shadow || a.file != b.file || a.fill != b.fill || a.size != b.size || a.bold != b.bold ||
+      a.align != b.align || a.width != b.width || a.count != b.count || a.fade != b.fade || a.text != b.text)
+    return false;
+  for (uint32_t k = 0; k < a.count; ++k)
+    if (!(pa[a.first + k] == pb[b.first + k])) return false;
+  return true;
+}
+
+// Where a command can leave pixels, in output pixels: its box, its shadow,
+// a polyline's thickness, and a pixel of anti-aliasing all round.
+SDL_Rect Reach(const DrawCmd& d, const std::vector<Vec2>& pts, const View& v) {
+  SDL_FRect r = v.R(d.box);
+  float grow = 2 + d.shadow * v.s * 1.5f;
+  if (d.kind == DrawCmd::kPolyline && d.count > 0) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (uint32_t k = 0; k < d.count; ++k) {
+      SDL_FPoint p = v.P(pts[d.first + k].x, pts[d.first + k].y);
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    r = {x0, y0, x1 - x0, y1 - y0};
+    grow += d.width * v.s * 2;  // a mitred joint reaches twice the half width
+  }
+  int x0 = static_cast<int>(std::floor(r.x - grow)), y0 = static_cast<int>(std::floor(r.y - grow));
+  int x1 = static_cast<int>(std::ceil(r.x + r.w + grow)), y1 = static_cast<int>(std::ceil(r.y + r.h + grow));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Join(SDL_Rect& into, const SDL_Rect& r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  if (into.w <= 0 || into.h <= 0) {
+    into = r;
+    return;
+  }
+  SDL_UnionRect(&into, &r, &into);
+}
+
+// The part of the window this frame must redraw, when the window keeps the
+// last frame's pixels: what any changed command covered before or covers now.
+SdlBackend::Redrawn Damage(const SdlBackend& b, const DrawList& list, const View& v, SDL_Rect& out) {
+  out = {0, 0, 0, 0};
+  const auto& now = list.Commands();
+  if (!b.keepsPixels || b.redrawAll || b.shownW != b.pixelW || b.shownH != b.pixelH || now.size() != b.shown.size())
+    return SdlBackend::Redrawn::kAll;
+  for (size_t i = 0; i < now.size(); ++i) {
+    if (SameCmd(now[i], list.Points(), b.shown[i], b.shownPoints)) continue;
+    Join(out, Reach(now[i], list.Points(), v));
+    Join(out, Reach(b.shown[i], b.shownPoints, v));
+  }
+  if (out.w <= 0 || out.h <= 0) return SdlBackend::Redrawn::kNothing;
+  // A large change is cheaper drawn whole than tested command by command.
+  if (static_cast<long>(out.w) * out.h * 2 > static_cast<long>(b.pixelW) * b.pixelH) return SdlBackend::Redrawn::kAll;
+  return SdlBackend::Redrawn::kPart;
+}
+
+// An opaque square fill over the whole canvas hides whatever was under it.
+bool CoversCanvas(const std::vector<DrawCmd>& cmds, float canvasH) {
+  if (cmds.empty()) return false;
+  const DrawCmd& d = cmds.front();
+  return d.kind == DrawCmd::kRect && d.color.a >= 1 && d.radius <= 0 && d.box.x <= 0 && d.box.y <= 0 &&
+         d.box.x + d.box.w >= Camera::kCanvasW && d.box.y + d.box.h >= canvasH;
+}
+
+}  // namespace
+
 void SdlRender(SdlBackend& b, const DrawList& list, const Engine& engine) {
   const Camera& cam = engine.camera;
   float s = cam.Scale();
   Vec2 off = cam.Offset();
   Painter p{b, {s, off.x, off.y}, {}};
-  SDL_RenderSetClipRect(b.renderer, nullptr);
-  SDL_SetRenderDrawColor(b.renderer, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
-  SDL_RenderClear(b.renderer);
   SDL_Rect canvas{static_cast<int>(std::floor(off.x)), static_cast<int>(std::floor(off.y)),
                   static_cast<int>(std::ceil(Camera::kCanvasW * s)), static_cast<int>(std::ceil(cam.CanvasH() * s))};
-  SDL_RenderSetClipRect(b.renderer, &canvas);
+  SDL_Rect damage;
+  b.redrawn = Damage(b, list, p.view, damage);
+  b.shown = list.Commands();
+  b.shownPoints = list.Points();
+  b.shownW = b.pixelW;
+  b.shownH = b.pixelH;
+  b.redrawAll = false;
+  if (b.redrawn == SdlBackend::Redrawn::kNothing) return;
+  SDL_Rect clip = canvas;
+  if (b.redrawn == SdlBackend::Redrawn::kAll) {
+    SDL_RenderSetClipRect(b.renderer, nullptr);
+    SDL_SetRenderDrawColor(b.renderer, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
+    if (CoversCanvas(list.Commands(), cam.CanvasH())) {
+      // Only the bars beside the canvas need the letterbox colour.
+      SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_NONE);
+      const SDL_Rect bars[4] = {{0, 0, b.pixelW, canvas.y},
+                                {0, canvas.y + canvas.h, b.pixelW, b.pixelH - canvas.y - canvas.h},
+                                {0, canvas.y, canvas.x, canvas.h},
+                                {canvas.x + canvas.w, canvas.y, b.pixelW - canvas.x - canvas.w, canvas.h}};
+      for (const SDL_Rect& r : bars)
+        if (r.w > 0 && r.h > 0) SDL_RenderFillRect(b.renderer, &r);
+      SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_BLEND);
+    } else {
+      SDL_RenderClear(b.renderer);
+    }
+  } else {
+    if (!SDL_IntersectRect(&canvas, &damage, &clip)) {
+      b.redrawn = SdlBackend::Redrawn::kNothing;
+      return;
+    }
+    b.damage = {clip.x, clip.y, clip.w, clip.h};
+    if (!CoversCanvas(list.Commands(), cam.CanvasH())) {
+      SDL_RenderSetClipRect(b.renderer, &clip);
+      SDL_SetRenderDrawColor(b.renderer, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
+      SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(b.renderer, &clip);
+      SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_BLEND);
+    }
+  }
+  SDL_RenderSetClipRect(b.renderer, &clip);
+  const bool part = b.redrawn == SdlBackend::Redrawn::kPart;
   for (const DrawCmd& d : list.Commands()) {
+    if (part) {
+      SDL_Rect reach = Reach(d, list.Points(), p.view);
+      if (!SDL_HasIntersection(&reach, &clip)) continue;
+    }
     switch (d.kind) {
       case DrawCmd::kRect: p.Rect(d); break;
       case DrawCmd::kImage: p.Image(d); break;

@@ -1,0 +1,251 @@
+// The engine's rest query: when a front end may sleep, until when, and that a
+// game run with sleeps sees the same waits and states as one that never sleeps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "EngineFixture.h"
+#include "SimFixture.h"
+#include "platform/Behaviour.h"
+#include "platform/DrawList.h"
+#include "platform/Scene.h"
+
+namespace ff {
+
+// Test-only controllers that change the state without changing the picture.
+class RestCounter : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  void Fields(FieldVisitor& v) override {
+    v.Bool("on", on);
+    v.Int("n", n);
+  }
+  void Update() override {
+    if (on) ++n;
+  }
+  bool on = false;
+  int n = 0;
+};
+FF_CONTROLLER(RestCounter)
+
+class RestDice : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  void Fields(FieldVisitor& v) override { v.Bool("on", on); }
+  void Update() override {
+    if (on) GetEngine().Rng().Range(0, 6);
+  }
+  bool on = false;
+};
+FF_CONTROLLER(RestDice)
+
+namespace {
+
+using nlohmann::json;
+using test::EngineRig;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kDt = 1.0 / 60.0;
+
+json Scene() {
+  return json::parse(R"J([
+    {"name": "root", "canvas": {"plane": 100}, "size": [720, 1280], "children": [
+      {"name": "panel", "pos": [0, 0], "size": [300, 200], "image": {}},
+      {"name": "spark", "particles": {"duration": 1}},
+      {"name": "label", "pos": [0, -300], "size": [300, 60], "text": {"text": "0000"}},
+      {"name": "counter", "controllers": [{"class": "RestCounter"}, {"class": "RestDice"}]}
+    ]}
+  ])J");
+}
+
+struct RestRig : EngineRig {
+  RestRig() : EngineRig(Scene()) {
+    engine.TrackStillness(true);
+    Frames(3);
+  }
+  bool AtRest() { return engine.StillUntil() > engine.Time(); }
+};
+
+TEST(Rest, AStillSceneWaitsForInputOnly) {
+  RestRig r;
+  EXPECT_EQ(r.engine.StillUntil(), kInf);
+}
+
+TEST(Rest, NothingRestsUntilStillnessIsTracked) {
+  EngineRig r(Scene());
+  r.Frames(3);
+  EXPECT_EQ(r.engine.StillUntil(), r.engine.Time());
+}
+
+// Each case disturbs a still scene in one way; the frame after it must not
+// count as rest, and once the disturbance is over the scene rests again.
+struct Disturbance {
+  const char* name;
+  const char* what;
+  std::function<void(RestRig&)> start;
+  std::function<void(RestRig&)> stop;
+};
+
+class RestIsBroken : public ::testing::TestWithParam<Disturbance> {};
+
+TEST_P(RestIsBroken, ByAnyChangeAndResumesAfterIt) {
+  RestRig r;
+  ASSERT_TRUE(r.AtRest());
+  GetParam().start(r);
+  r.Frames(1);
+  EXPECT_FALSE(r.AtRest()) << GetParam().what;
+  r.Frames(2);
+  EXPECT_FALSE(r.AtRest()) << GetParam().what << " (still going)";
+  GetParam().stop(r);
+  r.Frames(2);
+  EXPECT_TRUE(r.AtRest()) << GetParam().what << " (over)";
+}
+
+RestCounter& Counter(RestRig& r) { return *r.engine.Current()->Find<RestCounter>(); }
+RestDice& Dice(RestRig& r) { return *r.engine.Current()->Find<RestDice>(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, RestIsBroken,
+    ::testing::Values(
+        Disturbance{"Field", "a controller field counting every frame", [](RestRig& r) { Counter(r).on = true; },
+                    [](RestRig& r) { Counter(r).on = false; }},
+        Disturbance{"Random", "a random number drawn every frame", [](RestRig& r) { Dice(r).on = true; },
+                    [](RestRig& r) { Dice(r).on = false; }},
+        Disturbance{"Motion", "an object moved every frame by a sequence",
+                    [](RestRig& r) {
+                      Object* p = r.Find("panel");
+                      auto frames = std::make_shared<int>(0);
+                      r.engine.Current()->StartSequence([p, frames]() -> Wait {
+                        p->localPosition.x += 1;
+                        return ++*frames < 4 ? Wait::EndOfFrame() : Wait::Done();
+                      });
+                    },
+                    [](RestRig&) {}},
+        Disturbance{"Text", "a text tween", [](RestRig& r) {
+                      r.engine.Current()->GetTweens().TextTo(&*r.Find("label")->text, "1234", 0.1);
+                    },
+                    [](RestRig& r) { r.Frames(10); }},
+        Disturbance{"Particles", "a particle effect", [](RestRig& r) { r.Find("spark")->particles->Play(); },
+                    [](RestRig& r) { r.Frames(70); }}),
+    [](const ::testing::TestParamInfo<Disturbance>& info) { return std::string(info.param.name); });
+
+TEST(Rest, AFadeOnScreenIsPacedAndAHiddenOneSleeps) {
+  RestRig r;
+  Object* panel = r.Find("panel");
+  bool done = false;
+  r.engine.Current()->GetTweens().ColorTo(&*panel->image, Color::Red(), 1.0, [&] { done = true; });
+  r.Frames(2);
+  EXPECT_NEAR(r.engine.StillUntil(), r.engine.Time() + Engine::kFadeStep, 1e-9);
+  // Paced frames still bring the fade to its end on time.
+  double started = r.engine.Time();
+  while (!done && r.engine.Time() < started + 2) {
+    r.engine.Rest(r.engine.StillUntil() - r.engine.Time());
+    r.engine.Frame(kDt);
+  }
+  EXPECT_TRUE(done);
+  EXPECT_LE(r.engine.Time(), started + 1 + Engine::kFadeStep + kDt);
+  EXPECT_EQ(panel->image->color, Color::Red());
+
+  r.engine.Current()->GetTweens().ColorTo(&*panel->image, Color::White(), 1.0, nullptr);
+  panel->SetShown(false);
+  r.Frames(2);
+  EXPECT_EQ(r.engine.StillUntil(), kInf);
+}
+
+TEST(Rest, QueuedInputEndsRestAtOnce) {
+  RestRig r;
+  r.engine.PointerDown({10, 10});
+  EXPECT_EQ(r.engine.StillUntil(), r.engine.Time());
+  r.engine.BackKey();
+  EXPECT_EQ(r.engine.StillUntil(), r.engine.Time());
+}
+
+TEST(Rest, ASleepEndsWhenTheNextWaitIsOverAndThatWaitRunsOnTime) {
+  RestRig r;
+  double started = r.engine.Time();
+  double ranAt = -1;
+  r.engine.Current()->StartSequence(Sequence().Wait(2).Do([&] { ranAt = r.engine.Time(); }));
+  r.Frames(2);
+  double until = r.engine.StillUntil();
+  EXPECT_NEAR(until, started + 2, 1e-5);
+  // A sleep far longer than the wait is credited only up to it.
+  r.engine.Rest(60);
+  EXPECT_NEAR(r.engine.Time(), until, 1e-9);
+  EXPECT_LT(ranAt, 0);
+  r.engine.Frame(kDt);
+  EXPECT_GE(ranAt, started + 2 - 1e-5);
+  EXPECT_LE(ranAt, started + 2 + kDt);
+}
+
+TEST(Rest, ABusyGameTakesNoCredit) {
+  RestRig r;
+  Counter(r).on = true;
+  r.Frames(2);
+  double t = r.engine.Time();
+  r.engine.Rest(5);
+  EXPECT_EQ(r.engine.Time(), t);
+}
+
+// The real game, played twice with the same seed: once a frame every 1/60 s
+// as the headless driver does, once sleeping whenever the engine allows it.
+// What the player sees at each checkpoint must be the same.
+struct Play {
+  test::Sim sim;
+  explicit Play(bool rests) : rests_(rests) {
+    if (rests_) sim.GetEngine().TrackStillness(true);
+  }
+  // Plays up to game time `t`, counting the frames it took.
+  void Until(double t) {
+    Engine& e = sim.GetEngine();
+    while (e.Time() + kDt <= t + 1e-9) {
+      if (rests_) {
+        double until = e.StillUntil();
+        if (until > e.Time()) e.Rest(std::min(until, t) - e.Time() - kDt);
+      }
+      e.Frame(kDt);
+      ++frames;
+    }
+  }
+  long frames = 0;
+
+ private:
+  bool rests_;
+};
+
+// What the player sees, one line a shown object, back to front; the colour
+// of an image under a colour tween is left out, as its frames are paced.
+std::string Picture(test::Sim& sim) {
+  ff::Scene& scene = *sim.GetEngine().Current();
+  std::ostringstream out;
+  for (Object* o : scene.DrawOrder()) {
+    if (!o->Shown()) continue;
+    Rect r = o->WorldRect();
+    out << o->Name() << " " << r.cx << "," << r.cy << ',' << r.w << ',' << r.h << " a" << o->GroupAlpha();
+    if (o->image && !scene.GetTweens().Changes(&*o->image))
+      out << " c" << o->image->color.r << ',' << o->image->color.g << ',' << o->image->color.b << ','
+          << o->image->color.a << " f" << o->image->fill << " s" << (o->image->sprite ? o->image->sprite->name : "");
+    if (o->text) out << " '" << o->text->text << "'";
+    if (o->slider) out << " v" << o->slider->value;
+    out << '\n';
+  }
+  return out.str();
+}
+
+TEST(Rest, TheStillMenuSleepsYetItsTickerKeepsTime) {
+  Play fixed(false), resting(true);
+  for (double t : {1.0, 3.0, 5.5, 8.0, 10.0}) {
+    fixed.Until(t);
+    resting.Until(t);
+    EXPECT_EQ(resting.sim.Inspect("TeleType"), fixed.sim.Inspect("TeleType")) << "at " << t << " s";
+    EXPECT_EQ(Picture(resting.sim), Picture(fixed.sim)) << "at " << t << " s";
+    EXPECT_EQ(resting.sim.Prefs().Entries(), fixed.sim.Prefs().Entries()) << "at " << t << " s";
+  }
+  // Only the ticker and the offer's glow change the menu: most frames are slept.
+  EXPECT_LT(resting.frames * 2, fixed.frames);
+}
+
+}  // namespace
+}  // namespace ff
