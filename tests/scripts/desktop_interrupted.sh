@@ -4,7 +4,8 @@
 # can still be finished; and the back key while a video plays on the main
 # menu neither quits nor loses the reward.
 set -euo pipefail
-bin="${FF_BIN:-build/bin}/fourfaces"
+# The test build plays `answer N`; it is the game otherwise.
+bin="${FF_BIN:-build/bin}/fourfaces-test"
 if [ ! -x "$bin" ]; then
   echo "SKIP: $bin was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
   exit 0
