@@ -40,8 +40,6 @@ class WebApp {
   void Back();
   // Keyboard play: 0 next, 1 previous, 2 left, 3 right, 4 up, 5 down, 6 press.
   void Key(int code);
-  // Keyboard play: 0 next, 1 previous, 2 left, 3 right, 4 up, 5 down, 6 press.
-  void Key(int code);
   void Resize(float pixelW, float pixelH);
   // Saves now (the page is going to the background or away).
   void Flush();
