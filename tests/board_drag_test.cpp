@@ -441,7 +441,8 @@ TEST(BoardTap, AWrongNameTappedBeforeItsReturnStillGoesHome) {
   f.Tap({0, 268});  // the red name lies there: the tap chooses it again
   f.sim.Frames(40);
   EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]) << "the name was stranded on the board";
-  EXPECT_FLOAT_EQ(f.Group(slot).alpha, 0.6f);
+  EXPECT_TRUE(f.sim.Find("chosen ring")->Shown()) << "the name home again is no longer the chosen one";
+  EXPECT_EQ(f.sim.Find("chosen ring")->WorldPosition(), f.Btn(slot).WorldPosition());
   f.Tap(kQuarter[0]);
   EXPECT_EQ(f.Bg(slot), Color::Red()) << "the chosen name was not judged";
 }

@@ -43,6 +43,28 @@ std::string Shipped(const std::string& rel) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A short mono 16-bit PCM WAV of silence: the plain header the loader reads.
+std::string PcmWav(uint32_t samples = 2205) {
+  auto le = [](std::string& s, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  const uint32_t data = samples * 2;
+  std::string w = "RIFF";
+  le(w, 36 + data, 4);
+  w += "WAVEfmt ";
+  le(w, 16, 4);
+  le(w, 1, 2);       // PCM
+  le(w, 1, 2);       // mono
+  le(w, 22050, 4);   // rate
+  le(w, 44100, 4);   // bytes a second
+  le(w, 2, 2);       // block align
+  le(w, 16, 2);      // bits
+  w += "data";
+  le(w, data, 4);
+  w.append(data, '\0');
+  return w;
+}
+
 std::string Deep(int levels) {
   std::string s;
   for (int i = 0; i < levels; ++i) s += "{\"name\": \"n" + std::to_string(i) + "\", \"children\": [";
@@ -79,7 +101,7 @@ void Art(TempContent& c, const std::string& picture) {
   c.Write("art/photo.png", picture);
 }
 
-void Sounds(TempContent& c, const std::string& table, const std::string& clip = Shipped("sounds/win1.wav")) {
+void Sounds(TempContent& c, const std::string& table, const std::string& clip = PcmWav()) {
   c.Write("sounds/sounds.json", table);
   c.Write("sounds/a.wav", clip);
 }
@@ -172,7 +194,7 @@ const Damage kDamages[] = {
      "is not a WAV, Ogg or MP3 sound"},
     {"a WAV of compressed samples",
      [](TempContent& c) {
-       std::string wav = Shipped("sounds/win1.wav");
+       std::string wav = PcmWav();
        wav[20] = 0x55;  // format tag: MPEG layer 3 inside a WAV
        Sounds(c, kOneSound, wav);
      },

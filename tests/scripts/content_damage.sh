@@ -13,10 +13,10 @@ fail=0
 cases=(
   "number|sed -i '0,/\"pos\": \[/s//\"pos\": [1e400, /' scenes/game/board.json|scenes/game/board.json|does not fit"
   "fifo-facts|rm texts/facts.txt && mkfifo texts/facts.txt|texts/facts.txt|is not a regular file"
-  "zero-sound|rm sounds/win1.wav && ln -s /dev/zero sounds/win1.wav|sounds/win1.wav|is not a regular file"
+  "zero-sound|rm sounds/win1.mp3 && ln -s /dev/zero sounds/win1.mp3|sounds/win1.mp3|is not a regular file"
   "picture-bomb|printf '\211PNG\r\n\032\n\0\0\0\rIHDR\0\0\352\140\0\0\352\140\1\0\0\0\0' > art/star.png|art/star.png|60000x60000 pixels"
   "broken-font|head -c 30000 fonts/Quicksand-Regular.ttf > f && mv f fonts/Quicksand-Regular.ttf|fonts/Quicksand-Regular.ttf|font cut short"
-  "broken-sound|echo 'not a sound' > sounds/error.wav|sounds/error.wav|is not a WAV"
+  "broken-sound|echo 'not a sound' > sounds/error.mp3|sounds/error.mp3|is not a WAV"
   "latency|sed -i 's/\"latencyFrames\": 3/\"latencyFrames\": 1e18/' config/ads.json|config/ads.json|latencyFrames"
   "link-type|sed -i 's/\"store\": \"[^\"]*\"/\"store\": 5/' config/links.json|config/links.json|must be a text"
 )
