@@ -164,7 +164,7 @@ void Randomgenerate::Lvlshow() {
 void Randomgenerate::Levelup() {
   const char* key = Advances(al) ? RecordKey() : nullptr;
   if (key) {
-    level = GetEngine().Prefs().ReadInt(key, 1) + 1;
+    level = SaturatingAdd(GetEngine().Prefs().ReadInt(key, 1), 1);
     GetEngine().Prefs().WriteInt(key, level);
   }
   ShowLevel();

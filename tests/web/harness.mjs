@@ -28,9 +28,9 @@ export function findChromium() {
 
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
-// A browser with a fresh profile and the build (or a copy of it in root)
-// served on loopback.
-export async function open({ initScript, mounts, root = webRoot, device = PHONE } = {}) {
+// A browser with a fresh profile and the build served on loopback; `phone`
+// overrides parts of the phone's settings (its viewport, say).
+export async function open({ initScript, mounts, root = webRoot, phone } = {}) {
   if (!existsSync(join(root, 'index.html'))) throw new Error(`no web build in ${root} (make web-build)`);
   const { server, url } = await serve({ root, mounts });
   const profile = mkdtempSync(join(tmpdir(), 'fourfaces-profile-'));
@@ -39,7 +39,8 @@ export async function open({ initScript, mounts, root = webRoot, device = PHONE 
     headless: true,
     args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
-    ...device,
+    ...PHONE,
+    ...phone,
   });
   const page = context.pages()[0] || await context.newPage();
   const problems = [];

@@ -1,4 +1,5 @@
-// Touch, mouse and keys for the game. Only the primary pointer drags; the
+// Touch, mouse and keys for the game. Only the primary pointer drags; a
+// cancelled touch is reported as such (phase 3), never as a release. The
 // canvas suppresses scrolling and zoom (touch-action: none in the page).
 // Escape and the browser's Back are the back key: a history entry is pushed at
 // start, and each Back pops it, reaches the game and pushes it again. A reload
@@ -41,7 +42,22 @@
       send(2, e);
     }
     canvas.addEventListener('pointerup', release);
-    canvas.addEventListener('pointercancel', release);
+    // A touch taken away is no release: the game sends the name home and
+    // judges nothing (phase 3). So are one lost to a hidden page or a turn of
+    // the screen.
+    function cancel() {
+      if (active === null) return;
+      active = null;
+      M._ff_pointer(3, 0, 0);
+    }
+    canvas.addEventListener('pointercancel', function (e) {
+      if (e.pointerId === active) cancel();
+    });
+    window.addEventListener('blur', cancel);
+    window.addEventListener('orientationchange', cancel);
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') cancel();
+    });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
     window.addEventListener('keydown', function (e) {
