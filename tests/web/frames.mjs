@@ -13,7 +13,7 @@ function stats(list) {
 }
 
 export async function slowPhoneFrames(root) {
-  const b = await open({ root, device: SLOW_PHONE });
+  const b = await open({ root, phone: SLOW_PHONE });
   try {
     const { page, cdp, url } = b;
     await page.goto(url);
@@ -78,7 +78,7 @@ export async function slowPhoneFrames(root) {
 // The main thread's busy time on the menu over 10 s, as a share of one core
 // (Chromium's own task accounting), and how many frames were painted.
 export async function menuCpu(root) {
-  const b = await open({ root, device: SLOW_PHONE });
+  const b = await open({ root, phone: SLOW_PHONE });
   try {
     const { page, cdp, url } = b;
     await page.goto(url);
