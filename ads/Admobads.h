@@ -26,6 +26,8 @@ class Admobads : public Behaviour {
   void Nextad();
   void Showbanner();
   void Hidebanner();
+  // Whether advertising is on for this load of the scene (videos on offer).
+  bool AdsOn() const { return r != 3; }
 
  private:
   std::string Banner;

@@ -7,7 +7,7 @@ namespace ff::board {
 
 void ReportQuarter(Behaviour& zone, Object& other, int quarter, bool entered) {
   if (other.tag != "options") return;
-  if (Dropone* d = zone.GetScene().Find<Dropone>()) d->Panelnum(entered ? quarter : kNoQuarter);
+  if (Dropone* d = zone.GetScene().Find<Dropone>()) d->Contact(other, quarter, entered);
 }
 
 void SendHome(const std::array<Object*, 6>& options, int slot, const std::array<Vec3, 6>& home) {

@@ -1,5 +1,10 @@
 #include "board/Dragone.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "board/Board.h"
+#include "board/Dropfour.h"
 #include "board/Dropone.h"
 #include "board/Dropthree.h"
 #include "board/Droptwo.h"
@@ -9,7 +14,7 @@
 
 namespace ff {
 
-FF_CONTROLLER_NEEDS(Dragone, "Audiomanager", "Dropone", "Droptwo", "Dropthree")
+FF_CONTROLLER_NEEDS(Dragone, "Audiomanager", "Dropone", "Droptwo", "Dropthree", "Dropfour")
 
 void Dragone::Fields(FieldVisitor& v) {
   v.Ref("cg", cg);
@@ -49,17 +54,28 @@ void Dragone::OnBeginDrag() {
       if (k != n && groups[static_cast<size_t>(k - 1)]) groups[static_cast<size_t>(k - 1)]->blocksRaycasts = false;
     break;
   }
+  // Every return zone learns the option in hand, the bottom strip too, so a
+  // release there cannot leave the option lying where the finger let go.
   if (auto* z = GetScene().Find<Droptwo>()) z->Ovalues(bvalue);
   if (auto* z = GetScene().Find<Dropthree>()) z->Ovalues(bvalue);
+  if (auto* z = GetScene().Find<Dropfour>()) z->Ovalues(bvalue);
 }
 
-// The button sits on the pointer itself, with no offset.
+// The button sits on the pointer itself, with no offset, as far as the
+// canvas reaches: a finger in the letterbox bars or outside the window holds
+// it at the edge, wholly in sight.
 void Dragone::OnDrag() {
   Vec3 p = GetEngine().camera.ScreenToWorld(GetEngine().PointerScreen());
-  GetObject().SetWorldPosition({p.x, p.y, 0});
+  Object& o = GetObject();
+  Vec3 s = o.WorldScale();
+  float reachX = std::max(0.0f, Camera::kCanvasW * 0.5f - o.size.x * std::fabs(s.x) * 0.5f);
+  float reachY = std::max(0.0f, GetEngine().camera.CanvasH() * 0.5f - o.size.y * std::fabs(s.y) * 0.5f);
+  o.SetWorldPosition({std::clamp(p.x, -reachX, reachX), std::clamp(p.y, -reachY, reachY), 0});
 }
 
-// Where the button stays is the drop handler's business, not the drag's.
+// Where the button stays is the drop handler's business, not the drag's; only
+// a release that no drop target took, or a cancelled drag, sends it home here,
+// free: the first with the return zones' sound, the second silently.
 void Dragone::OnEndDrag() {
   if (cg) {
     cg->alpha = 1;
@@ -67,6 +83,11 @@ void Dragone::OnEndDrag() {
   }
   for (CanvasGroup* g : {bc1, bc2, bc3, bc4, bc5, bc6})
     if (g) g->blocksRaycasts = true;
+  Engine& engine = GetEngine();
+  if (engine.DropTarget() || bvalue < 1 || bvalue > 6) return;
+  if (!engine.DragCancelled())
+    if (auto* am = GetScene().Find<Audiomanager>()) am->Noterror();
+  GetObject().localPosition = board::kHome[static_cast<size_t>(bvalue - 1)];
 }
 
 }  // namespace ff

@@ -1,5 +1,5 @@
-// Return zone: the foot of the screen; an option released over it goes home with no penalty, if
-// anything ever told it which one (nothing does but a scene binding).
+// Return zone: the foot of the screen, under the banner; an option released over it goes home with
+// no penalty. Each drag tells it which option is in hand, as it tells the other return zones.
 #pragma once
 #include "board/ReturnZone.h"
 

@@ -57,6 +57,7 @@ void Dropone::Ops(OpTable& t) {
   t.Add("Optnum", &Dropone::Optnum);
   t.Add("Tapoption", &Dropone::Tapoption);
   t.Add("Tapboard", &Dropone::Tapboard);
+  t.Add("Playagain", &Dropone::Playagain);
 }
 
 void Dropone::Awake() {
@@ -69,6 +70,9 @@ void Dropone::Awake() {
 void Dropone::OnDrop() {
   for (size_t i = 0; i < picy.size(); ++i) picx[i] = picy[i] ? picy[i]->sprite : nullptr;
   if (opt < 1 || opt > 6) return;  // nothing picked up yet
+  // The verdict is the option's own: where it lies, not where another one
+  // last came or went.
+  nopanel = contact_[At(opt - 1)];
   if (nopanel == 0 || nopanel == board::kNoQuarter) {
     Buttonpos();
     return;
@@ -78,8 +82,10 @@ void Dropone::OnDrop() {
   const Text* label = names[At(opt - 1)];
   // A photo without a picture has no name, so nothing is right for it.
   if (photo && label && label->text == photo->name) {
+    GetEngine().System().Announce("Right: " + label->text);
     Place(nopanel, opt - 1);
   } else {
+    GetEngine().System().Announce("Wrong name");
     Buttonpos();
     Error();
   }
@@ -180,7 +186,12 @@ void Dropone::Nxtlvl() {
                                }));
 }
 
+// A reset ends whatever the finger was doing with the old board: a name in
+// hand goes home free and a name chosen by a tap is let go, so neither is
+// judged on the next board.
 void Dropone::Backing() {
+  GetEngine().CancelDrag();
+  ++resets_;
   nxt = 0;
   for (size_t i = 0; i < 4; ++i) {
     if (cvar[i]) cvar[i]->SetShown(false);
@@ -195,7 +206,28 @@ void Dropone::Backing() {
   }
 }
 
+// As the next-board sequence deals, with the opening cue of a new play.
+void Dropone::Playagain() {
+  if (auto* pd = GetScene().Find<Progressdata>()) pd->Newrun();
+  if (auto* tg = GetScene().Find<Trailgen>()) tg->Tclear(0);
+  if (auto* bs = GetScene().Find<Bscale>()) bs->RescaleButtns();
+  if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Quizgen();
+  Backing();
+  if (auto* cl = GetScene().Find<Clips>()) cl->Splitting();
+}
+
 void Dropone::Panelnum(int v) { nopanel = v; }
+
+void Dropone::Contact(Object& option, int quarter, bool entered) {
+  for (size_t i = 0; i < options.size(); ++i) {
+    if (options[i] != &option) continue;
+    int& own = contact_[i];
+    if (entered) own = quarter;
+    else if (own == quarter) own = board::kNoQuarter;
+    if (opt == static_cast<int>(i) + 1) Panelnum(own);
+    return;
+  }
+}
 
 void Dropone::Optnum(int v) {
   opt = v;
@@ -212,7 +244,9 @@ void Dropone::Tapoption(int slot) {
   }
   CancelTap();
   tapped_ = slot;
-  Optnum(slot);
+  // Chosen, not taken in hand: a wrong name tapped while it still lies where
+  // it was let go goes home at its time all the same.
+  opt = slot;
   if (auto* z = GetScene().Find<Droptwo>()) z->Ovalues(slot);
   if (auto* z = GetScene().Find<Dropthree>()) z->Ovalues(slot);
   if (Object* o = options[At(slot - 1)]; o && o->canvasGroup) o->canvasGroup->alpha = kTappedAlpha;
@@ -231,7 +265,10 @@ void Dropone::Tapboard() {
   Optnum(slot);
   Panelnum(board::kNoQuarter);
   o->SetWorldPosition({p.x, p.y, 0});
-  GetScene().StartSequence(Sequence().WaitEndOfFrame().Do([this, slot] {
+  int reset = resets_;
+  GetScene().StartSequence(Sequence().WaitEndOfFrame().Do([this, slot, reset] {
+    // A board dealt in this very frame is not the one the tap was aimed at.
+    if (reset != resets_) return;
     opt = slot;
     OnDrop();
   }));

@@ -30,6 +30,12 @@ class Dropone : public Behaviour {
   void Nxtlvl();
   void Panelnum(int v);
   void Optnum(int v);
+  // A result panel's "Play again": a new run and a new board of the same
+  // category and tier.
+  void Playagain();
+  // A quarter zone's report on one option: each option keeps its own contact,
+  // so an option sliding home never changes the verdict on the one in hand.
+  void Contact(Object& option, int quarter, bool entered);
 
   // Placing by taps, for players who cannot drag: a tap on an option picks it
   // (a second tap on it puts it back), a tap on the board then judges it
@@ -63,7 +69,9 @@ class Dropone : public Behaviour {
   std::array<int, 6> wrongGen_{};
   std::array<int, 6> pickups_{};
   std::array<bool, 6> catches_{};  // the options' own pointer catching, from the scene
+  std::array<int, 6> contact_{};   // per slot: the quarter its option lies over (0 or 10: none)
   int tapped_ = 0;                 // slot picked by a tap, 0 for none
+  int resets_ = 0;                 // bumped by every reset of the board
 };
 
 }  // namespace ff

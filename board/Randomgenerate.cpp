@@ -115,6 +115,12 @@ void Randomgenerate::Start() {
 void Randomgenerate::Update() {
   if (level <= 1) Lvlshow();
   if (pl3.empty()) Max(1);
+  // The level as the frame leaves it, said once per level reached, once a
+  // category and tier give it meaning.
+  if (RecordKey() && level != announced_) {
+    announced_ = level;
+    GetEngine().System().Announce("Level " + std::to_string(level));
+  }
 }
 
 // ---- category, tier and level record --------------------------------------
@@ -158,7 +164,7 @@ void Randomgenerate::Lvlshow() {
 void Randomgenerate::Levelup() {
   const char* key = Advances(al) ? RecordKey() : nullptr;
   if (key) {
-    level = GetEngine().Prefs().ReadInt(key, 1) + 1;
+    level = SaturatingAdd(GetEngine().Prefs().ReadInt(key, 1), 1);
     GetEngine().Prefs().WriteInt(key, level);
   }
   ShowLevel();

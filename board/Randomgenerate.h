@@ -90,6 +90,7 @@ class Randomgenerate : public Behaviour {
   int takenCount_ = 0;
   bool refilled_ = false;  // the no-repeat cycle started again in this deal
   mutable char key_[4] = {};  // the record key, "m1" .. "mf3"
+  int announced_ = 0;         // the level last said for screen readers
 };
 
 }  // namespace ff

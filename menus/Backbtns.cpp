@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/PrefStore.h"
+#include "platform/Scene.h"
 
 namespace ff {
 
@@ -9,6 +10,9 @@ FF_CONTROLLER(Backbtns)
 
 namespace {
 constexpr const char* kKey = "backbn";
+// The control that closes a popup (an offer, a notice, a rating request, a
+// result panel) carries this tag.
+constexpr const char* kClosesTag = "back closes";
 }  // namespace
 
 void Backbtns::Fields(FieldVisitor& v) {
@@ -40,10 +44,25 @@ void Backbtns::Press(Object* button) {
   if (button) GetEngine().Click(*button);
 }
 
+// A popup sits over whatever screen the state names and has no state of its
+// own: the key closes it, as its own control would, before anything beneath
+// it is touched, and leaves the state alone.
+bool Backbtns::ClosePopup() {
+  const auto& order = GetScene().DrawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Object* o = *it;
+    if (o->tag != kClosesTag || !o->button || !o->button->interactable || !o->Shown()) continue;
+    Press(o);
+    return true;
+  }
+  return false;
+}
+
 void Backbtns::Update() {
   Engine& engine = GetEngine();
   if (!engine.BackKeyDown()) return;
   b = engine.Prefs().ReadInt(kKey, 0);
+  if (ClosePopup()) return;
 
   // The side flag belongs to an overlay that sits over whatever screen the
   // state names; closing it leaves the state alone.

@@ -23,6 +23,8 @@ class Backbtns : public Behaviour {
  private:
   // Performs a button's bound actions as a tap would; a missing button does nothing.
   void Press(Object* button);
+  // Closes the topmost popup that shows, if any: see the .cpp.
+  bool ClosePopup();
 
   Object* bm = nullptr;
   Object* bc = nullptr;

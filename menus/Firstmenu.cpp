@@ -19,6 +19,8 @@ namespace {
 // other category's lock.
 constexpr int kFemale = 119, kBoth = 240, kMale = 121;
 constexpr int kFemaleCode = 1, kBothCode = 3;
+constexpr int kLockPrice = 5000;
+constexpr double kCoinNoteSeconds = 2.5;
 }  // namespace
 
 void Firstmenu::Fields(FieldVisitor& v) {
@@ -40,6 +42,7 @@ void Firstmenu::Ops(OpTable& t) {
   t.Add("Unlocking", &Firstmenu::Unlocking);
   t.Add("Lock", &Firstmenu::Lock);
   t.Add("Lock2", &Firstmenu::Lock2);
+  t.Add("Videolock", &Firstmenu::Videolock);
   t.Add("Locking", &Firstmenu::Locking);
   t.Add("Rewarding", &Firstmenu::Rewarding);
   t.Add("RewardMenu", &Firstmenu::RewardMenu);
@@ -55,10 +58,17 @@ void Firstmenu::Ops(OpTable& t) {
   t.Add("Share", &Firstmenu::Share);
 }
 
-void Firstmenu::Start() { Locking(); }
+void Firstmenu::Start() {
+  coinNote_ = GetScene().Find("coin note");
+  if (Object* t = GetScene().Find("coin note text"); t && t->text) coinNoteText_ = &*t->text;
+  Locking();
+}
 
+// A new choice of category forgets any lock tried before it: a code left by
+// a failed attempt must not open the lock when the category comes back.
 void Firstmenu::Unlock(int v) {
   ul = v;
+  c1 = c2 = 0;
   if (v == kMale) {
     if (g1) g1->SetShown(false);
     if (g2) g2->SetShown(false);
@@ -71,41 +81,76 @@ void Firstmenu::Unlocking() {
     if (cover) cover->SetShown(false);
     if (key) prefs.WriteInt(key, 1);
   };
+  // A code opens its cover once: it was paid or watched for that one opening.
+  auto paid = [](int& code, int want) {
+    if (code != want) return false;
+    code = 0;
+    return true;
+  };
   if (ul == kFemale) {
     a = prefs.ReadInt("u1", 0);
     b = prefs.ReadInt("u2", 0);
-    if (c1 == kFemaleCode || a == 1) open(g1, "u1");
-    if (c2 == kFemaleCode || b == 1) open(g2, "u2");
+    if (paid(c1, kFemaleCode) || a == 1) open(g1, "u1");
+    if (paid(c2, kFemaleCode) || b == 1) open(g2, "u2");
   } else if (ul == kBoth) {
     e = prefs.ReadInt("u5", 0);
     f = prefs.ReadInt("u6", 0);
-    if (c1 == kBothCode || e == 1) open(g1, "u5");
-    if (c2 == kBothCode || f == 1) open(g2, "u6");
+    if (paid(c1, kBothCode) || e == 1) open(g1, "u5");
+    if (paid(c2, kBothCode) || f == 1) open(g2, "u6");
   } else if (ul == kMale) {
     open(g1, nullptr);
     open(g2, nullptr);
   }
 }
 
-void Firstmenu::TryLock(int& code, const char* femaleKey, const char* bothKey) {
-  const char* key = nullptr;
+const char* Firstmenu::Aim(int& code, int& other, const char* femaleKey, const char* bothKey) {
   if (ul == kFemale) {
     code = kFemaleCode;
-    key = femaleKey;
-  } else if (ul == kBoth) {
-    code = kBothCode;
-    key = bothKey;
+    other = 0;
+    return femaleKey;
   }
-  // Coins are taken only for a lock that is there and still shut.
-  if (!key || GetEngine().Prefs().ReadInt(key, 0) == 1) return;
-  // Keypass pays 5000 for an unlock when the balance allows, and the payment
-  // runs Unlocking; with fewer coins nothing happens and the code stays set
-  // for a later lock video.
-  if (auto* progress = GetScene().Find<Progressdata>()) progress->Keypass();
+  if (ul == kBoth) {
+    code = kBothCode;
+    other = 0;
+    return bothKey;
+  }
+  return nullptr;
 }
 
-void Firstmenu::Lock() { TryLock(c1, "u1", "u5"); }
-void Firstmenu::Lock2() { TryLock(c2, "u2", "u6"); }
+void Firstmenu::TryLock(int& code, int& other, const char* femaleKey, const char* bothKey) {
+  const char* key = Aim(code, other, femaleKey, bothKey);
+  // Coins are taken only for a lock that is there and still shut.
+  if (!key || GetEngine().Prefs().ReadInt(key, 0) == 1) return;
+  auto* progress = GetScene().Find<Progressdata>();
+  if (!progress) return;
+  // Keypass pays 5000 for an unlock when the balance allows, and the payment
+  // runs Unlocking; with fewer coins the code stays set for a lock video, and
+  // the player is told why nothing opened.
+  if (progress->Coins() >= kLockPrice) progress->Keypass();
+  else ShowCoinNote();
+}
+
+void Firstmenu::Lock() { TryLock(c1, c2, "u1", "u5"); }
+void Firstmenu::Lock2() { TryLock(c2, c1, "u2", "u6"); }
+
+void Firstmenu::Videolock(int which) {
+  if (which == 1) Aim(c1, c2, "u1", "u5");
+  else if (which == 2) Aim(c2, c1, "u2", "u6");
+}
+
+// Shown for a few seconds; a later notice restarts the time.
+void Firstmenu::ShowCoinNote() {
+  if (!coinNote_) return;
+  auto* ads = GetScene().Find<Admobads>();
+  bool videos = ads && ads->AdsOn();
+  if (coinNoteText_)
+    coinNoteText_->text = std::to_string(kLockPrice) + (videos ? " coins needed \u2014 or watch a video" : " coins needed");
+  coinNote_->SetShown(true);
+  int shows = ++coinNoteShows_;
+  GetScene().StartSequence(Sequence().Wait(kCoinNoteSeconds).Do([this, shows] {
+    if (shows == coinNoteShows_ && coinNote_) coinNote_->SetShown(false);
+  }));
+}
 
 void Firstmenu::Locking() {
   if (g1) g1->SetShown(true);

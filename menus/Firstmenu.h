@@ -19,6 +19,9 @@ class Firstmenu : public Behaviour {
   void Unlocking();
   void Lock();
   void Lock2();
+  // A cover's video control: the lock (1 or 2) that the next lock video is
+  // for, without paying.
+  void Videolock(int which);
   void Locking();
   void Rewarding();
   void RewardMenu();
@@ -34,8 +37,14 @@ class Firstmenu : public Behaviour {
   void Share();
 
  private:
-  // Lock and Lock2: `code` is c1 or c2, the keys those of its cover.
-  void TryLock(int& code, const char* femaleKey, const char* bothKey);
+  // Lock and Lock2: `code` is c1 or c2, `other` the other cover's code, the
+  // keys those of its cover.
+  void TryLock(int& code, int& other, const char* femaleKey, const char* bothKey);
+  // Gives `code` the current category's lock code and clears `other`, so that
+  // one payment or one video opens exactly this cover. The cover's key, or
+  // null when the category has no locks.
+  const char* Aim(int& code, int& other, const char* femaleKey, const char* bothKey);
+  void ShowCoinNote();
   void OpenPage(const char* key);
 
   Text* retxt = nullptr;
@@ -49,6 +58,12 @@ class Firstmenu : public Behaviour {
   int e = 0;
   int f = 0;
   int rb = 0;
+
+  // The short notice of a lock tried with too few coins, and its wording
+  // with and without videos on offer.
+  Object* coinNote_ = nullptr;
+  Text* coinNoteText_ = nullptr;
+  int coinNoteShows_ = 0;
 };
 
 }  // namespace ff

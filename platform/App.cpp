@@ -85,6 +85,7 @@ void App::Pointer(int phase, Vec2 screen) {
   if (Stopped()) return;
   if (phase == 0) engine_->PointerDown(screen);
   else if (phase == 1) engine_->PointerMove(screen);
+  else if (phase == 3) engine_->PointerCancel();
   else engine_->PointerUp(screen);
 }
 

@@ -59,7 +59,8 @@ class App {
   // One frame of `dt` seconds. False once the game has quit or a fault has
   // stopped it (then Fault() says why); no further frame runs.
   bool Frame(double dt);
-  // Pointer input in screen pixels: phase 0 down, 1 move, 2 up.
+  // Pointer input in screen pixels: phase 0 down, 1 move, 2 up, 3 cancelled
+  // (the platform took the pointer away; a drag ends with no drop).
   void Pointer(int phase, Vec2 screen);
   void Back();
   void Resize(float pixelW, float pixelH);

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+<<<<<<< HEAD
 #include <limits>
+=======
+#include <utility>
+>>>>>>> main
 
 #include "platform/Animation.h"
 #include "platform/Content.h"
@@ -125,6 +129,7 @@ void Engine::SwitchScene() {
 void Engine::PointerDown(Vec2 s) { queue_.push_back({PointerEvent::kDown, s}); }
 void Engine::PointerMove(Vec2 s) { queue_.push_back({PointerEvent::kMove, s}); }
 void Engine::PointerUp(Vec2 s) { queue_.push_back({PointerEvent::kUp, s}); }
+void Engine::PointerCancel() { queue_.push_back({PointerEvent::kCancel, {}}); }
 void Engine::BackKey() { backQueued_ = true; }
 
 void Engine::Frame(double dt) {
@@ -143,8 +148,9 @@ void Engine::Frame(double dt) {
     }
   }
 
-  backDown_ = backQueued_;
-  backQueued_ = false;
+  // A card or panel drawn over the scene by a service answers the key itself.
+  bool back = std::exchange(backQueued_, false);
+  backDown_ = back && !(overlayBack && overlayBack());
   DispatchInput();
   UpdateTriggers();
 
@@ -251,6 +257,7 @@ void Engine::DispatchInput() {
       case PointerEvent::kDown: OnDown(e.screen); break;
       case PointerEvent::kMove: OnMove(e.screen); break;
       case PointerEvent::kUp: OnUp(e.screen); break;
+      case PointerEvent::kCancel: CancelPointer(); break;
     }
   }
 }
@@ -258,7 +265,12 @@ void Engine::DispatchInput() {
 void Engine::OnDown(Vec2 s) {
   pointer_ = s;
   Vec3 w = camera.ScreenToWorld(s);
-  if (overlayInput && overlayInput(w, 0)) return;
+  // What an overlay takes never reaches the scene; a press under way there
+  // is let go, since its release will not come.
+  if (overlayInput && overlayInput(w, 0)) {
+    CancelPointer();
+    return;
+  }
   pressed_ = true;
   dragging_ = false;
   pressAt_ = s;
@@ -272,7 +284,10 @@ void Engine::OnDown(Vec2 s) {
 
 void Engine::OnMove(Vec2 s) {
   pointer_ = s;
-  if (overlayInput && overlayInput(camera.ScreenToWorld(s), 1)) return;
+  if (overlayInput && overlayInput(camera.ScreenToWorld(s), 1)) {
+    CancelPointer();
+    return;
+  }
   if (!pressed_) return;
   if (!dragging_) {
     float k = camera.Scale();
@@ -288,7 +303,10 @@ void Engine::OnMove(Vec2 s) {
 void Engine::OnUp(Vec2 s) {
   pointer_ = s;
   Vec3 w = camera.ScreenToWorld(s);
-  if (overlayInput && overlayInput(w, 2)) return;
+  if (overlayInput && overlayInput(w, 2)) {
+    CancelPointer();
+    return;
+  }
   if (!pressed_) return;
   pressed_ = false;
   auto hits = HitsAt(w);
@@ -301,12 +319,31 @@ void Engine::OnUp(Vec2 s) {
     }
   } else {
     // The drop goes to the topmost object under the pointer that takes drops.
-    if (Object* drop = Bubble(top, Behaviour::kDrop))
-      Each(drop, Behaviour::kDrop, [](Behaviour* b) { b->OnDrop(); });
+    dropTarget_ = Bubble(top, Behaviour::kDrop);
+    Each(dropTarget_, Behaviour::kDrop, [](Behaviour* b) { b->OnDrop(); });
     Each(dragTarget_, Behaviour::kDrag, [](Behaviour* b) { b->OnEndDrag(); });
+    dropTarget_ = nullptr;
   }
   dragging_ = false;
   pressTarget_ = dragTarget_ = clickTarget_ = nullptr;
+}
+
+// The state is cleared before the handlers run, so that one of them may press
+// or cancel again without seeing this pointer half-ended.
+void Engine::CancelPointer() {
+  if (!pressed_) return;
+  bool wasDragging = dragging_;
+  Object* target = dragTarget_;
+  pressed_ = dragging_ = false;
+  pressTarget_ = dragTarget_ = clickTarget_ = nullptr;
+  if (!wasDragging) return;
+  cancelling_ = true;
+  Each(target, Behaviour::kDrag, [](Behaviour* b) { b->OnEndDrag(); });
+  cancelling_ = false;
+}
+
+void Engine::CancelDrag() {
+  if (pressed_ && dragTarget_) CancelPointer();
 }
 
 void Engine::Click(Object& object) {

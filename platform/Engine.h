@@ -5,8 +5,8 @@
 // One frame, in order:
 //   1. game time advances by dt; the ad service delivers its due events;
 //   2. controllers that have not run yet get their once-before-first-frame call;
-//   3. queued input: presses, drag begin/move/end, drops, clicks; the back key
-//      is latched for this frame;
+//   3. queued input: presses, drag begin/move/end, drops, clicks, cancels; the
+//      back key is latched for this frame (unless an overlay takes it);
 //   4. trigger contacts are updated (enter/exit);
 //   5. every controller's per-frame hook, in scene order;
 //   6. timed sequences whose wait is over resume;
@@ -80,6 +80,9 @@ class Engine {
   void PointerDown(Vec2 screen);
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
+  // The platform took the pointer away (a cancelled touch, focus lost, the
+  // screen turned): a drag ends with no drop and a press clicks nothing.
+  void PointerCancel();
   void BackKey();
   Camera camera;
 
@@ -89,6 +92,17 @@ class Engine {
   long FrameCount() const { return frame_; }
   Vec2 PointerScreen() const { return pointer_; }
   bool BackKeyDown() const { return backDown_; }
+  // While a drag ends: the object that took its drop (null when the release
+  // lay over no drop target, or the drag was cancelled), and whether it was
+  // cancelled rather than released.
+  Object* DropTarget() const { return dropTarget_; }
+  // The object a drag under way moves, or null.
+  Object* Dragged() const { return dragging_ ? dragTarget_ : nullptr; }
+  bool DragCancelled() const { return cancelling_; }
+  // Ends a press or drag at once, as a cancel from the platform does; the
+  // second form only when the press is on something draggable.
+  void CancelPointer();
+  void CancelDrag();
 
   // Performs every action bound to a button, exactly as a tap on it does.
   void Click(Object& object);
@@ -115,6 +129,8 @@ class Engine {
   std::vector<Object*> HitsAt(Vec3 world);
   // Lets an overlay (an ad card) take input before the scene; true = consumed.
   std::function<bool(Vec3 world, int phase)> overlayInput;
+  // Lets an overlay take the back key before the scene; true = consumed.
+  std::function<bool()> overlayBack;
 
   // Wall time for the store's flush pacing; backends may override it.
   std::function<double()> wallClock;
@@ -142,7 +158,7 @@ class Engine {
 
  private:
   struct PointerEvent {
-    enum Kind { kDown, kMove, kUp } kind;
+    enum Kind { kDown, kMove, kUp, kCancel } kind;
     Vec2 screen;
   };
   void SwitchScene();
@@ -179,6 +195,8 @@ class Engine {
   Object* pressTarget_ = nullptr;  // object whose handlers took the press
   Object* dragTarget_ = nullptr;   // object that takes drag events
   Object* clickTarget_ = nullptr;  // object with the button pressed
+  Object* dropTarget_ = nullptr;   // while a drag ends: what took its drop
+  bool cancelling_ = false;        // while a cancelled drag ends
 
   std::vector<std::pair<Object*, Object*>> contacts_, scratchContacts_;
   std::vector<Object*> scratchMovers_;

@@ -2,6 +2,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ff {
 
@@ -43,5 +44,13 @@ struct Rect {
     return std::fabs(cx - o.cx) * 2 < w + o.w && std::fabs(cy - o.cy) * 2 < h + o.h;
   }
 };
+
+// Stored counts (coins, hints, level records) are 32-bit: sums stop at the
+// type's limits instead of wrapping to the other end.
+inline int SaturatingAdd(int a, int b) {
+  int sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 }  // namespace ff

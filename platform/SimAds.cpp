@@ -58,6 +58,7 @@ SimAds::SimAds(Engine& engine, Config config) : engine_(engine), config_(config)
   // While a card shows it takes every touch; a release over its close
   // control closes it.
   engine_.overlayInput = Overlay{this};
+  engine_.overlayBack = BackOverlay{this};
 }
 
 bool SimAds::Overlay::operator()(Vec3 w, int phase) const {
@@ -66,11 +67,21 @@ bool SimAds::Overlay::operator()(Vec3 w, int phase) const {
   return true;
 }
 
+// Back on a card is the card's own affair: never the screen behind it, so a
+// video can neither quit the game nor lose its reward.
+bool SimAds::BackOverlay::operator()() const {
+  if (self->card_.kind == Card::kNone) return false;
+  self->CloseCard();  // refused while a video still counts down
+  return true;
+}
+
 // The engine outlives a service that it replaces; the card's input goes with
 // it, unless the new service has already put its own in place.
 SimAds::~SimAds() {
   const Overlay* mine = engine_.overlayInput.target<Overlay>();
   if (mine && mine->self == this) engine_.overlayInput = nullptr;
+  const BackOverlay* back = engine_.overlayBack.target<BackOverlay>();
+  if (back && back->self == this) engine_.overlayBack = nullptr;
 }
 
 bool SimAds::CloseControlActive() const {

@@ -6,7 +6,8 @@
 // card with a close control; a rewarded video is a card with a countdown that
 // reports started, then rewarded and closed. Backends draw the card from
 // CurrentCard() and its close control from CloseControl(); input goes to the
-// card first while it shows.
+// card first while it shows, and so does the back key: it closes a card whose
+// close control shows and is ignored while a video counts down.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -109,6 +110,11 @@ class SimAds : public AdService {
   struct Overlay {
     SimAds* self;
     bool operator()(Vec3 world, int phase) const;
+  };
+  // The engine's back-key overlay: a card on screen takes the key.
+  struct BackOverlay {
+    SimAds* self;
+    bool operator()() const;
   };
 
   Engine& engine_;

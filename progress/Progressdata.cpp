@@ -64,6 +64,7 @@ void Progressdata::Ops(OpTable& t) {
   t.Add("Heartfill", &Progressdata::Heartfill);
   t.Add("Lcount", &Progressdata::Lcount);
   t.Add("Hintstart", &Progressdata::Hintstart);
+  t.Add("Newrun", &Progressdata::Newrun);
 }
 
 namespace {
@@ -117,7 +118,7 @@ void Progressdata::Start() {
 void Progressdata::OnDestroy() {
   if (!loaded_ && oc == dc) return;
   LoadStored();
-  GetEngine().Prefs().WriteInt("koins", c + (oc - dc));
+  GetEngine().Prefs().WriteInt("koins", SaturatingAdd(c, PendingCoins()));
 }
 
 void Progressdata::Update() {
@@ -145,7 +146,7 @@ void Progressdata::Addcoins(int v) {
   int delta = v == 1 ? 100 : v == 2 ? 1000 : v == 3 ? -5000 : 0;
   if (delta == 0) return;
   LoadStored();
-  c += delta;
+  c = SaturatingAdd(c, delta);
   ShowCoins();
   GetEngine().Prefs().WriteInt("koins", c);
   if (v == 3)
@@ -156,7 +157,7 @@ void Progressdata::Addhints(int v) {
   int delta = v == 1 ? -1 : v == 2 ? 1 : v == 3 ? 10 : 0;
   if (delta == 0) return;
   LoadStored();
-  hnt += delta;
+  hnt = SaturatingAdd(hnt, delta);
   ShowHints();
   GetEngine().Prefs().WriteInt("hint", hnt);
 }
@@ -167,8 +168,8 @@ void Progressdata::Addhints(int v) {
 // frame, and the balance ends at the start plus every award, whatever the
 // overlap.
 void Progressdata::Award(int amount) {
-  sc += amount;
-  oc += amount;
+  sc = SaturatingAdd(sc, amount);
+  oc = SaturatingAdd(oc, amount);
   canim = oc > dc;
   banim = oc < dc;
   if (!canim && !banim) oc = dc = 0;
@@ -177,7 +178,7 @@ void Progressdata::Award(int amount) {
 void Progressdata::CountStep() {
   if (!canim && !banim) return;
   int step = canim ? 1 : -1;
-  c += step;
+  c = SaturatingAdd(c, step);
   dc += step;
   ShowCoins();
   if (dc == oc) {
@@ -202,7 +203,7 @@ void Progressdata::Keypass() {
 
 void Progressdata::Lvlincrease() {
   LoadStored();
-  l += 1;
+  l = SaturatingAdd(l, 1);
   if (l <= 100) {
     Award(100);
     ShowCoins();
@@ -300,6 +301,7 @@ void Progressdata::ResetCountdown() {
 }
 
 void Progressdata::ShowFailure(const char* title) {
+  GetEngine().System().Announce(title);
   if (failTitle_) failTitle_->text = title;
   if (failed) failed->SetShown(true);
 }
@@ -347,6 +349,26 @@ void Progressdata::Hintstart() {
   if (!rg || !rg->HasHintTarget()) return;
   Addhints(1);
   rg->Showhint();
+}
+
+// The balance carries over; the level count, the run's result and the hearts
+// or the clock start again. The run starts from the balance the coin count is
+// heading for, so its ledger stays whole.
+void Progressdata::Newrun() {
+  LoadStored();
+  if (failed) failed->SetShown(false);
+  if (winning) winning->SetShown(false);
+  l = 1;
+  sc = 0;
+  kains = SaturatingAdd(c, PendingCoins());
+  hf = true;
+  tanim = false;
+  if (hearfill) hearfill->fill = 1;
+  letcount = h == 4;
+  if (letcount) {
+    ResetCountdown();
+    if (handle) handle->SetShown(true);
+  }
 }
 
 }  // namespace ff

@@ -28,12 +28,15 @@ class Progressdata : public Behaviour {
   void Heartfill(int v);
   void Lcount();
   void Hintstart();
+  // Play again after a result panel: the panel goes and a new run starts on
+  // the same board screen, with the mode already chosen.
+  void Newrun();
 
   // The wallet's ledger, for checks that the balance moves by exactly its
   // awards: the balance, coins still to count onto it, the run's net awards
   // and the balance the run started with.
   int Coins() const { return c; }
-  int PendingCoins() const { return oc - dc; }
+  int PendingCoins() const { return SaturatingAdd(oc, -dc); }
   int RunAwards() const { return sc; }
   int StartCoins() const { return kains; }
 

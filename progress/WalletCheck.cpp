@@ -27,7 +27,8 @@ std::string WalletCheck::Check() {
       return "the new run starts with " + std::to_string(p->StartCoins()) + " coins, the last one ended with " +
              std::to_string(unloadTotal_);
   }
-  int grants = p->Coins() + p->PendingCoins() - p->StartCoins() - p->RunAwards();
+  // Wide: a balance near the 32-bit limits must not wrap the ledger itself.
+  int64_t grants = int64_t{p->Coins()} + p->PendingCoins() - p->StartCoins() - p->RunAwards();
   if (grants % 100 != 0)
     return "balance " + std::to_string(p->Coins()) + " + counting " + std::to_string(p->PendingCoins()) +
            " is off its awards by " + std::to_string(grants);

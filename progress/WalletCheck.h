@@ -4,6 +4,7 @@
 // the end of every frame; and a new run starts where the last one would have
 // ended, counts included. Used by monkey play and its tests.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace ff {

@@ -278,7 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{240, 3, "mf3", 0, {"1", "2"}, true},
                       RecordCase{240, 1, "mf1", 41, {"41", "42"}, true},
                       RecordCase{37, 3, "p3", 0, {"1", "1"}, false},
-                      RecordCase{152, 2, "a2", 6, {"6", "6"}, false}),
+                      RecordCase{152, 2, "a2", 6, {"6", "6"}, false},
+                      // The record stops at the 32-bit limit instead of wrapping.
+                      RecordCase{119, 3, "f3", 2147483646, {"2147483646", "2147483647", "2147483647"}, true}),
     [](const auto& info) { return std::string(info.param.key) + "_" + std::to_string(info.param.stored); });
 
 TEST(BoardRecordFile, IsReadFromAndWrittenToTheStoreFile) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,20 @@ struct Finger {
     (e.*f)(e.camera.WorldToScreen({w.x, w.y, 0}));
     sim.Frames(1);
   }
+  // A finger in screen pixels, which may lie off the canvas or the window:
+  // pressed on the option, moved there in 8 frames, held.
+  void HoldAtScreen(int slot, Vec2 screen) {
+    Engine& e = sim.GetEngine();
+    Vec2 from = e.camera.WorldToScreen(Btn(slot).WorldPosition());
+    e.PointerDown(from);
+    sim.Frames(1);
+    for (int i = 1; i <= 8; ++i) {
+      float u = i / 8.0f;
+      e.PointerMove({from.x + (screen.x - from.x) * u, from.y + (screen.y - from.y) * u});
+      sim.Frames(1);
+    }
+  }
+  void HoldAt(int slot, Vec2 w) { HoldAtScreen(slot, sim.GetEngine().camera.WorldToScreen({w.x, w.y, 0})); }
   void Tap(Vec2 w) { sim.Run("tap " + std::to_string(w.x) + "," + std::to_string(w.y)); }
   void TapOption(int slot) { sim.Run("tap btn " + std::to_string(slot)); }
   void DragTo(int slot, Vec2 at) {
@@ -83,7 +98,7 @@ TEST(BoardDrag, PickUpFollowAndRelease) {
   EXPECT_EQ(f.Field("Dropone", "opt"), 2);
   EXPECT_EQ(f.Field("Droptwo", "ovalue"), 2);
   EXPECT_EQ(f.Field("Dropthree", "ovalue"), 2);
-  EXPECT_EQ(f.Field("Dropfour", "ovalue"), 0) << "the bottom strip is never told";
+  EXPECT_EQ(f.Field("Dropfour", "ovalue"), 2) << "the bottom strip is not told";
   EXPECT_EQ(InspectFields(*f.Btn(2).Get<Dragone>())["bvalue"], 2);
   EXPECT_EQ(f.Btn(2).WorldPosition(), (Vec3{-100, -200, 0})) << "the option sits on the pointer";
 
@@ -104,14 +119,14 @@ TEST(BoardDrag, PickUpFollowAndRelease) {
   for (int s = 1; s <= 6; ++s) EXPECT_TRUE(f.Group(s).blocksRaycasts) << "slot " << s;
 }
 
-// A release anywhere off the board is a neutral return, except in the bottom
-// strip, which is never told which option is in hand.
+// A release anywhere off the board is a neutral return, the bottom strip
+// under the banner included: every return zone is told the option in hand.
 struct ReturnCase {
   const char* what;
   int slot;
   Vec2 at;
-  bool home;
   Vec3 homePos;
+  const char* log = nullptr;  // the zone's diagnostic line, if it writes one
 };
 
 class BoardReturn : public ::testing::TestWithParam<ReturnCase> {};
@@ -124,12 +139,8 @@ TEST_P(BoardReturn, SendsTheOptionHomeWithNoCost) {
   json d = f.Dump();
   EXPECT_TRUE(Finger::Has(d["sounds"], "noterror"));
   EXPECT_FALSE(Finger::Has(d["sounds"], "error"));
-  if (rc.home) {
-    EXPECT_EQ(f.Btn(rc.slot).localPosition, rc.homePos);
-  } else {
-    EXPECT_EQ(f.Btn(rc.slot).WorldPosition(), (Vec3{rc.at.x, rc.at.y, 0}));
-    EXPECT_TRUE(Finger::Has(d["log"], "hello drop 3 is working 0"));
-  }
+  EXPECT_EQ(f.Btn(rc.slot).localPosition, rc.homePos);
+  if (rc.log) EXPECT_TRUE(Finger::Has(d["log"], rc.log)) << d["log"];
   f.sim.Frames(40);
   EXPECT_EQ(f.Bg(rc.slot), Color::White());
   EXPECT_EQ(f.Field("Progressdata", "c"), 0);
@@ -138,13 +149,13 @@ TEST_P(BoardReturn, SendsTheOptionHomeWithNoCost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, BoardReturn,
-                         ::testing::Values(ReturnCase{"tray_below_board", 3, {0, -200}, true, kHome[2]},
-                                           ReturnCase{"tray_between_columns", 6, {9, -480}, true, kHome[5]},
-                                           ReturnCase{"strip_above_board", 4, {0, 500}, true, kHome[3]},
-                                           ReturnCase{"strip_slot_one_one_unit_left", 1, {-300, 440}, true, {-143, -298, 0}},
-                                           ReturnCase{"over_the_bulb", 2, {304, 600}, true, kHome[1]},
-                                           ReturnCase{"over_the_back_button", 5, {-312, 600}, true, kHome[4]},
-                                           ReturnCase{"bottom_strip", 4, {0, -620}, false, {}}),
+                         ::testing::Values(ReturnCase{"tray_below_board", 3, {0, -200}, kHome[2]},
+                                           ReturnCase{"tray_between_columns", 6, {9, -480}, kHome[5]},
+                                           ReturnCase{"strip_above_board", 4, {0, 500}, kHome[3]},
+                                           ReturnCase{"strip_slot_one_one_unit_left", 1, {-300, 440}, {-143, -298, 0}},
+                                           ReturnCase{"over_the_bulb", 2, {304, 600}, kHome[1]},
+                                           ReturnCase{"over_the_back_button", 5, {-312, 600}, kHome[4]},
+                                           ReturnCase{"bottom_strip", 4, {0, -620}, kHome[3], "hello drop 3 is working 4"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(BoardReturnZones, TheBottomStripSendsHomeOnceToldTheSlot) {
@@ -168,6 +179,174 @@ TEST(BoardReturnZones, AReturnKeepsTheColour) {
   EXPECT_EQ(f.Bg(slot), Color::Red());
   f.sim.Frames(26);
   EXPECT_EQ(f.Bg(slot), Color::White());
+}
+
+// ---- releases where no drop zone is, and cancelled touches ------------------
+
+// The option stays wholly on the canvas while the finger is off it.
+void ExpectOnCanvas(Object& o, const Camera& camera) {
+  Rect r = o.WorldRect();
+  EXPECT_LE(std::fabs(r.cx) + r.w / 2, Camera::kCanvasW / 2 + 0.01f) << "the option left the canvas at x " << r.cx;
+  EXPECT_LE(std::fabs(r.cy) + r.h / 2, camera.CanvasH() / 2 + 0.01f) << "the option left the canvas at y " << r.cy;
+}
+
+struct OffCase {
+  const char* what;
+  Vec2 screen;  // in a 1440 x 1280 window: the canvas spans x 360..1080
+};
+
+class BoardOffCanvas : public ::testing::TestWithParam<OffCase> {};
+
+// Let go in the letterbox bars or outside the window, a name goes home free
+// and the board can still be finished.
+TEST_P(BoardOffCanvas, AReleaseThereSendsTheNameHomeFree) {
+  const OffCase oc = GetParam();
+  Finger f(11);
+  f.sim.GetEngine().camera.screenW = 1440;
+  f.Play(121, 1);
+  int slot = f.Right(1);
+  f.Dump();
+  f.HoldAtScreen(slot, oc.screen);
+  ExpectOnCanvas(f.Btn(slot), f.sim.GetEngine().camera);
+  f.sim.GetEngine().PointerUp(oc.screen);
+  f.sim.Frames(1);
+  json d = f.Dump();
+  EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]) << "the name stayed where the finger let go";
+  EXPECT_TRUE(Finger::Has(d["sounds"], "noterror"));
+  EXPECT_FALSE(Finger::Has(d["sounds"], "error"));
+  f.sim.Frames(40);
+  EXPECT_EQ(f.Bg(slot), Color::White());
+  EXPECT_EQ(f.Field("Progressdata", "c"), 0);
+  EXPECT_FLOAT_EQ(f.sim.Find("heart bar")->image->fill, 1);
+  for (int q = 1; q <= 4; ++q) f.DragTo(f.Right(q), kQuarter[q - 1]);
+  EXPECT_EQ(f.Btn(slot).localPosition, kTarget[0]);
+  EXPECT_EQ(f.Field("Dropone", "ov"), 2) << "the board cannot be finished";
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, BoardOffCanvas,
+                         ::testing::Values(OffCase{"left_bar", {100, 640}}, OffCase{"right_bar", {1400, 200}},
+                                           OffCase{"below_the_window", {720, 1500}},
+                                           OffCase{"above_and_left_of_the_window", {-300, -400}}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// The driver's own drags, to canvas points off the canvas and so outside its
+// window: the names come home free.
+TEST(BoardOffCanvas, TheDriversDragsOutOfTheWindowComeHome) {
+  Finger f(17);
+  f.Play(240, 2);
+  f.sim.Run("drag btn 1 -700,0\ndrag btn 2 0,-900\ndrag btn 5 500,700\nframes 40");
+  json d = f.Dump();
+  for (int s : {1, 2, 5}) EXPECT_EQ(f.Btn(s).localPosition, kHome[s - 1]) << "slot " << s;
+  EXPECT_FALSE(Finger::Has(d["sounds"], "error"));
+  EXPECT_EQ(f.Field("Progressdata", "c"), 0);
+  EXPECT_FLOAT_EQ(f.sim.Find("heart bar")->image->fill, 1);
+}
+
+struct CancelCase {
+  const char* what;
+  bool right;  // the name in hand is the right one for the photo it is over
+  Vec2 at;
+};
+
+class BoardCancel : public ::testing::TestWithParam<CancelCase> {};
+
+// A touch the platform takes away is no drop: the name goes home, nothing is
+// judged, charged or paid, and a release that comes late changes nothing.
+TEST_P(BoardCancel, SendsTheNameHomeAndJudgesNothing) {
+  const CancelCase cc = GetParam();
+  Finger f(12);
+  f.Play(119, 2);
+  int slot = cc.right ? f.Right(2) : f.Wrong(2);
+  f.Dump();
+  f.HoldAt(slot, cc.at);
+  f.sim.GetEngine().PointerCancel();
+  f.sim.Frames(1);
+  EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]);
+  EXPECT_FLOAT_EQ(f.Group(slot).alpha, 1);
+  for (int s = 1; s <= 6; ++s) EXPECT_TRUE(f.Group(s).blocksRaycasts) << "slot " << s;
+  f.Up(cc.at);
+  f.sim.Frames(40);
+  json d = f.Dump();
+  EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]);
+  EXPECT_EQ(f.Bg(slot), Color::White());
+  EXPECT_FALSE(Finger::Has(d["sounds"], "error"));
+  EXPECT_FALSE(Finger::Has(d["sounds"], "dropsound"));
+  EXPECT_EQ(f.Field("Progressdata", "c"), 0);
+  EXPECT_FLOAT_EQ(f.sim.Find("heart bar")->image->fill, 1);
+  EXPECT_EQ(f.Field("Dropone", "nxt"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, BoardCancel,
+                         ::testing::Values(CancelCase{"right_name_on_its_photo", true, kQuarter[1]},
+                                           CancelCase{"wrong_name_on_a_photo", false, kQuarter[1]},
+                                           CancelCase{"between_photos", false, {0, 268}},
+                                           CancelCase{"over_the_tray", true, {0, -200}}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A board of five names, four of them placed: the fifth stays free across
+// the next deal. Returns its slot; `dealAt` is the frame of the next deal.
+struct Finished {
+  explicit Finished(uint64_t seed) : f(seed) {
+    f.Play(121, 2);
+    for (int q = 1; q <= 4; ++q) f.DragTo(f.Right(q), kQuarter[q - 1]);
+    for (int s = 1; s <= 5; ++s)
+      if (f.Btn(s).localPosition == kHome[s - 1]) free = s;
+  }
+  // Plays frame by frame until the photos change.
+  long FindDeal() {
+    std::string before = f.Photo(1) + f.Photo(2);
+    for (int i = 0; i < 400 && f.Photo(1) + f.Photo(2) == before; ++i) f.sim.Frames(1);
+    return f.sim.GetEngine().FrameCount();
+  }
+  void FramesTo(long frame) { f.sim.Frames(static_cast<int>(frame - f.sim.GetEngine().FrameCount())); }
+  Finger f;
+  int free = 0;
+};
+
+// Four right names and the next board's hundred coins, nothing taken.
+constexpr int kBoardCoins = 4 * 25 + 100;
+
+// A name chosen by a tap in the 3 s before the next board and tapped onto a
+// photo in the deal's own frame or after it is never judged on the new board.
+TEST(BoardDealCancels, ATappedNameIsLetGo) {
+  long deal = Finished(15).FindDeal();
+  for (long click : {deal, deal + 1, deal + 2}) {
+    SCOPED_TRACE("tap on the photo lands " + std::to_string(click - deal) + " frames after the deal");
+    Finished b(15);
+    ASSERT_NE(b.free, 0);
+    b.FramesTo(deal - 30);
+    b.f.TapOption(b.free);
+    b.FramesTo(click - 2);
+    b.f.Tap(kQuarter[0]);  // press, then the click in frame `click`
+    ASSERT_EQ(b.f.sim.GetEngine().FrameCount(), click);
+    b.f.sim.Frames(150);
+    EXPECT_EQ(b.f.Btn(b.free).localPosition, kHome[b.free - 1]);
+    EXPECT_EQ(b.f.Bg(b.free), Color::White()) << "the old choice was judged on the new board";
+    EXPECT_FLOAT_EQ(b.f.Group(b.free).alpha, 1);
+    EXPECT_EQ(b.f.Field("Dropone", "nxt"), 0);
+    EXPECT_EQ(b.f.Field("Progressdata", "c"), kBoardCoins);
+  }
+}
+
+// A name held across the deal goes home free; the finger's later moves and
+// release do nothing.
+TEST(BoardDealCancels, ANameInHandGoesHomeFree) {
+  Finished b(16);
+  ASSERT_NE(b.free, 0);
+  b.f.HoldAt(b.free, kQuarter[0]);
+  b.FindDeal();
+  EXPECT_EQ(b.f.Btn(b.free).localPosition, kHome[b.free - 1]);
+  EXPECT_FLOAT_EQ(b.f.Group(b.free).alpha, 1);
+  for (int s = 1; s <= 6; ++s) EXPECT_TRUE(b.f.Group(s).blocksRaycasts) << "slot " << s;
+  b.f.Move({kQuarter[0].x + 10, kQuarter[0].y});
+  b.f.Up({kQuarter[0].x + 10, kQuarter[0].y});
+  b.f.sim.Frames(150);
+  json d = b.f.Dump();
+  EXPECT_EQ(b.f.Btn(b.free).localPosition, kHome[b.free - 1]);
+  EXPECT_EQ(b.f.Bg(b.free), Color::White());
+  EXPECT_FALSE(Finger::Has(d["sounds"], "error"));
+  EXPECT_EQ(b.f.Field("Dropone", "nxt"), 0);
+  EXPECT_EQ(b.f.Field("Progressdata", "c"), kBoardCoins);
 }
 
 // ---- placing by taps -------------------------------------------------------
@@ -247,6 +426,23 @@ TEST(BoardTap, TheLastPickedOptionIsTheOneJudged) {
   EXPECT_EQ(f.Btn(right).localPosition, kTarget[2]);
   EXPECT_EQ(f.Btn(other).localPosition, kHome[other - 1]);
   EXPECT_EQ(f.Bg(other), Color::White());
+}
+
+// A wrong name chosen by a tap while it still lies red where it was judged
+// goes home at its 0.3 s all the same, and stays the chosen one.
+TEST(BoardTap, AWrongNameTappedBeforeItsReturnStillGoesHome) {
+  Finger f(9);
+  f.Play(121, 1);
+  int slot = f.Wrong(1);
+  f.TapOption(slot);
+  f.Tap({0, 268});  // between the photos
+  ASSERT_EQ(f.Bg(slot), Color::Red());
+  f.Tap({0, 268});  // the red name lies there: the tap chooses it again
+  f.sim.Frames(40);
+  EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]) << "the name was stranded on the board";
+  EXPECT_FLOAT_EQ(f.Group(slot).alpha, 0.6f);
+  f.Tap(kQuarter[0]);
+  EXPECT_EQ(f.Bg(slot), Color::Red()) << "the chosen name was not judged";
 }
 
 // Dragging takes over from a pending tap: the tapped option is let go.

@@ -48,6 +48,23 @@ struct Player {
   void DragTo(int slot, Vec2 at) {
     sim.Run("drag btn " + std::to_string(slot) + " " + std::to_string(at.x) + "," + std::to_string(at.y));
   }
+  // A finger that picks the option up and holds it at `at`, then lets go.
+  void Hold(int slot, Vec2 at) {
+    Engine& e = sim.GetEngine();
+    Vec3 from = Btn(slot).WorldPosition();
+    e.PointerDown(e.camera.WorldToScreen(from));
+    sim.Frames(1);
+    for (int i = 1; i <= 8; ++i) {
+      float u = i / 8.0f;
+      e.PointerMove(e.camera.WorldToScreen({from.x + (at.x - from.x) * u, from.y + (at.y - from.y) * u, 0}));
+      sim.Frames(1);
+    }
+  }
+  void Release(Vec2 at) {
+    Engine& e = sim.GetEngine();
+    e.PointerUp(e.camera.WorldToScreen({at.x, at.y, 0}));
+    sim.Frames(1);
+  }
   void Frames(int n) { sim.Frames(n); }
   std::vector<std::string> Sounds() { return sim.Dump()["sounds"].get<std::vector<std::string>>(); }
   int Coins() { return sim.Inspect("Progressdata")["c"]; }
@@ -194,16 +211,42 @@ TEST(BoardDropMends, WrongColorActsOnTheOptionOfItsOwnDrop) {
   p.Play(121, 1);
   int wrong = p.Wrong(1), other = wrong == 4 ? 3 : 4;
   p.DragTo(wrong, kQuarter[0]);
-  // The next drag picks `other` up 2 frames later and leaves it in the bottom
-  // strip, where a release moves nothing.
-  p.DragTo(other, {0, -620});
+  // The next finger picks `other` up 2 frames later and still holds it over
+  // the tray when the wrong drop's 0.3 s are up.
+  p.Hold(other, {0, -200});
   EXPECT_EQ(p.sim.Inspect("Dropone")["opt"], other);
   p.Frames(10);
   EXPECT_EQ(p.Pos(wrong), kHome[wrong - 1]);
-  EXPECT_EQ(p.Btn(other).WorldPosition(), (Vec3{0, -620, 0})) << "the newly picked option was pulled home";
+  EXPECT_EQ(p.Btn(other).WorldPosition(), (Vec3{0, -200, 0})) << "the newly picked option was pulled home";
+  p.Release({0, -200});
   p.Frames(18);
   EXPECT_EQ(p.Bg(wrong), kWhite);
   EXPECT_EQ(p.Bg(other), kWhite);
+}
+
+// A wrong option leaves its quarter 0.3 s after its drop. When that happens
+// while the next option is over another quarter, the one in hand keeps its
+// own contact and is judged on it.
+TEST(BoardDropMends, AnOptionGoingHomeNeverChangesTheVerdictOnTheOneInHand) {
+  for (int gap : {0, 4, 8, 10, 12, 16, 24}) {
+    SCOPED_TRACE("frames between the drops: " + std::to_string(gap));
+    Player p(24);
+    p.Play(121, 1);
+    int right = p.Right(3), wrong = 0;
+    for (int s = 1; s <= 4 && !wrong; ++s)
+      if (s != right && p.Label(s).text != p.Photo(2)) wrong = s;
+    ASSERT_NE(wrong, 0);
+    p.DragTo(wrong, kQuarter[1]);
+    p.Frames(gap);
+    p.DragTo(right, kQuarter[2]);
+    p.Frames(90);
+    EXPECT_EQ(p.Pos(right), kTarget[2]) << "the right name was sent home";
+    EXPECT_EQ(p.Bg(right), kGreen);
+    EXPECT_EQ(p.Pos(wrong), kHome[wrong - 1]);
+    EXPECT_EQ(p.Coins(), 25 - 20) << "the right name was charged";
+    EXPECT_FLOAT_EQ(p.HeartFill(), 0.8f);
+    EXPECT_EQ(p.Board()["nxt"], 1);
+  }
 }
 
 // Picking the wrongly dropped option up again before 0.3 s leaves it in hand,
@@ -228,7 +271,7 @@ TEST(BoardDropMends, APlacedOptionCannotBePlayedAgain) {
   p.DragTo(slot, kQuarter[0]);
   p.Frames(30);
   int coins = p.Coins();
-  p.DragTo(slot, {0, -620});  // the bottom strip would keep it where released
+  p.DragTo(slot, {0, -200});  // the tray would send it home, were it picked up
   p.DragTo(slot, kQuarter[0]);
   p.Frames(30);
   EXPECT_EQ(p.Pos(slot), kTarget[0]);
@@ -240,8 +283,9 @@ TEST(BoardDropMends, APlacedOptionCannotBePlayedAgain) {
   for (int q = 2; q <= 4; ++q) p.DragTo(p.Right(q), kQuarter[q - 1]);
   p.Frames(181);
   int again = p.Right(1);
-  p.DragTo(again, {0, -620});
-  EXPECT_EQ(p.Btn(again).WorldPosition(), (Vec3{0, -620, 0})) << "the option did not come back to the player";
+  p.Hold(again, {0, -200});
+  EXPECT_EQ(p.Btn(again).WorldPosition(), (Vec3{0, -200, 0})) << "the option did not come back to the player";
+  p.Release({0, -200});
 }
 
 // Every board of a run completes; the hundredth opens the finale.

@@ -24,7 +24,11 @@ class ProbeDrag : public Behaviour {
   void OnDrag() override {
     GetObject().SetWorldPosition(GetEngine().camera.ScreenToWorld(GetEngine().PointerScreen()));
   }
-  void OnEndDrag() override { Events().push_back("end " + GetObject().Name()); }
+  void OnEndDrag() override {
+    Engine& e = GetEngine();
+    std::string how = e.DragCancelled() ? " cancelled" : e.DropTarget() ? " on " + e.DropTarget()->Name() : " on nothing";
+    Events().push_back("end " + GetObject().Name() + how);
+  }
 };
 FF_CONTROLLER(ProbeDrag)
 
@@ -100,7 +104,7 @@ TEST_F(EngineInput, DragEntersZonesAndDropsOnTheTopmostTarget) {
   Vec2 to = rig.ScreenOf("right zone");
   Drag("chip", to, true);
   std::vector<std::string> want = {"start 0", "down chip", "begin chip", "enter right zone chip", "drop right zone",
-                                   "end chip"};
+                                   "end chip on right zone"};
   EXPECT_EQ(Events(), want);
 }
 
@@ -133,6 +137,85 @@ TEST_F(EngineInput, TapClicksEveryBoundActionAndAReleaseElsewhereDoesNot) {
   rig.engine.PointerUp({b.x, b.y - 300});
   rig.Frames(1);
   EXPECT_TRUE(Events().empty()) << Events().front();
+}
+
+// A pointer the platform takes away: a drag ends with no drop, a press on a
+// button clicks nothing, and a release that still comes does nothing.
+TEST_F(EngineInput, ACancelledPointerDropsNothingAndClicksNothing) {
+  Vec2 chip = rig.ScreenOf("chip"), zone = rig.ScreenOf("right zone");
+  rig.engine.PointerDown(chip);
+  rig.Frames(1);
+  rig.Find("chip")->canvasGroup->blocksRaycasts = false;
+  rig.engine.PointerMove(zone);
+  rig.Frames(1);
+  rig.engine.PointerCancel();
+  rig.engine.PointerUp(zone);
+  rig.Frames(1);
+  std::vector<std::string> want = {"start 0", "down chip", "begin chip", "enter right zone chip", "end chip cancelled"};
+  EXPECT_EQ(Events(), want);
+
+  Events().clear();
+  Vec2 b = rig.ScreenOf("button");
+  rig.engine.PointerDown(b);
+  rig.engine.PointerCancel();
+  rig.engine.PointerUp(b);
+  rig.Frames(1);
+  EXPECT_TRUE(Events().empty()) << Events().front();
+}
+
+// A release over no drop target ends the drag "on nothing"; a drag cancelled
+// from code (CancelDrag) ends as a platform cancel does.
+TEST_F(EngineInput, ADragEndsOnNothingOrIsCancelledFromCode) {
+  Vec2 chip = rig.ScreenOf("chip");
+  Drag("chip", {chip.x, chip.y + 40}, true);
+  EXPECT_EQ(Events().back(), "end chip on nothing");
+  rig.Find("chip")->localPosition = {0, -100, 0};
+  rig.Find("chip")->canvasGroup->blocksRaycasts = true;
+  rig.engine.PointerDown(chip);
+  rig.engine.PointerMove({chip.x + 30, chip.y});
+  rig.Frames(1);
+  rig.engine.CancelDrag();
+  EXPECT_EQ(Events().back(), "end chip cancelled");
+  rig.engine.PointerUp(chip);
+  rig.Frames(1);
+  EXPECT_EQ(Events().back(), "end chip cancelled") << "the release after the cancel still ended the drag";
+}
+
+// An overlay that starts taking input in the middle of a drag ends the drag:
+// its release will never reach the scene.
+TEST_F(EngineInput, AnOverlayTakingOverEndsTheDrag) {
+  bool card = false;
+  rig.engine.overlayInput = [&card](Vec3, int) { return card; };
+  Vec2 chip = rig.ScreenOf("chip");
+  rig.engine.PointerDown(chip);
+  rig.engine.PointerMove({chip.x + 30, chip.y});
+  rig.Frames(1);
+  card = true;
+  rig.engine.PointerMove({chip.x + 40, chip.y});
+  rig.Frames(1);
+  EXPECT_EQ(Events().back(), "end chip cancelled");
+  rig.engine.overlayInput = nullptr;
+}
+
+// The back key goes to an overlay first; what it takes, the scene never sees.
+TEST_F(EngineInput, AnOverlayTakesTheBackKeyFirst) {
+  bool take = true;
+  int asked = 0;
+  rig.engine.overlayBack = [&] {
+    ++asked;
+    return take;
+  };
+  rig.engine.BackKey();
+  rig.Frames(1);
+  EXPECT_FALSE(rig.engine.BackKeyDown());
+  take = false;
+  rig.engine.BackKey();
+  rig.Frames(1);
+  EXPECT_TRUE(rig.engine.BackKeyDown());
+  rig.Frames(1);
+  EXPECT_FALSE(rig.engine.BackKeyDown());
+  EXPECT_EQ(asked, 2) << "the overlay is asked once per press";
+  rig.engine.overlayBack = nullptr;
 }
 
 TEST_F(EngineInput, ANonInteractableButtonIgnoresTaps) {

@@ -9,6 +9,7 @@
 #include "SimFixture.h"
 #include "platform/Inspect.h"
 #include "platform/Scene.h"
+#include "platform/SimAds.h"
 #include "platform/headless/RecordingSystem.h"
 
 namespace ff {
@@ -333,6 +334,158 @@ TEST(MenusBackKeyScene, TappingALeaveControlStoresWhatTheKeyWould) {
   EXPECT_EQ(d["store"]["backbn"], 4);
   EXPECT_FALSE(Shown(d, "pause panel"));
 }
+
+// ---- cards and popups over the screens -----------------------------------
+
+// Rewarded cards stay until closed, as a player who watches to the end.
+SimDriver::Options Watching() { return {.adAutoClose = 0}; }
+SimAds::Card::Kind Card(test::Sim& sim) {
+  auto* ads = dynamic_cast<SimAds*>(&sim.GetEngine().Ads());
+  return ads ? ads->CurrentCard().kind : SimAds::Card::kNone;
+}
+
+// While a video counts down the key does nothing at all: the game neither
+// quits nor loses the reward. Once the card shows its close control, the key
+// closes it, and the screen below is untouched.
+TEST(MenusBackKeyAds, AVideoCardTakesTheKeyAndKeepsTheReward) {
+  test::Sim sim(Watching());
+  sim.Run("frames 10\ntap video coins\nframes 5");
+  ASSERT_EQ(Card(sim), SimAds::Card::kRewarded);
+  for (int i = 0; i < 3; ++i) sim.Run("key back\nframes 20");
+  auto d = sim.Dump();
+  EXPECT_FALSE(Has(d["system"], "quit")) << "the back key under a video quit the game";
+  EXPECT_EQ(Card(sim), SimAds::Card::kRewarded);
+  sim.Run("seconds 3\nkey back\nframes 5");
+  d = sim.Dump();
+  EXPECT_EQ(Card(sim), SimAds::Card::kNone);
+  EXPECT_EQ(d["store"]["koins"], 100) << "the reward was lost";
+  EXPECT_FALSE(Has(d["system"], "quit"));
+  EXPECT_TRUE(Shown(d, "m1"));
+  EXPECT_EQ(d["store"].value("backbn", 0), 0);
+}
+
+// Between levels an interstitial's card closes at the key; the pause panel
+// does not open behind it.
+TEST(MenusBackKeyAds, AnInterstitialClosesAtTheKey) {
+  test::Sim sim(Watching());
+  sim.Run("frames 10\ntap play btn\ntap category men\ntap tier 1\nframes 5\ncall Admobads.Intlshow\nframes 3");
+  ASSERT_EQ(Card(sim), SimAds::Card::kInterstitial);
+  sim.Run("key back\nframes 3");
+  auto d = sim.Dump();
+  EXPECT_EQ(Card(sim), SimAds::Card::kNone);
+  EXPECT_FALSE(Shown(d, "pause panel")) << "the key reached the board under the card";
+  EXPECT_EQ(d["store"]["backbn"], 4);
+  sim.Run("key back");
+  EXPECT_TRUE(Shown(sim.Dump(), "pause panel"));
+}
+
+// An offer, a notice or a rating request is closed by the key before
+// anything below it is touched; the state of the screen below stays.
+TEST(MenusBackKeyPopups, APopupClosesFirst) {
+  struct Case {
+    const char* setup;
+    const char* popup;
+    const char* below;  // still shown after the key
+    int state;
+  } cases[] = {
+      {"frames 10\ntap offer", "offer card", "m1", 0},
+      {"ad fill never\nframes 10\ntap video coins", "unavil", "m1", 0},
+      {"ad fill never\nframes 10\ntap video coins", "ua", "m1", 0},
+      {"pref koins 10\ntap play btn\ntap category women\ntap g1", "coin note", "m3", 3},
+      {"tap play btn\ntap category men\ntap tier 1\nframes 2\ncall ShareAndRate.Rateo\ncall ShareAndRate.Rateo\n"
+       "call ShareAndRate.Rateo\ncall ShareAndRate.Rateo\ncall ShareAndRate.Rateo",
+       "rate", "game", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.popup);
+    test::Sim sim;
+    sim.Run(c.setup);
+    auto d = sim.Dump();
+    ASSERT_TRUE(Shown(d, c.popup));
+    sim.Run("key back");
+    d = sim.Dump();
+    EXPECT_FALSE(Shown(d, c.popup));
+    EXPECT_TRUE(Shown(d, c.below));
+    EXPECT_FALSE(Shown(d, "pause panel"));
+    EXPECT_FALSE(Has(d["system"], "quit"));
+    EXPECT_EQ(d["store"].value("backbn", 0), c.state);
+  }
+}
+
+// ---- result panels ---------------------------------------------------------
+
+// Ends a run on a board of men at `tier`: the clock runs out, or five wrong
+// names empty the heart bar.
+void EndRun(test::Sim& sim, int tier, bool clock) {
+  sim.Run("tap play btn\ntap category men\ntap tier " + std::to_string(tier) + "\nframes 2");
+  if (clock) {
+    sim.Run("tap mode timer\nseconds 11");
+    return;
+  }
+  for (int i = 0; i < 5; ++i) {
+    int wrong = sim.RightSlot(1) == 1 ? 2 : 1;
+    sim.Run("drag btn " + std::to_string(wrong) + " photo 1\nframes 40");
+  }
+}
+
+struct ResultCase {
+  const char* what;
+  bool clock;
+  const char* title;
+};
+
+class MenusResult : public ::testing::TestWithParam<ResultCase> {};
+
+// The key on a result panel does what its Menu button does.
+TEST_P(MenusResult, TheKeyLeavesForTheMenu) {
+  const ResultCase rc = GetParam();
+  test::Sim sim;
+  EndRun(sim, 1, rc.clock);
+  auto d = sim.Dump();
+  ASSERT_TRUE(Shown(d, "failed"));
+  ASSERT_EQ(d["objects"]["failed title"]["text"], rc.title);
+  sim.Run("key back\nframes 2");
+  d = sim.Dump();
+  EXPECT_FALSE(Shown(d, "pause panel"));
+  EXPECT_FALSE(Shown(d, "game")) << "the key kept the player on the result panel";
+  EXPECT_TRUE(Shown(d, "m2"));
+  EXPECT_EQ(d["store"]["backbn"], 1);
+}
+
+// "Play again": a new board of the same category and tier, and a new run.
+TEST_P(MenusResult, PlayAgainDealsANewBoardOfTheSameKind) {
+  const ResultCase rc = GetParam();
+  test::Sim sim;
+  EndRun(sim, 2, rc.clock);
+  auto d = sim.Dump();
+  ASSERT_TRUE(Shown(d, "failed"));
+  std::string photos = sim.PhotoName(1) + sim.PhotoName(2) + sim.PhotoName(3) + sim.PhotoName(4);
+  sim.Run("tap failed again\nframes 2");
+  d = sim.Dump();
+  EXPECT_FALSE(Shown(d, "failed"));
+  EXPECT_TRUE(Shown(d, "game"));
+  EXPECT_NE(sim.PhotoName(1) + sim.PhotoName(2) + sim.PhotoName(3) + sim.PhotoName(4), photos);
+  EXPECT_TRUE(Shown(d, "btn 5")) << "not the same tier";
+  EXPECT_FALSE(Shown(d, "btn 6"));
+  EXPECT_EQ(sim.Inspect("Randomgenerate")["al"], 121);
+  for (int s = 1; s <= 5; ++s) EXPECT_EQ(d["objects"]["btn " + std::to_string(s)]["color"], json({1.0, 1.0, 1.0, 1.0}));
+  EXPECT_FLOAT_EQ(sim.Find("heart bar")->image->fill, 1);
+  EXPECT_EQ(sim.Inspect("Progressdata")["letcount"], rc.clock) << "the clock does not run again";
+  // The new board plays: a right name is placed and paid, and the run does
+  // not end again at once.
+  int right = sim.RightSlot(1, 5);
+  ASSERT_NE(right, 0);
+  sim.Run("drag btn " + std::to_string(right) + " photo 1\nseconds 2");
+  d = sim.Dump();
+  EXPECT_EQ(d["objects"]["btn " + std::to_string(right)]["color"], json({0.0, 1.0, 0.0, 1.0}));
+  EXPECT_EQ(sim.Inspect("Dropone")["nxt"], 1);
+  EXPECT_FALSE(Shown(d, "failed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, MenusResult,
+                         ::testing::Values(ResultCase{"times_up", true, "Time's up"},
+                                           ResultCase{"out_of_hearts", false, "Out of hearts"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace ff

@@ -161,6 +161,94 @@ TEST(MenusLocks, ReturnToTheMenuShowsTheCoversAgain) {
   EXPECT_FALSE(Open(sim, "g2"));
 }
 
+// A failed attempt leaves its cover's code behind; choosing the category
+// again (whose control runs Unlocking for the stored locks) must not open it.
+TEST(MenusLocks, AFailedAttemptOpensNothingWhenTheCategoryComesBack) {
+  struct Case {
+    const char* category;
+    const char* cover;
+    const char* tier;
+    const char* key;
+  } cases[] = {{"category women", "g1", "tier 2", "u1"}, {"category everyone", "g2", "tier 3", "u6"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cover);
+    test::Sim sim;
+    sim.Run(std::string("tap play btn\ntap ") + c.category + "\ntap " + c.cover + "\ntap m3 back\ntap " + c.category +
+            "\nframes 1\ntap " + c.tier + "\nframes 2");
+    auto d = sim.Dump();
+    EXPECT_FALSE(Shown(d, "game")) << "the locked tier was played";
+    EXPECT_TRUE(Shown(d, "m3"));
+    EXPECT_FALSE(Open(sim, c.cover));
+    EXPECT_EQ(Stored(d, c.key), -1);
+    EXPECT_EQ(Stored(d, "koins"), 0);
+  }
+}
+
+// One payment opens the cover it paid for, even after the other cover was
+// tried without enough coins.
+TEST(MenusLocks, OnePaymentOpensOnlyTheLockPaidFor) {
+  test::Sim sim;
+  sim.Run("pref koins 4999\ntap play btn\ntap category women\ntap g1\ncall Progressdata.Addcoins(1)\ntap g2\nframes 1");
+  auto d = sim.Dump();
+  EXPECT_EQ(Stored(d, "koins"), 99);
+  EXPECT_TRUE(Open(sim, "g2"));
+  EXPECT_EQ(Stored(d, "u2"), 1);
+  EXPECT_FALSE(Open(sim, "g1")) << "the first lock opened with the second one's payment";
+  EXPECT_EQ(Stored(d, "u1"), -1);
+}
+
+// Both covers tried with no coins, then one lock video watched to the end:
+// the cover whose video it was opens, the other stays shut.
+TEST(MenusLocks, OneLockVideoOpensOnlyItsOwnLock) {
+  struct Case {
+    const char* category;
+    const char* video;
+    const char* opens;
+    const char* shut;
+    const char* key;
+    const char* otherKey;
+  } cases[] = {{"category women", "video lock 2", "g2", "g1", "u2", "u1"},
+               {"category women", "video lock", "g1", "g2", "u1", "u2"},
+               {"category everyone", "video lock", "g1", "g2", "u5", "u6"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.category) + " " + c.video);
+    test::Sim sim(Watching());
+    sim.Run(std::string("frames 10\ntap play btn\ntap ") + c.category + "\ntap g1\ntap g2\nframes 10");
+    ASSERT_TRUE(Shown(sim.Dump(), c.video));
+    sim.Run(std::string("tap ") + c.video + "\nseconds 4\nad close\nframes 5");
+    auto d = sim.Dump();
+    EXPECT_TRUE(Open(sim, c.opens));
+    EXPECT_EQ(Stored(d, c.key), 1);
+    EXPECT_FALSE(Open(sim, c.shut));
+    EXPECT_EQ(Stored(d, c.otherKey), -1);
+  }
+}
+
+// Too few coins on a cover: a short notice says why, naming the video only
+// where videos are on offer; it hides itself and takes no coins.
+TEST(MenusLocks, TooFewCoinsSaysWhy) {
+  struct Case {
+    const char* ads;
+    const char* text;
+  } cases[] = {{"0", "5000 coins needed \u2014 or watch a video"}, {"3", "5000 coins needed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ads);
+    test::Sim sim;
+    sim.Run(std::string("pref ads ") + c.ads + "\npref koins 4999\ntap play btn\ntap category everyone\ntap g2");
+    auto d = sim.Dump();
+    ASSERT_TRUE(Shown(d, "coin note"));
+    EXPECT_EQ(d["objects"]["coin note text"]["text"], c.text);
+    EXPECT_EQ(Stored(d, "koins"), 4999);
+    sim.Run("seconds 3");
+    EXPECT_FALSE(Shown(sim.Dump(), "coin note")) << "the notice stays for good";
+  }
+  // Enough coins: the lock opens and nothing is said.
+  test::Sim rich;
+  rich.Run("pref koins 5000\ntap play btn\ntap category women\ntap g1");
+  EXPECT_FALSE(Shown(rich.Dump(), "coin note"));
+  EXPECT_TRUE(Open(rich, "g1"));
+}
+
 TEST(MenusOffer, DrawsCoinsOrAHintAndNamesWhatItGrants) {
   test::Sim sim(SimDriver::Options{.seed = 11});
   sim.Run("frames 2");

@@ -2,6 +2,7 @@
 // the small progress scene.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <random>
 #include <string>
@@ -13,6 +14,8 @@ namespace {
 
 using test::ProgressScene;
 using test::ProgressSim;
+
+constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
 
 TEST(ProgressWallet, EmptyStoreStartsWithNoCoinsAndFiveHints) {
   ProgressSim p;
@@ -113,7 +116,44 @@ INSTANTIATE_TEST_SUITE_P(
                       AmountCase{"Addcoins(4)", 40, 5, 40, 5}, AmountCase{"Addhints(1)", 40, 5, 40, 4},
                       AmountCase{"Addhints(2)", 40, 5, 40, 6}, AmountCase{"Addhints(3)", 40, 5, 40, 15},
                       AmountCase{"Addhints(9)", 40, 5, 40, 5}, AmountCase{"Keypass", 4999, 5, 4999, 5},
-                      AmountCase{"Keypass", 5000, 5, 0, 5}, AmountCase{"Keypass", 12000, 5, 7000, 5}));
+                      AmountCase{"Keypass", 5000, 5, 0, 5}, AmountCase{"Keypass", 12000, 5, 7000, 5},
+                      // At the 32-bit limits the counts stop instead of wrapping.
+                      AmountCase{"Addcoins(2)", kMax - 400, 5, kMax, 5}, AmountCase{"Addcoins(1)", kMax, 5, kMax, 5},
+                      AmountCase{"Addcoins(3)", kMin + 4000, 5, kMin, 5},
+                      AmountCase{"Addhints(3)", 40, kMax - 3, 40, kMax}, AmountCase{"Addhints(2)", 40, kMax, 40, kMax},
+                      AmountCase{"Addhints(1)", 40, kMin, 40, kMin}));
+
+// Counted awards stop at the limits too, and the store keeps what is shown.
+TEST(ProgressWallet, CountsStopAtTheIntegerLimits) {
+  struct Case {
+    int start;
+    const char* op;
+    int end;
+  } cases[] = {{kMax - 10, "Coinschange(0)", kMax}, {kMin + 5, "Coinschange(1)", kMin}, {kMax - 99, "Lvlincrease", kMax}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    ProgressSim p;
+    p.sim.Run("pref koins " + std::to_string(c.start));
+    p.Frames(1);
+    p.Call(c.op);
+    p.Frames(120);
+    EXPECT_EQ(p.Label("coins"), std::to_string(c.end));
+    EXPECT_EQ(p.Stored("koins"), c.end);
+    EXPECT_EQ(p.Field("canim"), false);
+    EXPECT_EQ(p.Field("banim"), false);
+  }
+}
+
+// A level counter set to the top by a control still finishes into the finale.
+TEST(ProgressLevels, ALevelCounterAtTheTopGoesToTheFinale) {
+  ProgressSim p;
+  p.Frames(1);
+  p.Call("Lchange(" + std::to_string(kMax) + ")");
+  p.Call("Lvlincrease");
+  p.Frames(1);
+  EXPECT_TRUE(p.Shown("winning"));
+  EXPECT_EQ(p.Field("l"), 0);
+}
 
 // Unknown codes write nothing: "hint" stays absent from the store.
 TEST(ProgressWallet, UnknownHintCodeWritesNothing) {

@@ -28,11 +28,22 @@ BUDGETS = {
     "web_bundle": ("web wasm + js gzipped", 400, "KB"),
     "web_first_frame": ("web first interactive frame", 1000, "ms"),
     "web_drag_frame": ("web slowest frame while dragging", 16.7, "ms"),
+    "web_transfer_menu": ("web transfer before the menu", 600, "KB"),
+    "web_drag_p95": ("web drag p95, slow phone (CPU 4x)", 16.7, "ms"),
+    "web_board_change_max": ("web board change max, slow phone", 50, "ms"),
+    "web_menu_cpu": ("web menu, share of one core", 2, "%"),
+    "axe_violations": ("axe-core violations", 0, "count"),
     "slow_frames": ("desktop frames over 4 ms, boards changing", 1, "%"),
     "pack_12000_build": ("pack of 12,000 photos: build, 6 jobs", 60, "s"),
     "pack_12000_build_mem": ("pack of 12,000 photos: builder peak", 300, "MB"),
     "pack_240_picture": ("pack picture, average of 240", 30, "KB"),
     "pack_12000_picture": ("pack picture, average of 12,000", 30, "KB"),
+}
+# Figures that must reach their budget rather than stay under it.
+AT_LEAST = {
+    "lighthouse_performance": ("Lighthouse Performance (mobile)", 95, "score"),
+    "lighthouse_accessibility": ("Lighthouse Accessibility", 95, "score"),
+    "lighthouse_best_practices": ("Lighthouse Best Practices", 95, "score"),
 }
 
 
@@ -64,7 +75,14 @@ def main(folder):
             value = value / 1e6 if unit == "ms" else value
         ok = "ok" if value <= budget else "OVER"
         print(f"{label:40} {value:>11.1f} {unit:>2} {budget:>8} {unit}  {ok}")
-    others = sorted(k for k in figures if k not in BUDGETS)
+    for key, (label, budget, unit) in AT_LEAST.items():
+        if key not in figures:
+            print(f"{label:40} {'not measured':>14} {budget:>8} {unit}")
+            continue
+        value = figures[key][0]
+        ok = "ok" if value >= budget else "UNDER"
+        print(f"{label:40} {value:>11.1f} {unit:>2} {budget:>8} {unit}  {ok}")
+    others = sorted(k for k in figures if k not in BUDGETS and k not in AT_LEAST)
     for k in others:
         value, unit = figures[k]
         print(f"{k:40} {value:>11.1f} {unit:>2}")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a make target needs are installed.
-# Usage: tools/deps.sh GROUP...   (groups: core, pack, sdl, desktop, package, web, browser)
+# Usage: tools/deps.sh GROUP...   (groups: core, pack, sdl, desktop, package, web, browser, sounds)
 # Installs what is missing as root or through sudo; otherwise stops with the
 # exact line to run.
 set -euo pipefail
@@ -17,6 +17,8 @@ pkgs_package="dpkg-dev fakeroot file lintian appstream desktop-file-utils"
 # npm came with Node.js (NodeSource's nodejs bundles one and conflicts with it).
 pkgs_web="emscripten node-acorn chromium nodejs $(command -v npm >/dev/null 2>&1 || echo npm)"
 pkgs_browser="chromium nodejs npm"
+# Regenerating the shipped sounds (tools/sounds): the MP3 encoder.
+pkgs_sounds="lame python3"
 
 want=()
 for group in "$@"; do

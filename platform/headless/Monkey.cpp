@@ -6,6 +6,7 @@
 
 #include "board/BoardProbe.h"
 #include "platform/Engine.h"
+#include "platform/Inspect.h"
 #include "platform/PrefStore.h"
 #include "platform/Scene.h"
 #include "platform/headless/SimDriver.h"
@@ -27,6 +28,12 @@ constexpr size_t kMaxTweens = 64;
 
 const Vec3 kHome[6] = {{-142, -298, 0}, {161, -298, 0}, {-143, -417, 0},
                        {161, -417, 0},  {-143, -538, 0}, {161, -538, 0}};
+// Where a right name sits in each quarter.
+const Vec3 kPlaced[4] = {{-222, 167, 0}, {247, 167, 0}, {-220, -67, 0}, {245, -67, 0}};
+// A wrong name stays 0.3 s where it was let go and is home at 0.6 s at most.
+constexpr double kLongestReturn = 0.6;
+
+bool Near(Vec3 a, Vec3 b) { return std::abs(a.x - b.x) <= 1.01f && std::abs(a.y - b.y) <= 0.5f; }
 
 }  // namespace
 
@@ -66,7 +73,12 @@ std::string Monkey::RandomAction() {
       // Often a right drop: the option carrying a photo's name onto that photo.
       int q = 1 + pick(4);
       BoardProbe board(scene);
-      if (int slot = board.ShownSlot(q, true)) return "drag " + board.Option(slot)->Name() + " " + board.Photo(q)->Name();
+      if (int slot = board.ShownSlot(q, true)) {
+        Object* b = scene.Find(board.Option(slot)->Name());
+        // Judged as a drop only when the finger takes the option itself.
+        if (b && b->image && b->image->raycast && b->BlocksRaycasts()) rightDrop_ = b->Name();
+        return "drag " + board.Option(slot)->Name() + " " + board.Photo(q)->Name();
+      }
     }
     static const char* targets[] = {"photo 1", "photo 2", "photo 3", "photo 4", "0,124", "-180,124",
                                     "Droptwo", "Dropthree", "Dropfour", "-350,-630", "0,700"};
@@ -123,6 +135,51 @@ void Monkey::CheckDeal() {
   lastPhotos_ = photos;
 }
 
+void Monkey::CheckOptions() {
+  Engine& e = driver_.GetEngine();
+  Scene& scene = *e.Current();
+  for (int i = 1; i <= 6; ++i) {
+    double& since = strayFrom_[i - 1];
+    Object* b = scene.Find("btn " + std::to_string(i));
+    if (!b || !b->Shown()) {
+      since = -1;
+      continue;
+    }
+    bool placed = false;
+    for (const Vec3& q : kPlaced) placed = placed || Near(b->localPosition, q);
+    placed = placed && b->image && b->image->color == Color::Green();
+    if (Near(b->localPosition, kHome[i - 1]) || e.Dragged() == b || placed) {
+      since = -1;
+      continue;
+    }
+    if (since < 0) since = e.Time();
+    if (e.Time() - since > kLongestReturn + 1e-6) {
+      Vec3 p = b->localPosition;
+      Fail("btn " + std::to_string(i) + " has been astray at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+           ") for " + std::to_string(e.Time() - since) + " s: neither home, in hand, nor placed green");
+      since = -1;
+    }
+  }
+}
+
+int Monkey::RunAwards() {
+  Behaviour* wallet = driver_.GetEngine().Current()->FindController("Progressdata");
+  if (!wallet) return 0;
+  nlohmann::json f = InspectFields(*wallet);
+  return f.contains("sc") && f["sc"].is_number_integer() ? f["sc"].get<int>() : 0;
+}
+
+// The run's awards may only have moved by the right drop's 25 and the level
+// award a step can also see: a wrong-drop charge of 20 would show.
+void Monkey::CheckRightDrop(const std::string& option, int runAwardsBefore, bool redBefore) {
+  Object* b = driver_.GetEngine().Current()->Find(option);
+  if (!b) return;
+  int moved = RunAwards() - runAwardsBefore;
+  if ((moved % 100 != 0 && moved % 100 != 25) || moved < 0)
+    Fail("a right name dropped on its photo moved the run's coins by " + std::to_string(moved));
+  if (!redBefore && b->image && b->image->color == Color::Red()) Fail("a right name dropped on its photo turned red");
+}
+
 void Monkey::Check() {
   ++result_.checks;
   Engine& e = driver_.GetEngine();
@@ -140,7 +197,10 @@ void Monkey::Check() {
 Monkey::Result Monkey::Run(int category, int tier, long frames) {
   // A deal is checked in the frame it happens: a finger may move an option
   // again in the next one.
-  driver_.afterFrame = [this] { CheckDeal(); };
+  driver_.afterFrame = [this] {
+    CheckDeal();
+    CheckOptions();
+  };
   // Into play through the menu's own controls, with the tier locks open so
   // every tier is reachable.
   for (const char* lock : {"u1", "u2", "u5", "u6"}) Do(std::string("pref ") + lock + " 1");
@@ -159,7 +219,13 @@ Monkey::Result Monkey::Run(int category, int tier, long frames) {
   Do("frames 1");
   Check();
   while (result_.frames < frames && result_.failures.empty() && !driver_.GetEngine().QuitRequested()) {
-    if (!Do(RandomAction())) break;
+    rightDrop_.clear();
+    std::string action = RandomAction();
+    int awards = RunAwards();
+    Object* right = rightDrop_.empty() ? nullptr : driver_.GetEngine().Current()->Find(rightDrop_);
+    bool red = right && right->image && right->image->color == Color::Red();
+    if (!Do(action)) break;
+    if (right) CheckRightDrop(rightDrop_, awards, red);
     Check();
   }
   driver_.afterFrame = nullptr;

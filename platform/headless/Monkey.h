@@ -40,6 +40,13 @@ class Monkey {
   std::string RandomAction();
   void Check();
   void CheckDeal();
+  // Every frame: each option is home, in hand, placed green, or on its way
+  // home for no longer than a wrong drop takes.
+  void CheckOptions();
+  // After a step that dropped a right name on its photo: it was not charged
+  // and did not turn red.
+  void CheckRightDrop(const std::string& option, int runAwardsBefore, bool redBefore);
+  int RunAwards();  // the wallet's net awards of this run, read as a tool reads fields
   void Fail(const std::string& what);
 
   SimDriver& driver_;
@@ -48,6 +55,8 @@ class Monkey {
   Result result_;
   std::vector<std::string> script_;
   std::vector<std::string> lastPhotos_;
+  double strayFrom_[6] = {-1, -1, -1, -1, -1, -1};  // game time an option was first seen astray
+  std::string rightDrop_;                        // the option the action drags onto its own photo
 };
 
 }  // namespace ff

@@ -18,11 +18,15 @@ class RecordingSystem : public SystemCalls {
   }
   void Quit() override { calls_.push_back("quit"); }
   void Vibrate(int milliseconds) override { calls_.push_back("vibrate " + std::to_string(milliseconds)); }
+  void Announce(const std::string& text) override { announced_.push_back(text); }
   std::vector<std::string> Take() { return std::exchange(calls_, {}); }
+  // What the game said for screen readers since the last call, apart from
+  // the calls, so dumps of the calls read as before.
+  std::vector<std::string> TakeAnnounced() { return std::exchange(announced_, {}); }
   const std::vector<std::string>& Calls() const { return calls_; }
 
  private:
-  std::vector<std::string> calls_;
+  std::vector<std::string> calls_, announced_;
 };
 
 }  // namespace ff

@@ -105,6 +105,7 @@ json SimDriver::Dump() {
   Boot();
   json d = DumpGame(*engine_);
   d["system"] = system_->Take();
+  d["announced"] = system_->TakeAnnounced();
   return d;
 }
 

@@ -103,4 +103,13 @@ void SdlAudio::Cleared() {
 bool SdlAudio::ChannelPlaying(int id) const { return open_ && id >= 0 && id < channels_ && Mix_Playing(id); }
 int SdlAudio::ChannelVolume(int id) const { return open_ && id >= 0 && id < channels_ ? Mix_Volume(id, -1) : 0; }
 
+double SdlAudio::ClipSeconds(int id) const {
+  if (!open_ || id < 0 || static_cast<size_t>(id) >= players_.size() || !players_[static_cast<size_t>(id)].chunk) return 0;
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
+  const double frameBytes = SDL_AUDIO_BITSIZE(format) / 8.0 * channels;
+  return players_[static_cast<size_t>(id)].chunk->alen / frameBytes / freq;
+}
+
 }  // namespace ff

@@ -1,5 +1,6 @@
 // The sound registry's players through SDL2_mixer: one mixer channel per
-// player, the clip decoded once and shared, a looping player loops forever.
+// player, the clip decoded once and shared (WAV, or the MP3 the content
+// ships, through SDL_mixer's decoders), a looping player loops forever.
 // Muting sets the channel's volume to 0 and leaves it playing, so music
 // switched back on is where it would have been. Pause() holds every channel
 // (focus lost, app in the background). Not supported: pitch (SDL_mixer
@@ -38,6 +39,8 @@ class SdlAudio : public AudioSink {
   // What a channel does now, for tests: playing and its volume (0..128).
   bool ChannelPlaying(int id) const;
   int ChannelVolume(int id) const;
+  // The length of the player's decoded clip in seconds; 0 when it has none.
+  double ClipSeconds(int id) const;
 
  private:
   struct Player {

@@ -190,9 +190,18 @@ bool SdlProcessEvent(SdlBackend& b, Engine& engine, const SDL_Event& e) {
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) engine.BackKey();
       break;
     case SDL_WINDOWEVENT:
+<<<<<<< HEAD
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
         b.redrawAll = true;
+=======
+      // A window that loses focus or changes size (a phone turned) takes the
+      // pointer away: a drag under way ends with no drop.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        b.finger = -1;
+        engine.PointerCancel();
+      }
+>>>>>>> main
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         b.focusLost = true;
         PauseForBackground(b, engine, false);
@@ -203,6 +212,8 @@ bool SdlProcessEvent(SdlBackend& b, Engine& engine, const SDL_Event& e) {
       break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:
+      b.finger = -1;
+      engine.PointerCancel();
       b.background = true;
       PauseForBackground(b, engine, true);
       break;

@@ -4,7 +4,9 @@
 // input, window and app events fed back to the engine.
 // Supports: resizing, high-DPI output (drawn at the output's own pixel size),
 // mouse and touch (the first finger down is the pointer, others are
-// ignored), Escape and Android's back button (SDLK_AC_BACK) as the back key,
+// ignored; focus lost, a size change or the background cancel the pointer,
+// so a drag under way ends with no drop), Escape and Android's back button
+// (SDLK_AC_BACK) as the back key,
 // audio paused while the window has no focus or the app is in the
 // background, the store flushed when the app goes to the background.
 // Does not support: multi-touch gestures, keyboard navigation of the menus,

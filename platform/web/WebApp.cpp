@@ -112,7 +112,9 @@ void WebApp::Draw(DrawList& list) {
 
 void WebApp::Pointer(int phase, float x, float y) {
   if (quit_) return;
-  pressed_ = phase != 2;
+  // Phase 3: the browser took the touch away (pointercancel, the page hidden,
+  // the screen turned); nothing is dropped.
+  pressed_ = phase == 0 || phase == 1;
   app_->Pointer(phase, {x, y});
 }
 

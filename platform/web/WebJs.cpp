@@ -39,6 +39,7 @@ EM_JS(void, ffjs_quit, (), { window['FFWeb']['quit'](); });
 EM_JS(void, ffjs_vibrate, (int ms), {
   if (navigator['vibrate']) { try { navigator['vibrate'](ms); } catch (e) { /* not allowed before a touch */ } }
 });
+EM_JS(void, ffjs_announce, (const char* text), { window['FFWeb']['announce'](UTF8ToString(text)); });
 EM_JS(void, ffjs_fatal, (const char* message), { window['FFWeb']['fatal'](UTF8ToString(message)); });
 EM_JS(void, ffjs_log, (const char* line), { window['FFWeb']['log'](UTF8ToString(line)); });
 EM_JS(double, ffjs_now, (), { return performance.now(); });

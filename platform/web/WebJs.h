@@ -28,6 +28,8 @@ void ffjs_share(const char* subject, const char* text, const char* title);
 void ffjs_quit();
 // A short buzz where the browser can (navigator.vibrate); nothing elsewhere.
 void ffjs_vibrate(int milliseconds);
+// Words for screen readers, through the page's polite live region.
+void ffjs_announce(const char* text);
 // Content that cannot serve: the page shows the message instead of the game.
 void ffjs_fatal(const char* message);
 void ffjs_log(const char* line);

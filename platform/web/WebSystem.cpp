@@ -11,6 +11,7 @@ void WebSystem::ShareText(const std::string& subject, const std::string& text, c
 }
 
 void WebSystem::Vibrate(int milliseconds) { ffjs_vibrate(milliseconds); }
+void WebSystem::Announce(const std::string& text) { ffjs_announce(text.c_str()); }
 
 // The page shows its goodbye after the frame, once the store is saved.
 void WebSystem::Quit() { quit_ = true; }

@@ -12,6 +12,7 @@ class WebSystem : public SystemCalls {
   void ShareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) override;
   void Quit() override;
   void Vibrate(int milliseconds) override;
+  void Announce(const std::string& text) override;
   bool QuitAsked() const { return quit_; }
 
  private:

@@ -28,8 +28,9 @@ export function findChromium() {
 
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
-// A browser with a fresh profile and the build served on loopback.
-export async function open({ initScript, mounts, root = webRoot } = {}) {
+// A browser with a fresh profile and the build served on loopback; `phone`
+// overrides parts of the phone's settings (its viewport, say).
+export async function open({ initScript, mounts, root = webRoot, phone } = {}) {
   if (!existsSync(join(root, 'index.html'))) throw new Error(`no web build in ${root} (make web-build)`);
   const { server, url } = await serve({ root, mounts });
   const profile = mkdtempSync(join(tmpdir(), 'fourfaces-profile-'));
@@ -39,6 +40,7 @@ export async function open({ initScript, mounts, root = webRoot } = {}) {
     args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
     ...PHONE,
+    ...phone,
   });
   const page = context.pages()[0] || await context.newPage();
   const problems = [];
@@ -50,7 +52,7 @@ export async function open({ initScript, mounts, root = webRoot } = {}) {
     server.close();
     rmSync(profile, { recursive: true, force: true });
   };
-  return { page, cdp, url, close, problems };
+  return { page, cdp, url, close, problems, context };
 }
 
 export function nextFrame(page, n = 1) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks the shipped sounds: the files are what make_sounds.py writes (twice
-over, byte for byte), none clips or clicks, the music loops without a seam,
-and sounds.json lists them in the order the game expects.
+"""Checks the shipped sounds: the MP3 files are what make_sounds.py writes
+(twice over, byte for byte), they decode to their masters' exact length (so
+the music loops without a gap), no master clips or clicks, the music loops
+without a seam, and sounds.json lists them in the order the game expects.
 
     python3 tools/sounds/check_sounds.py      # exits 1 on any problem
 """
@@ -22,6 +23,8 @@ import music  # noqa: E402
 from synth import RATE  # noqa: E402
 
 SOUNDS = make_sounds.DEFAULT_OUT
+# The 16-bit masters, synthesised afresh for the checks.
+MASTERS = pathlib.Path(tempfile.mkdtemp(prefix="fourfaces-masters-"))
 FULL_SCALE = 32767
 MUSIC_SECONDS = (16.0, 24.0)
 MUSIC_PEAK_DB = (-7.0, -5.0)
@@ -50,18 +53,38 @@ def db(v):
 
 
 def check_reproducible():
+    script = str(pathlib.Path(__file__).with_name("make_sounds.py"))
+    subprocess.run([sys.executable, script, "--wav", str(MASTERS)], check=True,
+                   stdout=subprocess.DEVNULL)
     with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
         for d in (a, b):
-            subprocess.run([sys.executable, str(pathlib.Path(__file__).with_name(
-                "make_sounds.py")), d], check=True, stdout=subprocess.DEVNULL)
+            subprocess.run([sys.executable, script, d], check=True, stdout=subprocess.DEVNULL)
         for name, _ in make_sounds.clips():
-            clip = name + ".wav"
+            clip = name + ".mp3"
             first = (pathlib.Path(a) / clip).read_bytes()
             if first != (pathlib.Path(b) / clip).read_bytes():
                 fail("%s differs between two runs" % clip)
             shipped = SOUNDS / clip
             if not shipped.exists() or shipped.read_bytes() != first:
                 fail("%s is missing or stale: run make_sounds.py" % shipped)
+        for stale in sorted(SOUNDS.glob("*.wav")):
+            fail("%s is no longer shipped: delete it" % stale)
+
+
+def check_decoded(name):
+    """The shipped MP3 gives back the master's samples count, no gap added."""
+    if not (SOUNDS / (name + ".mp3")).exists():
+        return  # already reported
+    with tempfile.TemporaryDirectory() as d:
+        out = pathlib.Path(d) / "decoded.wav"
+        subprocess.run(["lame", "--quiet", "--decode", str(SOUNDS / (name + ".mp3")), str(out)],
+                       check=True)
+        fmt, s = read(out)
+    want = read(MASTERS / (name + ".wav"))[1]
+    if len(s) != len(want):
+        fail("%s.mp3 decodes to %d samples, the master has %d" % (name, len(s), len(want)))
+    kb = (SOUNDS / (name + ".mp3")).stat().st_size / 1024.0
+    print("  mp3: %.1f KB, %d samples" % (kb, len(s)))
 
 
 def check_table():
@@ -71,7 +94,7 @@ def check_table():
         fail("sounds.json order is %s, want %s" % ([e.get("name") for e in table], expected))
     for e in table:
         name = e.get("name")
-        if e.get("clip") != "%s.wav" % name:
+        if e.get("clip") != "%s.mp3" % name:
             fail("%s: clip %r" % (name, e.get("clip")))
         if not isinstance(e.get("volume"), (int, float)) or not 0 < e["volume"] <= 1:
             fail("%s: volume %r not in (0, 1]" % (name, e.get("volume")))
@@ -82,7 +105,7 @@ def check_table():
 
 
 def check_clip(name):
-    fmt, s = read(SOUNDS / (name + ".wav"))
+    fmt, s = read(MASTERS / (name + ".wav"))
     if fmt != (1, 2, RATE):
         fail("%s: channels/bytes/rate %s" % (name, fmt))
     seconds = len(s) / RATE
@@ -125,7 +148,7 @@ def check_loop(s, seconds, top):
 
 
 def sox_stats(name):
-    out = subprocess.run(["sox", str(SOUNDS / (name + ".wav")), "-n", "stats"],
+    out = subprocess.run(["sox", str(MASTERS / (name + ".wav")), "-n", "stats"],
                          capture_output=True, text=True).stderr
     keep = [l.split()[-1] for l in out.splitlines()
             if l.startswith(("Pk lev dB", "RMS lev dB", "Length s"))]
@@ -137,8 +160,10 @@ def main():
     check_table()
     for name, _ in make_sounds.clips():
         check_clip(name)
+        check_decoded(name)
         if shutil.which("sox"):
             sox_stats(name)
+    shutil.rmtree(MASTERS, ignore_errors=True)
     print("%d problem(s)" % len(problems) if problems else "sounds OK")
     return 1 if problems else 0
 

@@ -31,7 +31,7 @@ page() {
   local dir=$1 wasm=$2
   shift 2
   mkdir -p "$dir"
-  rm -rf "$dir/content" "$dir/icons"
+  rm -rf "$dir/content" "$dir/icons" "$dir/sw.js"
   cp "$wasm/game.js" "$wasm/game.wasm" "$dir/"
   cp "$root/platform/web/index.html" "$root/platform/web/manifest.webmanifest" "$dir/"
   cp -r "$root/platform/web/icons" "$dir/icons"
@@ -40,7 +40,9 @@ page() {
   cat "${parts[@]}" >"$dir/fourfaces.js"
   cp -r "$root/content" "$dir/content"
   node "$root/tools/web/content_index.mjs" "$dir/content" "$dir/content/index.json"
+  # Last: the worker lists every file above and takes its version from them.
+  node "$root/tools/web/precache.mjs" "$root/platform/web/sw.js" "$dir"
 }
-page "$out" "$obj" system draw audio input boot
-page "$testout" "$obj/test" system draw audio input testhook boot
+page "$out" "$obj" system draw audio input offline boot
+page "$testout" "$obj/test" system draw audio input offline testhook boot
 echo "web build in $out (browser tests' variant in $testout)"

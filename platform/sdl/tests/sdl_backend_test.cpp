@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "board/BoardProbe.h"
 #include "platform/DrawList.h"
@@ -270,11 +271,11 @@ TEST(SdlAudioMixer, PlayersLoopMuteSilentlyAndPauseTogether) {
   ASSERT_TRUE(rig.ok);
   ASSERT_TRUE(rig.b.audio.IsOpen()) << "SDL_AUDIODRIVER=dummy gives a device";
   AudioPlayer music;
-  music.clip = std::string(FF_SOURCE_DIR) + "/content/sounds/music.wav";
+  music.clip = std::string(FF_SOURCE_DIR) + "/content/sounds/music.mp3";
   music.loop = true;
   music.volume = 0.5f;
   AudioPlayer click;
-  click.clip = std::string(FF_SOURCE_DIR) + "/content/sounds/clicksound.wav";
+  click.clip = std::string(FF_SOURCE_DIR) + "/content/sounds/clicksound.mp3";
   AudioSystem& audio = rig.engine.Audio();
   int m = audio.Create(music), c = audio.Create(click);
   audio.Play(m);
@@ -308,6 +309,30 @@ TEST(SdlAudioMixer, PlayersLoopMuteSilentlyAndPauseTogether) {
   EXPECT_FALSE(rig.b.audio.ChannelPlaying(c));
   audio.Clear();  // a scene change
   EXPECT_FALSE(rig.b.audio.ChannelPlaying(m));
+}
+
+// The content ships its sounds compressed; the desktop must decode every one
+// whole: the music to its 32 beats at 90 a minute (a gap or a cut would break
+// the loop), each effect to more than nothing.
+TEST(SdlAudioMixer, EveryShippedClipDecodesToItsFullLength) {
+  BackendRig rig(json::array(), 360, 640, /*audio=*/true);
+  ASSERT_TRUE(rig.ok);
+  ASSERT_TRUE(rig.b.audio.IsOpen());
+  const std::string dir = std::string(FF_SOURCE_DIR) + "/content/sounds/";
+  std::ifstream in(dir + "sounds.json");
+  ASSERT_TRUE(in) << "the sound table";
+  const json table = json::parse(in);
+  ASSERT_FALSE(table.empty());
+  AudioSystem& audio = rig.engine.Audio();
+  for (const auto& e : table) {
+    AudioPlayer p;
+    p.clip = dir + e["clip"].get<std::string>();
+    const double seconds = rig.b.audio.ClipSeconds(audio.Create(p));
+    if (e["name"] == "music")
+      EXPECT_NEAR(seconds, 32 * 60.0 / 90, 0.005) << p.clip;
+    else
+      EXPECT_GT(seconds, 0.03) << p.clip << " decodes";
+  }
 }
 
 TEST(SdlPictures, AreDecodedWhenDrawnAndTheLeastRecentGoFirst) {

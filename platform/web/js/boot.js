@@ -122,6 +122,7 @@
       FF.fitCanvas(canvas, M);
       FF.startInput(canvas, M);
       FF.started = true;
+      FF.registerOffline();
     }]
   };
 

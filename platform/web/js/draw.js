@@ -14,6 +14,13 @@
   var tinted = new Map(); // "id|colour" -> canvas with the tint applied
   var layouts = new Map();
   var decoder = new TextDecoder();
+  // The last frame painted, to tell a still screen from a changed one.
+  var lastCmds = new Float32Array(0), lastPts = new Float32Array(0), lastText = new Uint8Array(0);
+  var lastBackground = -1, stale = true;
+  // Frames painted whole, in part, and not at all (for the benchmarks).
+  FF.framesPainted = 0;
+  FF.framesPartial = 0;
+  FF.framesSkipped = 0;
 
   FF.attachCanvas = function (c) {
     canvas = c;
@@ -50,7 +57,7 @@
       e.state = 1;
       var img = new Image();
       img.decoding = 'async';
-      img.onload = function () { e.img = img; e.state = 2; };
+      img.onload = function () { e.img = img; e.state = 2; stale = true; };
       img.onerror = function () { e.state = 3; FF.log('picture ' + e.url + ' cannot be drawn'); };
       img.src = e.url;
     }
@@ -118,7 +125,7 @@
     layouts.set(key, l);
     return l;
   }
-  if (document.fonts) document.fonts.addEventListener('loadingdone', function () { layouts.clear(); });
+  if (document.fonts) document.fonts.addEventListener('loadingdone', function () { layouts.clear(); stale = true; });
 
   function drawText(f, at, bytes, base) {
     var start = base + f[at + 18], len = f[at + 19];
@@ -205,7 +212,84 @@
   }
 
   // The core makes the canvas taller on a long phone (720 wide, 1280 and up).
-  FF.canvasHeight = function (h) { CANVAS_H = h; };
+  FF.canvasHeight = function (h) {
+    if (h !== CANVAS_H) stale = true;
+    CANVAS_H = h;
+  };
+  // The canvas was resized, and so emptied.
+  FF.repaint = function () { stale = true; };
+
+  // The area a record may paint, in canvas units: its box, with room for
+  // shadows, round line caps and a label that could not shrink to fit.
+  function extent(f, c, pts) {
+    var kind = f[c];
+    if (kind === 3) {
+      var first = f[c + 16] * 2, n = f[c + 17], half = f[c + 15] / 2 + 2;
+      var x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+      for (var i = 0; i < n; i++) {
+        var px = pts[first + 2 * i], py = pts[first + 2 * i + 1];
+        if (px < x0) x0 = px;
+        if (px > x1) x1 = px;
+        if (py < y0) y0 = py;
+        if (py > y1) y1 = py;
+      }
+      return n ? [x0 - half, y0 - half, x1 + half, y1 + half] : null;
+    }
+    var x = f[c + 1], y = f[c + 2], w = f[c + 3], h = f[c + 4];
+    var pad = kind === 0 ? 2 + f[c + 10] * 0.6 : kind === 2 ? 4 + Math.max(w * 0.25, f[c + 12]) : 2;
+    return [x - pad, y - pad, x + w + pad, y + h + pad];
+  }
+
+  function grow(box, e) {
+    if (!e) return box;
+    if (!box) return e.slice();
+    box[0] = Math.min(box[0], e[0]);
+    box[1] = Math.min(box[1], e[1]);
+    box[2] = Math.max(box[2], e[2]);
+    box[3] = Math.max(box[3], e[3]);
+    return box;
+  }
+
+  function sameRange(a, from, b, bFrom, n) {
+    for (var i = 0; i < n; i++) if (a[from + i] !== b[bFrom + i]) return false;
+    return true;
+  }
+
+  // What to paint this frame: 'all', nothing (null), or the box around every
+  // record that changed since the last frame painted (where it was and where
+  // it is). Keeps this frame's list for the next comparison.
+  function changes(f, at, count, pointsAt, bytes, textPtr, background) {
+    var textEnd = 0, ptsEnd = 0, i, c;
+    for (i = 0; i < count; i++) {
+      c = at + i * STRIDE;
+      if (f[c] === 2) textEnd = Math.max(textEnd, f[c + 18] + f[c + 19]);
+      else if (f[c] === 3) ptsEnd = Math.max(ptsEnd, (f[c + 16] + f[c + 17]) * 2);
+    }
+    var cmds = f.subarray(at, at + count * STRIDE);
+    var pts = f.subarray(pointsAt, pointsAt + ptsEnd), text = bytes.subarray(textPtr, textPtr + textEnd);
+    var box = null, all = stale || background !== lastBackground || cmds.length !== lastCmds.length;
+    for (i = 0; !all && i < count; i++) {
+      var k = i * STRIDE;
+      var same = sameRange(cmds, k, lastCmds, k, STRIDE);
+      if (same && cmds[k] === 2) same = sameRange(text, cmds[k + 18], lastText, cmds[k + 18], cmds[k + 19]);
+      if (same && cmds[k] === 3) same = sameRange(pts, cmds[k + 16] * 2, lastPts, cmds[k + 16] * 2, cmds[k + 17] * 2);
+      if (same) continue;
+      box = grow(box, extent(lastCmds, k, lastPts));
+      box = grow(box, extent(cmds, k, pts));
+    }
+    // Beyond half the screen a partial paint saves nothing.
+    if (box && (box[2] - box[0]) * (box[3] - box[1]) > CANVAS_W * CANVAS_H / 2) all = true;
+    lastCmds = cmds.slice();
+    lastPts = pts.slice();
+    lastText = text.slice();
+    lastBackground = background;
+    stale = false;
+    return all ? 'all' : box;
+  }
+
+  function overlaps(e, box) {
+    return e && e[0] < box[2] && e[2] > box[0] && e[1] < box[3] && e[3] > box[1];
+  }
 
   // The canvas as the engine's camera sees it: 720 wide, letterboxed.
   FF.view = function () {
@@ -213,25 +297,61 @@
     return { s: s, x: (canvas.width - CANVAS_W * s) / 2, y: (canvas.height - CANVAS_H * s) / 2, h: CANVAS_H };
   };
 
+  function paint(f, c, bytes, textPtr, pts) {
+    switch (f[c]) {
+      case 0: drawRect(f, c); break;
+      case 1: drawImage(f, c); break;
+      case 2: drawText(f, c, bytes, textPtr); break;
+      case 3: drawLine(f, c, pts); break;
+    }
+  }
+
+  // A still screen costs no painting (the canvas keeps what it shows); a
+  // name dragged or a colour cycling repaints only the box around it, inside
+  // a clip snapped to whole device pixels so no seam shows.
   FF.draw = function (heapF32, at, count, pointsAt, heapU8, textPtr, background) {
     if (!ctx) return;
+    var what = changes(heapF32, at, count, pointsAt, heapU8, textPtr, background);
+    if (!what) {
+      FF.framesSkipped++;
+      return;
+    }
+    var pts = heapF32.subarray(pointsAt), v = FF.view(), i, c;
+    var colour = '#' + ('00000' + background.toString(16)).slice(-6);
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.fillStyle = '#' + ('00000' + background.toString(16)).slice(-6);
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
-    var v = FF.view();
-    ctx.setTransform(v.s, 0, 0, v.s, v.x, v.y);
     ctx.save();
+    ctx.fillStyle = colour;
+    if (what === 'all') {
+      if (!FF.framesPainted) {
+        var loading = document.getElementById('loading');
+        if (loading) loading.hidden = true;
+      }
+      FF.framesPainted++;
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      what = [0, 0, CANVAS_W, CANVAS_H];
+    } else {
+      FF.framesPartial++;
+      var x0 = Math.max(0, Math.floor(v.x + Math.max(0, what[0]) * v.s));
+      var y0 = Math.max(0, Math.floor(v.y + Math.max(0, what[1]) * v.s));
+      var x1 = Math.min(canvas.width, Math.ceil(v.x + Math.min(CANVAS_W, what[2]) * v.s));
+      var y1 = Math.min(canvas.height, Math.ceil(v.y + Math.min(CANVAS_H, what[3]) * v.s));
+      if (x1 <= x0 || y1 <= y0) {
+        ctx.restore();
+        return;
+      }
+      ctx.beginPath();
+      ctx.rect(x0, y0, x1 - x0, y1 - y0);
+      ctx.clip();
+      ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+      what = [(x0 - v.x) / v.s - 1, (y0 - v.y) / v.s - 1, (x1 - v.x) / v.s + 1, (y1 - v.y) / v.s + 1];
+    }
+    ctx.setTransform(v.s, 0, 0, v.s, v.x, v.y);
     ctx.beginPath();
     ctx.rect(0, 0, CANVAS_W, CANVAS_H);
     ctx.clip();
-    for (var i = 0; i < count; i++) {
-      var c = at + i * STRIDE;
-      switch (heapF32[c]) {
-        case 0: drawRect(heapF32, c); break;
-        case 1: drawImage(heapF32, c); break;
-        case 2: drawText(heapF32, c, heapU8, textPtr); break;
-        case 3: drawLine(heapF32, c, heapF32.subarray(pointsAt)); break;
-      }
+    for (i = 0; i < count; i++) {
+      c = at + i * STRIDE;
+      if (overlaps(extent(heapF32, c, pts), what)) paint(heapF32, c, heapU8, textPtr, pts);
     }
     ctx.restore();
   };

@@ -1,7 +1,10 @@
-// Touch, mouse and keys for the game. Only the primary pointer drags; the
+// Touch, mouse and keys for the game. Only the primary pointer drags; a
+// cancelled touch is reported as such (phase 3), never as a release. The
 // canvas suppresses scrolling and zoom (touch-action: none in the page).
 // Escape and the browser's Back are the back key: a history entry is pushed at
-// start, and each Back pops it, reaches the game and pushes it again.
+// start, and each Back pops it, reaches the game and pushes it again. A reload
+// finds its entry already there and pushes none, so leaving by Back never
+// takes more presses than one.
 (function () {
   'use strict';
   var FF = window.FFWeb = window.FFWeb || {};
@@ -39,7 +42,22 @@
       send(2, e);
     }
     canvas.addEventListener('pointerup', release);
-    canvas.addEventListener('pointercancel', release);
+    // A touch taken away is no release: the game sends the name home and
+    // judges nothing (phase 3). So are one lost to a hidden page or a turn of
+    // the screen.
+    function cancel() {
+      if (active === null) return;
+      active = null;
+      M._ff_pointer(3, 0, 0);
+    }
+    canvas.addEventListener('pointercancel', function (e) {
+      if (e.pointerId === active) cancel();
+    });
+    window.addEventListener('blur', cancel);
+    window.addEventListener('orientationchange', cancel);
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') cancel();
+    });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
     window.addEventListener('keydown', function (e) {
@@ -50,7 +68,7 @@
       }
     });
 
-    history.pushState({ fourfaces: 1 }, '');
+    if (!(history.state && history.state.fourfaces)) history.pushState({ fourfaces: 1 }, '');
     window.addEventListener('popstate', function () {
       if (FF.quitted) return;
       M._ff_back();
@@ -74,6 +92,7 @@
       canvas.style.height = h + 'px';
       canvas.width = Math.max(1, Math.round(w * dpr));
       canvas.height = Math.max(1, Math.round(h * dpr));
+      FF.repaint();
       M._ff_resize(canvas.width, canvas.height);
     }
     window.addEventListener('resize', fit);

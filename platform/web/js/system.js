@@ -1,7 +1,8 @@
 // The browser's side of the store and of the game's calls out: localStorage
 // for the store's text, a new tab for links, the Web Share sheet (or the
-// clipboard) for sharing, and the page's own screens for goodbye and for
-// content that cannot load.
+// clipboard) for sharing, the page's live region for words said to screen
+// readers, and the page's own screens for goodbye and for content that cannot
+// load.
 (function () {
   'use strict';
   var FF = window.FFWeb = window.FFWeb || {};
@@ -60,6 +61,22 @@
       return;
     }
     FF.toast(text);
+  };
+
+  // Words for screen readers. The region is emptied first and filled a
+  // moment later, so the same words twice in a row are said twice; words
+  // that arrive together are said together.
+  var pending = [], sayTimer = 0;
+  FF.announce = function (text) {
+    var live = document.getElementById('announce');
+    if (!live) return;
+    if (!pending.length) live.textContent = '';
+    pending.push(text);
+    clearTimeout(sayTimer);
+    sayTimer = setTimeout(function () {
+      live.textContent = pending.join('. ');
+      pending = [];
+    }, 60);
   };
 
   var toastTimer = 0;

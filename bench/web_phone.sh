@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The web game on a phone, written as figures into the folder given ($1):
+#   web_transfer_menu    bytes the server sends before the menu is usable, first visit
+#   web_drag_p50/p95/max frame times while a finger drags a name (390 x 844, scale 3, CPU 4x slower)
+#   web_board_change_max the slowest frame around a finished board and the next deal
+#   web_menu_cpu         main-thread busy share of one core on the menu over 10 s
+#   lighthouse_*         Lighthouse's mobile scores; axe_violations from axe-core
+# Uses the web build made by bench/web_budgets.sh (build/web-test); Lighthouse
+# and axe-core come from npm into tools/web/audit/node_modules.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(mkdir -p "${1:?usage: bench/web_phone.sh FOLDER}" && cd "$1" && pwd)
+# The browser tests' variant of the build: the figures need its test hook.
+web=${FF_WEB_TEST_OUT:-$root/build/web-test}
+[ -f "$web/sw.js" ] || FF_WEB_DEPS=0 "$root/tools/web/build.sh" >"$out/web-build.log" 2>&1
+
+cd "$root/tests/web"
+node -e "require.resolve('playwright-core')" 2>/dev/null || npm ci --no-audit --no-fund --loglevel=error
+node transfer.mjs "$web" >"$out/web-transfer.json"
+node frames.mjs "$web" >"$out/web-frames.json"
+(cd "$root/tools/web/audit" && { [ -d node_modules/lighthouse ] || npm ci --no-audit --no-fund --loglevel=error; } &&
+  node audit.mjs "$web" >"$out/web-audit.json") || echo "lighthouse/axe did not run" >&2
+
+node -e '
+const fs = require("fs"), out = process.argv[1];
+const put = (name, value, unit) => fs.writeFileSync(`${out}/${name}.figure`, `${value} ${unit}\n`);
+const t = JSON.parse(fs.readFileSync(`${out}/web-transfer.json`, "utf8"));
+put("web_transfer_menu", t.kb, "KB");
+const f = JSON.parse(fs.readFileSync(`${out}/web-frames.json`, "utf8"));
+put("web_drag_p50", f.drag.p50, "ms"); put("web_drag_p95", f.drag.p95, "ms"); put("web_drag_max", f.drag.max, "ms");
+put("web_board_change_max", f.boardChange.max, "ms");
+put("web_menu_cpu", f.menu.corePercent, "%");
+try {
+  const a = JSON.parse(fs.readFileSync(`${out}/web-audit.json`, "utf8"));
+  put("lighthouse_performance", a.performance, "score"); put("lighthouse_accessibility", a.accessibility, "score");
+  put("lighthouse_best_practices", a.bestPractices, "score"); put("axe_violations", a.axeViolations.length, "count");
+} catch (e) { /* reported above */ }
+' "$out"
+cat "$out/web-transfer.json" "$out/web-frames.json" "$out/web-audit.json" 2>/dev/null

@@ -1,0 +1,102 @@
+// Frame times of the web game on a slow phone: 390 x 844 CSS px at device
+// scale 3, the CPU throttled 4x, while a finger drags a name across the
+// board, and around a board change (a finished board dealing the next).
+// Usage: node tests/web/frames.mjs [BUILD_DIR]   (prints JSON, milliseconds)
+import { open, atMenu, tapObject, until, settledAnswers, centre, nextFrame } from './harness.mjs';
+
+const SLOW_PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+function stats(list) {
+  const s = [...list].sort((a, b) => a - b);
+  const at = (q) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
+  return { frames: s.length, p50: +at(0.5).toFixed(1), p95: +at(0.95).toFixed(1), max: +s[s.length - 1].toFixed(1) };
+}
+
+export async function slowPhoneFrames(root) {
+  const b = await open({ root, phone: SLOW_PHONE });
+  try {
+    const { page, cdp, url } = b;
+    await page.goto(url);
+    await atMenu(page);
+    await tapObject(page, cdp, 'play btn');
+    await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories' });
+    await tapObject(page, cdp, 'category men');
+    await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
+    await tapObject(page, cdp, 'tier 1');
+    const board = await settledAnswers(page);
+    await nextFrame(page, 30);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const record = () => page.evaluate(() => {
+      window.__frames = [];
+      let last = 0;
+      const step = (t) => {
+        if (last) window.__frames.push(t - last);
+        last = t;
+        if (window.__frames) window.__recording = requestAnimationFrame(step);
+      };
+      window.__recording = requestAnimationFrame(step);
+    });
+    const take = () => page.evaluate(() => { cancelAnimationFrame(window.__recording); const f = window.__frames; window.__frames = null; return f; });
+
+    // A slow drag over the board and back, one touch move per frame.
+    const from = centre(board[0].option), over = centre(board[3].photo);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [from] });
+    await nextFrame(page, 3);
+    await record();
+    for (let i = 1; i <= 90; i++) {
+      const u = i <= 45 ? i / 45 : (90 - i) / 45;
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: from.x + (over.x - from.x) * u, y: from.y + (over.y - from.y) * u }] });
+      await nextFrame(page);
+    }
+    const drag = await take();
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await nextFrame(page, 10);
+
+    // The board finished by right drops, then the next one dealt.
+    const fresh = await settledAnswers(page);
+    await record();
+    for (const q of fresh) {
+      const a = centre(q.option), p = centre(q.photo);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [a] });
+      await nextFrame(page, 2);
+      for (let i = 1; i <= 6; i++) {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: a.x + (p.x - a.x) * i / 6, y: a.y + (p.y - a.y) * i / 6 }] });
+        await nextFrame(page);
+      }
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await nextFrame(page, 4);
+    }
+    await new Promise((r) => setTimeout(r, 5000));
+    const change = await take();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    return { drag: stats(drag), boardChange: stats(change) };
+  } finally {
+    await b.close();
+  }
+}
+
+// The main thread's busy time on the menu over 10 s, as a share of one core
+// (Chromium's own task accounting), and how many frames were painted.
+export async function menuCpu(root) {
+  const b = await open({ root, phone: SLOW_PHONE });
+  try {
+    const { page, cdp, url } = b;
+    await page.goto(url);
+    await atMenu(page);
+    await new Promise((r) => setTimeout(r, 2000));
+    await cdp.send('Performance.enable');
+    const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const painted = () => page.evaluate(() => [window.FFWeb.framesPainted, window.FFWeb.framesPartial || 0]);
+    const [b0, p0] = [await busy(), await painted()];
+    const t0 = Date.now();
+    await new Promise((r) => setTimeout(r, 10000));
+    const [b1, p1] = [await busy(), await painted()];
+    return { corePercent: +(100 * (b1 - b0) / ((Date.now() - t0) / 1000)).toFixed(2), whole: p1[0] - p0[0], partial: p1[1] - p0[1] };
+  } finally {
+    await b.close();
+  }
+}
+
+if (process.argv[1] && process.argv[1].endsWith('frames.mjs')) {
+  console.log(JSON.stringify({ ...(await slowPhoneFrames(process.argv[2])), menu: await menuCpu(process.argv[2]) }));
+}

@@ -1,0 +1,41 @@
+// Counts every byte the server sends (the page's requests and the service
+// worker's alike) until the main menu is usable, on a first visit.
+// Usage: node tests/web/transfer.mjs [BUILD_DIR]   (prints JSON)
+import { chromium } from 'playwright-core';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { serve } from '../../tools/web/serve.mjs';
+import { findChromium, PHONE, webRoot, atMenu } from './harness.mjs';
+
+export async function transferToMenu(root = webRoot) {
+  const { server, url } = await serve({ root });
+  const sent = new Map();
+  server.on('request', (req, res) => {
+    const path = req.url.split('?')[0];
+    const count = (chunk) => { if (chunk && typeof chunk !== 'function') sent.set(path, (sent.get(path) || 0) + Buffer.byteLength(chunk)); };
+    const write = res.write.bind(res), end = res.end.bind(res);
+    res.write = (chunk, ...rest) => { count(chunk); return write(chunk, ...rest); };
+    res.end = (chunk, ...rest) => { count(chunk); return end(chunk, ...rest); };
+  });
+  const profile = mkdtempSync(join(tmpdir(), 'fourfaces-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), headless: true, args: ['--headless', '--disable-gpu', '--no-first-run'], ...PHONE,
+  });
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(url);
+    await atMenu(page);
+    const files = [...sent].sort((a, b) => b[1] - a[1]);
+    return { bytes: files.reduce((n, [, b]) => n + b, 0), files };
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+if (process.argv[1] && process.argv[1].endsWith('transfer.mjs')) {
+  const r = await transferToMenu(process.argv[2]);
+  console.log(JSON.stringify({ kb: Math.round(r.bytes / 1024), top: r.files.slice(0, 8).map(([f, b]) => [f, Math.round(b / 1024)]) }));
+}
