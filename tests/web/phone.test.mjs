@@ -49,10 +49,11 @@ function checkText(drawn, names, where) {
   }
 }
 
-// Lets the screen settle, then reads what a full frame draws.
+// Lets the screen settle, then reads what a full frame draws (the page
+// repaints only what changed, so a whole repaint is asked for).
 async function settle(page) {
   await nextFrame(page, 40);
-  await page.evaluate(() => { window.__texts.length = 0; });
+  await page.evaluate(() => { window.__texts.length = 0; window.FFWeb.repaint(); });
   await nextFrame(page, 3);
 }
 

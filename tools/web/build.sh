@@ -39,6 +39,11 @@ page() {
   for p in "$@"; do parts+=("$web/$p.js"); done
   cat "${parts[@]}" >"$dir/fourfaces.js"
   cp -r "$root/content" "$dir/content"
+  # The browser takes the fonts as WOFF2, about half their TrueType size, and
+  # they are fetched before the menu shows.
+  for f in "$dir"/content/fonts/*.ttf; do
+    woff2_compress "$f" >/dev/null && rm "$f"
+  done
   node "$root/tools/web/content_index.mjs" "$dir/content" "$dir/content/index.json"
   # Last: the worker lists every file above and takes its version from them.
   node "$root/tools/web/precache.mjs" "$root/platform/web/sw.js" "$dir"

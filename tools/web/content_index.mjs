@@ -12,6 +12,9 @@ const HEAD = new Set(['.png', '.jpg', '.jpeg', '.wav', '.ogg', '.mp3']);
 // Enough for the loader's checks: a PNG's size, a sound's format chunk; a
 // JPEG's frame header follows its metadata, so it gets more.
 const HEAD_BYTES = 1024;
+// A PNG's size sits in its first chunk, whole within 33 bytes; the index is
+// fetched before the menu, so its 240 photos carry no more than that.
+const PNG_HEAD_BYTES = 64;
 const JPEG_HEAD_BYTES = 65536;
 
 function walk(dir) {
@@ -43,7 +46,7 @@ for (const file of walk(root).sort()) {
   const rel = relative(root, file).split('\\').join('/');
   const ext = extname(file).toLowerCase();
   if (WHOLE.has(ext)) index.files[rel] = readFileSync(file, 'utf8');
-  else if (HEAD.has(ext)) index.heads[rel] = head(file, ext === '.jpg' || ext === '.jpeg' ? JPEG_HEAD_BYTES : HEAD_BYTES);
+  else if (HEAD.has(ext)) index.heads[rel] = head(file, ext === '.jpg' || ext === '.jpeg' ? JPEG_HEAD_BYTES : ext === '.png' ? PNG_HEAD_BYTES : HEAD_BYTES);
 }
 writeFileSync(outFile, JSON.stringify(index));
 console.log(`content index: ${Object.keys(index.files).length} files, ${Object.keys(index.heads).length} heads`);
