@@ -44,6 +44,24 @@ const char* kToBoard =
 
 std::string g_figureDir;  // where peak_rss.figure goes
 
+// A 720 x 1280 window with the software renderer and no sound, as every
+// desktop benchmark paints into; false (the benchmark skipped) when SDL fails.
+bool OpenWindow(ff::SdlBackend& b, ff::Content& content, ff::Engine& engine, benchmark::State& state) {
+  ff::SdlOptions o;
+  o.windowW = 720;
+  o.windowH = 1280;
+  o.vsync = false;
+  o.audio = false;
+  o.fontRegular = content.PathOf("fonts/Quicksand-Regular.ttf");
+  o.fontBold = content.PathOf("fonts/Quicksand-Bold.ttf");
+  std::string error;
+  if (!ff::SdlInit(b, o, engine, error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  return true;
+}
+
 // A board mid-play, painted again and again: the draw list built from the
 // scene and every command turned into software-renderer calls and presented.
 void board_draw(benchmark::State& state) {
@@ -56,18 +74,8 @@ void board_draw(benchmark::State& state) {
   ff::SimAds* sim = ads.get();
   engine.SetAds(std::move(ads));
   ff::SdlBackend b;
-  ff::SdlOptions o;
-  o.windowW = 720;
-  o.windowH = 1280;
-  o.vsync = false;
-  o.audio = false;
-  o.fontRegular = content.PathOf("fonts/Quicksand-Regular.ttf");
-  o.fontBold = content.PathOf("fonts/Quicksand-Bold.ttf");
+  if (!OpenWindow(b, content, engine, state)) return;
   std::string error;
-  if (!ff::SdlInit(b, o, engine, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
   engine.Boot(1);
   ff::SdlScript script;
   script.Reader().answers = ff::BoardProbe::FindAnswer;
@@ -114,18 +122,8 @@ void slow_frames(benchmark::State& state) {
   ff::Engine engine(content, prefs, 5);
   engine.SetAds(std::make_unique<ff::SimAds>(engine, ff::SimAds::Config{}));
   ff::SdlBackend b;
-  ff::SdlOptions o;
-  o.windowW = 720;
-  o.windowH = 1280;
-  o.vsync = false;
-  o.audio = false;
-  o.fontRegular = content.PathOf("fonts/Quicksand-Regular.ttf");
-  o.fontBold = content.PathOf("fonts/Quicksand-Bold.ttf");
+  if (!OpenWindow(b, content, engine, state)) return;
   std::string error;
-  if (!ff::SdlInit(b, o, engine, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
   engine.Boot(1);
   std::string text = "frames 10\npress show:m2\nframes 10\npress GameMenu.Sizedeclare(240)\nframes 10\n"
                      "press Randomgenerate.Setno(1)\nframes 40\n";
@@ -174,18 +172,8 @@ void board_play(benchmark::State& state) {
   ff::SimAds* sim = ads.get();
   engine.SetAds(std::move(ads));
   ff::SdlBackend b;
-  ff::SdlOptions o;
-  o.windowW = 720;
-  o.windowH = 1280;
-  o.vsync = false;
-  o.audio = false;
-  o.fontRegular = content.PathOf("fonts/Quicksand-Regular.ttf");
-  o.fontBold = content.PathOf("fonts/Quicksand-Bold.ttf");
+  if (!OpenWindow(b, content, engine, state)) return;
   std::string error;
-  if (!ff::SdlInit(b, o, engine, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
   ff::DrawList list(&content);
   engine.onDraw = [&] {
     list.Clear();
