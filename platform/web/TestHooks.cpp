@@ -66,6 +66,7 @@ json Where(Engine& engine, const std::string& name) {
   if (!o) return nullptr;
   json r = ScreenRect(engine, *o);
   r["shown"] = o->Shown();
+  if (o->text) r["text"] = o->text->text;
   return r;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/App.h"
 #include "platform/Engine.h"
 #include "platform/PrefStore.h"
@@ -13,6 +15,7 @@
 #include "platform/web/TestHooks.h"
 #endif
 #include "platform/web/WebJs.h"
+#include "platform/web/WebPackMaker.h"
 
 namespace ff::web {
 
@@ -32,6 +35,7 @@ std::unique_ptr<WebApp> WebApp::Start(const WebOptions& options) {
   AppOptions ao;
   ao.content = options.content;
   ao.pack = options.pack;
+  ao.shelf = options.shelf;
   ao.seed = options.seed;
   std::string verdict;
   auto store = std::make_unique<WebStore>();
@@ -48,6 +52,7 @@ std::unique_ptr<WebApp> WebApp::Start(const WebOptions& options) {
   e.SetSystem(&app->system_);
   e.Audio().SetSink(&app->audio_);
   app->app_->present = [a = app.get()](DrawList& list) { a->Draw(list); };
+  app->app_->SetPackMaker(std::make_unique<WebPackMaker>());
   app->app_->Boot();
   app->last_ = ffjs_now();
   return app;
@@ -129,6 +134,10 @@ void WebApp::Resize(float w, float h) { app_->Resize(w, h); }
 
 void WebApp::Flush() { app_->Flush(); }
 
+void WebApp::Dropped(std::vector<std::string> paths) {
+  if (!quit_) app_->Dropped(std::move(paths));
+}
+
 #ifdef FF_TEST_HOOKS
 std::string WebApp::Query(const std::string& what) {
   if (what == "timing") {
@@ -179,6 +188,21 @@ EMSCRIPTEN_KEEPALIVE void ff_resize(float w, float h) {
 }
 EMSCRIPTEN_KEEPALIVE void ff_flush() {
   if (gApp) gApp->Flush();
+}
+// A JSON array of paths.
+EMSCRIPTEN_KEEPALIVE void ff_dropped(const char* json) {
+  nlohmann::json list = nlohmann::json::parse(json, nullptr, false);
+  if (!gApp || !list.is_array()) return;
+  std::vector<std::string> paths;
+  for (const auto& p : list)
+    if (p.is_string()) paths.push_back(p.get<std::string>());
+  gApp->Dropped(std::move(paths));
+}
+EMSCRIPTEN_KEEPALIVE void ff_kept(int token, const char* problem) {
+  if (gApp) gApp->System().Kept(token, problem);
+}
+EMSCRIPTEN_KEEPALIVE void ff_text(int token, int ok, const char* text) {
+  if (gApp) gApp->System().Typed(token, ok != 0, text);
 }
 #ifdef FF_TEST_HOOKS
 EMSCRIPTEN_KEEPALIVE const char* ff_query(const char* what) {

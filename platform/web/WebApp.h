@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/DrawList.h"
 #include "platform/web/WebAudio.h"
@@ -22,6 +23,7 @@ namespace ff::web {
 struct WebOptions {
   std::string content = "/content";  // the content folder on the in-memory file system
   std::string pack;                  // a pack folder that replaces the sample cast, or empty
+  std::string shelf = "/shelf";      // the player's own packs, kept in IndexedDB by the page
   uint64_t seed = 1;
 };
 
@@ -43,6 +45,10 @@ class WebApp {
   void Resize(float pixelW, float pixelH);
   // Saves now (the page is going to the background or away).
   void Flush();
+  // Photos, folders or an archive the player picked or dropped, as paths in
+  // the file system (platform/web/js/packs.js lays them out).
+  void Dropped(std::vector<std::string> paths);
+  WebSystem& System() { return system_; }
 #ifdef FF_TEST_HOOKS
   // The test hook's answers, state and positions, and the frame timings;
   // only in the browser tests' variant.

@@ -51,4 +51,13 @@ EM_JS(void, ffjs_announce, (const char* text), { window['FFWeb']['announce'](UTF
 EM_JS(void, ffjs_fatal, (const char* message), { window['FFWeb']['fatal'](UTF8ToString(message)); });
 EM_JS(void, ffjs_log, (const char* line), { window['FFWeb']['log'](UTF8ToString(line)); });
 EM_JS(double, ffjs_now, (), { return performance.now(); });
+EM_JS(void, ffjs_pack_read, (int token, const char* path), { window['FFWeb']['packRead'](token, UTF8ToString(path)); });
+EM_JS(void, ffjs_pack_decode, (int token, const char* path), {
+  window['FFWeb']['packDecode'](token, UTF8ToString(path));
+});
+EM_JS(void, ffjs_keep_files, (int token), { window['FFWeb']['keepFiles'](token); });
+EM_JS(void, ffjs_ask_text, (int token, const char* prompt, const char* initial), {
+  window['FFWeb']['askText'](token, UTF8ToString(prompt), UTF8ToString(initial));
+});
+EM_JS(int, ffjs_pick_photos, (), { return window['FFWeb']['pickPhotos'] && window['FFWeb']['pickPhotos']() ? 1 : 0; });
 // clang-format on

@@ -39,6 +39,20 @@ void ffjs_announce(const char* text);
 void ffjs_fatal(const char* message);
 void ffjs_log(const char* line);
 double ffjs_now();  // milliseconds, monotonic
+// Building a pack (WebPackMaker): the first bytes and the size of the picked
+// photo whose name is at `path`, answered by ff_pack_head; then its pixels,
+// decoded upright by the browser, answered by ff_pack_pixels or, when the
+// browser cannot decode it, ff_pack_refused.
+void ffjs_pack_read(int token, const char* path);
+void ffjs_pack_decode(int token, const char* path);
+// Copies the shelf to the browser's storage; answered by ff_kept with the
+// problem in a player's words, or "".
+void ffjs_keep_files(int token);
+// A field over the canvas; answered by ff_text.
+void ffjs_ask_text(int token, const char* prompt, const char* initial);
+// Opens the page's chooser of photos or a folder; what is picked arrives as
+// a drop (ff_dropped). 0 when the page has none.
+int ffjs_pick_photos();
 }
 
 namespace ff::web {

@@ -16,4 +16,35 @@ void WebSystem::Announce(const std::string& text) { ffjs_announce(text.c_str());
 // The page shows its goodbye after the frame, once the store is saved.
 void WebSystem::Quit() { quit_ = true; }
 
+void WebSystem::KeepFiles(std::function<void(const std::string& problem)> done) {
+  int token = ++tokens_;
+  keeping_[token] = std::move(done);
+  ffjs_keep_files(token);
+}
+
+void WebSystem::Kept(int token, const std::string& problem) {
+  auto it = keeping_.find(token);
+  if (it == keeping_.end()) return;
+  auto done = std::move(it->second);
+  keeping_.erase(it);
+  done(problem);
+}
+
+void WebSystem::AskText(const std::string& prompt, const std::string& initial,
+                        std::function<void(bool ok, const std::string& text)> done) {
+  int token = ++tokens_;
+  asking_[token] = std::move(done);
+  ffjs_ask_text(token, prompt.c_str(), initial.c_str());
+}
+
+void WebSystem::Typed(int token, bool ok, const std::string& text) {
+  auto it = asking_.find(token);
+  if (it == asking_.end()) return;
+  auto done = std::move(it->second);
+  asking_.erase(it);
+  done(ok, text);
+}
+
+bool WebSystem::PickPhotos() { return ffjs_pick_photos() != 0; }
+
 }  // namespace ff::web

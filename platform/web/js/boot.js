@@ -36,6 +36,8 @@
 
   // A path in the in-memory file system to the address the browser fetches.
   FF.urlOf = function (path) {
+    var kept = FF.shelfUrl ? FF.shelfUrl(path) : '';
+    if (kept) return kept;
     if (path.indexOf(PACK + '/') === 0) return packDir + path.slice(PACK.length);
     if (path.indexOf(CONTENT + '/') === 0) return 'content' + path.slice(CONTENT.length);
     return path;
@@ -146,6 +148,7 @@
     locateFile: function (p) { return p; },
     onAbort: function (what) { FF.fatal('The game stopped: ' + what); },
     preRun: [function () {
+      if (FF.mountShelf) FF.mountShelf(M);
       M.addRunDependency('content');
       Promise.all([content, pack]).then(function (r) {
         install(M, r[0], r[1]);
@@ -158,6 +161,7 @@
     postRun: [function () {
       FF.fitCanvas(canvas, M);
       FF.startInput(canvas, M);
+      if (FF.startDrops) FF.startDrops();
       FF.started = true;
       FF.registerOffline();
     }]

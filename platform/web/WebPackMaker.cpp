@@ -1,0 +1,158 @@
+#include "platform/web/WebPackMaker.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/web/WebJs.h"
+#include "tools/pack/BaselineJpeg.h"
+#include "tools/pack/Image.h"
+#include "tools/pack/JpegWrite.h"  // the quality the native tool writes at
+#include "tools/pack/PackBuild.h"
+#include "tools/pack/Resample.h"
+
+namespace ff::web {
+
+namespace {
+
+WebPackMaker* gMaker = nullptr;
+
+std::vector<uint8_t> Jpeg(const pack::Pixels& px, std::string* error) {
+  return pack::EncodeBaselineJpeg(px, pack::kJpegQuality, error);
+}
+
+}  // namespace
+
+WebPackMaker::WebPackMaker() { gMaker = this; }
+
+WebPackMaker::~WebPackMaker() {
+  if (gMaker == this) gMaker = nullptr;
+}
+
+WebPackMaker* WebPackMaker::Current() { return gMaker; }
+
+bool WebPackMaker::Start(const std::string& source, const std::string& out, std::string& why) {
+  if (running_) {
+    why = "a pack is being built already";
+    return false;
+  }
+  finished_ = false;
+  result_ = {};
+  out_ = out;
+  next_ = 0;
+  running_ = true;
+  build_ = std::make_unique<pack::PackBuild>(source, out, ".jpg", Jpeg);
+  if (build_->OpenFailed() || build_->Count() == 0) End();
+  else Ask();
+  return true;
+}
+
+PackMaker::Progress WebPackMaker::Poll() {
+  Progress p;
+  p.running = running_;
+  p.done = static_cast<int>(next_);
+  p.total = build_ ? static_cast<int>(build_->Count()) : 0;
+  return p;
+}
+
+bool WebPackMaker::Take(Result& result) {
+  if (!finished_) return false;
+  finished_ = false;
+  result = std::move(result_);
+  result_ = {};
+  return true;
+}
+
+void WebPackMaker::Ask() {
+  ++token_;
+  ffjs_pack_read(token_, build_->PhotoPath(next_).c_str());
+}
+
+void WebPackMaker::Head(int token, const uint8_t* head, int n, double size) {
+  if (!running_ || token != token_) return;
+  // The same checks, in the same words, as the native decoders make.
+  if (size > static_cast<double>(pack::kLargestPhotoFile)) {
+    build_->Fail(next_, pack::FileSizeError(static_cast<uintmax_t>(size), pack::kLargestPhotoFile));
+    return Done();
+  }
+  std::string error;
+  if (pack::SniffPhoto(head, static_cast<size_t>(n), &error) == pack::PhotoKind::kNone) {
+    build_->Fail(next_, error);
+    return Done();
+  }
+  ffjs_pack_decode(token_, build_->PhotoPath(next_).c_str());
+}
+
+void WebPackMaker::Pixels(int token, const uint8_t* rgba, int w, int h, int fullW, int fullH) {
+  if (!running_ || token != token_) return;
+  if (static_cast<uint64_t>(fullW) * static_cast<uint64_t>(fullH) > pack::kMaxPixels) {
+    build_->Fail(next_, pack::PixelLimitError(fullW, fullH));
+    return Done();
+  }
+  pack::Decoded d;
+  d.fullW = fullW;
+  d.fullH = fullH;
+  d.pixels.w = w;
+  d.pixels.h = h;
+  d.pixels.rgb.resize(static_cast<size_t>(w) * h * 3);
+  for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i)
+    for (int c = 0; c < 3; ++c) d.pixels.rgb[i * 3 + c] = rgba[i * 4 + c];
+  build_->Make(next_, std::move(d));
+  Done();
+}
+
+void WebPackMaker::Refused(int token, const std::string& why) {
+  if (!running_ || token != token_) return;
+  build_->Fail(next_, why);
+  Done();
+}
+
+void WebPackMaker::Done() {
+  if (++next_ < build_->Count()) return Ask();
+  End();
+}
+
+void WebPackMaker::End() {
+  std::ostringstream report;
+  int code = build_->Finish(report);
+  build_.reset();
+  ++token_;
+  Result r;
+  r.ok = code == pack::kOk;
+  std::istringstream lines(report.str());
+  for (std::string l; std::getline(lines, l);)
+    if (!l.empty()) r.lines.push_back(l);
+  if (r.ok) {
+    r.folder = out_;
+  } else {
+    std::error_code ignore;
+    std::filesystem::remove_all(out_, ignore);
+  }
+  result_ = std::move(r);
+  running_ = false;
+  finished_ = true;
+}
+
+}  // namespace ff::web
+
+// The page's answers. Pointers are the page's _malloc'd copies, freed here.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void ff_pack_head(int token, uint8_t* head, int n, double size) {
+  if (auto* m = ff::web::WebPackMaker::Current()) m->Head(token, head, n, size);
+  std::free(head);
+}
+EMSCRIPTEN_KEEPALIVE void ff_pack_pixels(int token, uint8_t* rgba, int w, int h, int fullW, int fullH) {
+  if (auto* m = ff::web::WebPackMaker::Current()) m->Pixels(token, rgba, w, h, fullW, fullH);
+  std::free(rgba);
+}
+EMSCRIPTEN_KEEPALIVE void ff_pack_refused(int token, char* why) {
+  if (auto* m = ff::web::WebPackMaker::Current()) m->Refused(token, why);
+  std::free(why);
+}
+// How much smaller than w x h the page may decode a photo: as libjpeg would.
+EMSCRIPTEN_KEEPALIVE int ff_pack_reduction(int w, int h) {
+  return ff::pack::Reduction(w, h, ff::pack::kQuarterW, ff::pack::kQuarterH);
+}
+}

@@ -1,0 +1,321 @@
+// The player's own packs in the page: photos chosen with the file picker (a
+// few files or a whole folder) or dropped on the page, the shelf kept in the
+// browser's IndexedDB, the pictures of kept packs drawn from the game's file
+// system, and a line of text typed over the canvas (a pack's new name).
+//
+// Picked photos stay File objects here: the folder the builder reads
+// (/incoming/N/) holds empty files of the same names, and each photo's bytes
+// are read only when the builder asks for it, one at a time. Small text files
+// the builder reads itself (names.csv, title.txt) are copied in. Nothing is
+// sent anywhere.
+(function () {
+  'use strict';
+  var FF = window.FFWeb = window.FFWeb || {};
+  var SHELF = '/shelf', INCOMING = '/incoming';
+  // The builder's own limits for the text files it reads (tools/pack/Scan):
+  // anything bigger is refused there by its size, so only that much is copied.
+  var TEXT_MAX = 4 << 20;
+  var picked = {};  // path in the file system -> the File it stands for
+  var batches = 0;
+
+  function M() { return window.Module; }
+
+  function cString(s) {
+    var m = M(), n = m.lengthBytesUTF8(s) + 1, p = m._malloc(n);
+    m.stringToUTF8(s, p, n);
+    return p;
+  }
+
+  function mkdirs(FS, path) {
+    var parts = path.split('/'), at = '';
+    for (var i = 1; i < parts.length; i++) {
+      at += '/' + parts[i];
+      try { FS.mkdir(at); } catch (e) { /* exists */ }
+    }
+  }
+
+  function isText(rel) { return /(^|\/)(names\.csv|title\.txt)$/i.test(rel); }
+
+  // A relative path that stays inside the folder it is written to.
+  function safeRel(rel) {
+    var parts = rel.split('/').filter(function (p) { return p !== '' && p !== '.'; });
+    if (!parts.length || parts.some(function (p) { return p === '..'; })) return '';
+    return parts.join('/');
+  }
+
+  // files: [{rel, file}], rel as the folder gives it ("Class 4B/Ada.jpg") or a
+  // bare file name. Lays out /incoming/N/FOLDER/... and tells the game. A
+  // pick of loose files becomes a folder named "Your people".
+  FF.takeFiles = function (files) {
+    var FS = M().FS;
+    files = files.map(function (f) { return { rel: safeRel(f.rel), file: f.file }; })
+      .filter(function (f) { return f.rel; });
+    if (!files.length) return;
+    var tops = {};
+    files.forEach(function (f) { tops[f.rel.indexOf('/') > 0 ? f.rel.split('/')[0] : ''] = true; });
+    var names = Object.keys(tops);
+    var oneFolder = names.length === 1 && names[0] !== '';
+    var base = INCOMING + '/' + (++batches);
+    var root = oneFolder ? base + '/' + names[0] : base + '/Your people';
+    var reads = files.map(function (f) {
+      var path = (oneFolder ? base : root) + '/' + f.rel;
+      mkdirs(FS, path.slice(0, path.lastIndexOf('/')));
+      if (!isText(f.rel)) {
+        FS.writeFile(path, new Uint8Array(0));
+        picked[path] = f.file;
+        return Promise.resolve();
+      }
+      return f.file.slice(0, TEXT_MAX + 1).arrayBuffer().then(function (b) {
+        FS.writeFile(path, new Uint8Array(b));
+      });
+    });
+    return Promise.all(reads).then(function () { FF.drop([root]); });
+  };
+
+  // Paths to the game, as a drop on the window.
+  FF.drop = function (paths) {
+    var p = cString(JSON.stringify(paths));
+    M()._ff_dropped(p);
+    M()._free(p);
+  };
+
+  // The builder's questions (platform/web/WebPackMaker).
+  FF.packRead = function (token, path) {
+    var m = M(), file = picked[path];
+    if (!file) return refuse(token, 'the file cannot be read (it is no longer there)');
+    file.slice(0, 16).arrayBuffer().then(function (b) {
+      var bytes = new Uint8Array(b), p = m._malloc(Math.max(1, bytes.length));
+      m.HEAPU8.set(bytes, p);
+      m._ff_pack_head(token, p, bytes.length, file.size);
+    }, function (e) {
+      refuse(token, 'the file cannot be read (' + (e && e.name) + ')');
+    });
+  };
+
+  function refuse(token, why) {
+    M()._ff_pack_refused(token, cString(why));
+  }
+
+  var scratch = null;
+  function canvas2d(w, h) {
+    if (!scratch) scratch = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
+    scratch.width = w;
+    scratch.height = h;
+    return scratch.getContext('2d', { willReadFrequently: true });
+  }
+
+  // Upright, as the photo's orientation tag says; shrunk as the builder
+  // allows; a transparent picture laid on white, as the native tool does.
+  FF.packDecode = function (token, path) {
+    var m = M(), file = picked[path];
+    if (!file) return refuse(token, 'the file cannot be read (it is no longer there)');
+    createImageBitmap(file, { imageOrientation: 'from-image' }).then(function (bitmap) {
+      var w = bitmap.width, h = bitmap.height, d = m._ff_pack_reduction(w, h);
+      var cw = Math.ceil(w / d), ch = Math.ceil(h / d);
+      var g = canvas2d(cw, ch);
+      g.fillStyle = '#fff';
+      g.fillRect(0, 0, cw, ch);
+      g.imageSmoothingEnabled = true;
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(bitmap, 0, 0, cw, ch);
+      bitmap.close();
+      var rgba = g.getImageData(0, 0, cw, ch).data;
+      var p = m._malloc(rgba.length);
+      m.HEAPU8.set(rgba, p);
+      m._ff_pack_pixels(token, p, cw, ch, w, h);
+    }, function () {
+      refuse(token, 'the picture is damaged (this browser cannot decode it)');
+    });
+  };
+
+  // ---- the picker and drops ----
+
+  function input(folder) {
+    var i = document.createElement('input');
+    i.type = 'file';
+    i.multiple = true;
+    if (folder) i.webkitdirectory = true;
+    else i.accept = 'image/jpeg,image/png,.jpg,.jpeg,.png,.csv,.txt,.zip';
+    i.hidden = true;
+    i.addEventListener('change', function () {
+      var list = Array.prototype.map.call(i.files, function (f) {
+        return { rel: f.webkitRelativePath || f.name, file: f };
+      });
+      i.remove();
+      closeSheet();
+      FF.takeFiles(list);
+    });
+    document.body.appendChild(i);
+    return i;
+  }
+
+  var sheet = null;
+  function closeSheet() {
+    if (sheet) sheet.remove();
+    sheet = null;
+  }
+
+  // A chooser over the game: photos or a folder. The buttons are the page's
+  // own, so the tap that opens the picker is one the browser trusts.
+  FF.pickPhotos = function () {
+    closeSheet();
+    sheet = document.createElement('div');
+    sheet.id = 'picker';
+    sheet.className = 'screen sheet';
+    sheet.setAttribute('role', 'dialog');
+    sheet.setAttribute('aria-label', 'Choose photos');
+    sheet.innerHTML = '<p>Photos of your people, each file named after the person.</p>' +
+      '<button type="button" data-pick="files">Choose photos</button>' +
+      '<button type="button" data-pick="folder">Choose a folder</button>' +
+      '<button type="button" data-pick="cancel" class="quiet">Cancel</button>';
+    sheet.addEventListener('click', function (e) {
+      var what = e.target && e.target.getAttribute('data-pick');
+      if (what === 'cancel') closeSheet();
+      else if (what) input(what === 'folder').click();
+    });
+    document.body.appendChild(sheet);
+    return true;
+  };
+
+  // A dropped folder is walked entry by entry (the File API gives no paths).
+  function walk(entry, prefix, out) {
+    if (entry.isFile) {
+      return new Promise(function (ok) {
+        entry.file(function (f) { out.push({ rel: prefix + entry.name, file: f }); ok(); }, function () { ok(); });
+      });
+    }
+    if (!entry.isDirectory) return Promise.resolve();
+    var reader = entry.createReader(), all = [];
+    return new Promise(function (ok) {
+      (function more() {
+        reader.readEntries(function (batch) {
+          if (!batch.length) return ok(Promise.all(all.map(function (e) { return walk(e, prefix + entry.name + '/', out); })));
+          all = all.concat(Array.prototype.slice.call(batch));
+          more();
+        }, function () { ok(); });
+      })();
+    });
+  }
+
+  FF.startDrops = function () {
+    document.addEventListener('dragover', function (e) { e.preventDefault(); });
+    document.addEventListener('drop', function (e) {
+      e.preventDefault();
+      var items = e.dataTransfer && e.dataTransfer.items, out = [];
+      var entries = items ? Array.prototype.map.call(items, function (it) {
+        return it.webkitGetAsEntry ? it.webkitGetAsEntry() : null;
+      }).filter(Boolean) : [];
+      if (entries.length) {
+        Promise.all(entries.map(function (en) { return walk(en, '', out); })).then(function () { FF.takeFiles(out); });
+      } else if (e.dataTransfer && e.dataTransfer.files) {
+        FF.takeFiles(Array.prototype.map.call(e.dataTransfer.files, function (f) { return { rel: f.name, file: f }; }));
+      }
+    });
+  };
+
+  // ---- the shelf, kept in IndexedDB ----
+
+  FF.shelfProblem = '';
+  // Before main(): the kept packs are in place before the menu lists them.
+  FF.mountShelf = function (m) {
+    var FS = m.FS, IDBFS = FS.filesystems && FS.filesystems.IDBFS;
+    mkdirs(FS, SHELF);
+    mkdirs(FS, INCOMING);
+    if (!IDBFS || typeof indexedDB === 'undefined') {
+      FF.shelfProblem = 'storage was refused';
+      return;
+    }
+    try {
+      FS.mount(IDBFS, {}, SHELF);
+    } catch (e) {
+      FF.shelfProblem = 'storage was refused';
+      return;
+    }
+    m.addRunDependency('shelf');
+    FS.syncfs(true, function (err) {
+      if (err) {
+        FF.log('the kept packs cannot be read: ' + (err && (err.name || err.message || err)));
+        FF.shelfProblem = 'storage was refused';
+      }
+      m.removeRunDependency('shelf');
+    });
+  };
+
+  function words(err) {
+    var name = err && (err.name || (err.target && err.target.error && err.target.error.name)) || String(err);
+    if (/Quota/i.test(name)) return 'storage is full';
+    return 'storage was refused';
+  }
+
+  var persistAsked = false;
+  // Writes the shelf as it now is to IndexedDB, in one transaction: a full
+  // or refused storage keeps what it had before, never half a pack.
+  FF.keepFiles = function (token) {
+    var m = M();
+    var answer = function (problem) {
+      var p = cString(problem);
+      m._ff_kept(token, p);
+      m._free(p);
+    };
+    if (FF.shelfProblem) return answer(FF.shelfProblem);
+    m.FS.syncfs(false, function (err) {
+      if (err) FF.log('the packs cannot be kept: ' + (err && (err.name || err.message || err)));
+      answer(err ? words(err) : '');
+      if (!err && !persistAsked && navigator.storage && navigator.storage.persist) {
+        persistAsked = true;
+        navigator.storage.persist().catch(function () {});
+      }
+    });
+  };
+
+  // Pictures of a kept pack come from the file system, not the network.
+  var urls = {};
+  FF.shelfUrl = function (path) {
+    if (path.indexOf(SHELF + '/') !== 0) return '';
+    if (urls[path]) return urls[path];
+    try {
+      var bytes = M().FS.readFile(path);
+      var type = bytes[0] === 0x89 ? 'image/png' : 'image/jpeg';
+      urls[path] = URL.createObjectURL(new Blob([bytes], { type: type }));
+    } catch (e) {
+      return '';
+    }
+    return urls[path];
+  };
+
+  // ---- a line of text over the canvas ----
+
+  FF.askText = function (token, prompt, initial) {
+    var m = M();
+    var box = document.createElement('form');
+    box.id = 'asktext';
+    box.className = 'screen sheet';
+    box.setAttribute('role', 'dialog');
+    box.innerHTML = '<label></label><input type="text" maxlength="64" autocomplete="off" enterkeyhint="done">' +
+      '<div class="row"><button type="button" data-act="cancel" class="quiet">Cancel</button>' +
+      '<button type="submit">OK</button></div>';
+    box.querySelector('label').textContent = prompt;
+    var field = box.querySelector('input');
+    field.value = initial;
+    box.setAttribute('aria-label', prompt);
+    var done = false;
+    function finish(ok) {
+      if (done) return;
+      done = true;
+      box.remove();
+      var p = cString(field.value);
+      m._ff_text(token, ok ? 1 : 0, p);
+      m._free(p);
+    }
+    box.addEventListener('submit', function (e) { e.preventDefault(); finish(true); });
+    box.querySelector('[data-act=cancel]').addEventListener('click', function () { finish(false); });
+    field.addEventListener('keydown', function (e) {
+      // Escape leaves the field, not the screen behind it.
+      e.stopPropagation();
+      if (e.key === 'Escape') { e.preventDefault(); finish(false); }
+    });
+    document.body.appendChild(box);
+    field.focus();
+    field.select();
+  };
+})();

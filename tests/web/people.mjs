@@ -1,0 +1,64 @@
+// What the tests of the player's own packs share: made-up photos, the people
+// screen, picking photos as a player does, and what IndexedDB keeps.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { until, atMenu, tapObject, where, nextFrame } from './harness.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const bin = resolve(process.env.FF_BIN || join(here, '../../build/bin'));
+export const SMALL_PHONE = { viewport: { width: 360, height: 800 } };
+
+// n made-up camera photos, "Pupil 00000.jpg" ..., in a folder of their own.
+export function photos(n, { width = 1600, height = 1200 } = {}) {
+  const dir = mkdtempSync(join(tmpdir(), 'fourfaces-photos-'));
+  execFileSync(join(bin, 'fourfaces-photos'), [String(n), dir, 'one', String(width), String(height)]);
+  return { dir, files: readdirSync(dir).sort().map((f) => join(dir, f)) };
+}
+
+export const status = (page) => where(page, 'people status').then((r) => (r && r.text) || '');
+
+export async function openPeople(page, cdp) {
+  await atMenu(page);
+  await tapObject(page, cdp, 'people btn');
+  await until(page, () => window.fourfaces.where('people').shown, null, { what: 'the people screen' });
+}
+
+// Taps "add photos", then the page's "Choose photos", and hands the chooser
+// the files, as a player picking them would.
+export async function pickPhotos(page, cdp, files) {
+  await tapObject(page, cdp, 'people add');
+  await page.waitForSelector('#picker [data-pick=files]');
+  const chooser = page.waitForEvent('filechooser');
+  await page.tap('#picker [data-pick=files]');
+  await (await chooser).setFiles(files);
+}
+
+// Follows the status line until the build ends; every line seen on the way.
+export async function followBuild(page, { timeout = 180000 } = {}) {
+  const seen = [];
+  const end = Date.now() + timeout;
+  for (;;) {
+    const s = await status(page);
+    if (s && seen[seen.length - 1] !== s) seen.push(s);
+    if (/is ready|Nothing was kept/.test(s)) return seen;
+    if (Date.now() > end) throw new Error(`the build did not end: ${seen.join(' | ')}`);
+    await nextFrame(page, 2);
+  }
+}
+
+// What IndexedDB holds of the shelf: the paths of its files.
+export const keptFiles = (page) => page.evaluate(() => new Promise((ok) => {
+  const req = indexedDB.open('/shelf');
+  req.onerror = () => ok([]);
+  req.onsuccess = () => {
+    const db = req.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) return ok([]);
+    const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+    all.onsuccess = () => ok(all.result.map(String));
+    all.onerror = () => ok([]);
+  };
+}));
+

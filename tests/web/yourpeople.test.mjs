@@ -1,0 +1,179 @@
+// The player's own people on a phone: photos chosen in the file picker become
+// a pack built on the page, kept in the browser across a reload and played
+// with no network; bad photos get one clear list of problems and nothing is
+// kept.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, writeFileSync, copyFileSync, truncateSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { open, until, tapObject, settledAnswers, where, nextFrame } from './harness.mjs';
+import { SMALL_PHONE, photos, openPeople, pickPhotos, followBuild, keptFiles } from './people.mjs';
+
+const controlled = (page) => until(page, async () => {
+  const reg = await navigator.serviceWorker.getRegistration();
+  return !!(navigator.serviceWorker.controller && reg && reg.active && !reg.installing && !reg.waiting);
+}, null, { what: 'the service worker to control the page', timeout: 30000 });
+
+test('25 picked photos become a pack on the page, kept across an offline reload and played', { timeout: 300000 }, async () => {
+  const shots = photos(25);
+  const b = await open({ phone: SMALL_PHONE });
+  try {
+    const { page, cdp, url, context } = b;
+    await page.goto(`${url}?seed=7`);
+    await openPeople(page, cdp);
+    await controlled(page);
+    await pickPhotos(page, cdp, shots.files);
+    const seen = await followBuild(page);
+    assert.match(seen[seen.length - 1], /is ready/, seen.join(' | '));
+    // The page drew while it built: the count went up in front of the player.
+    const counts = seen.map((s) => /Making the pack: (\d+) of 25/.exec(s)).filter(Boolean).map((m) => +m[1]);
+    assert.ok(counts.length >= 3, `progress was shown: ${seen.join(' | ')}`);
+    assert.deepEqual([...counts].sort((x, y) => x - y), counts, 'progress only goes up');
+    // A name of the player's own, typed in the field over the canvas.
+    await tapObject(page, cdp, 'people rename');
+    const field = await page.waitForSelector('#asktext input');
+    assert.equal(await field.evaluate((e) => e.value), 'Your people', 'the field starts with the pack\'s name');
+    const box = await field.boundingBox();
+    assert.ok(box.height >= 44 && box.width >= 200, `the field is big enough to tap: ${JSON.stringify(box)}`);
+    await field.fill('Class 4B');
+    await page.keyboard.press('Enter');
+    await until(page, () => window.fourfaces.where('people row 1 title').text === 'Class 4B', null,
+      { what: 'the new name in the list' });
+    assert.equal(await page.$('#asktext'), null, 'the field is gone');
+    // Escape leaves the field, and only the field.
+    await tapObject(page, cdp, 'people rename');
+    await (await page.waitForSelector('#asktext input')).fill('Something else');
+    await page.keyboard.press('Escape');
+    await until(page, () => !document.getElementById('asktext'), null, { what: 'the field to close' });
+    await nextFrame(page, 10);
+    assert.equal((await where(page, 'people')).shown, true, 'Escape in the field is not the back key');
+    assert.equal((await where(page, 'people row 1 title')).text, 'Class 4B');
+
+    const deadline = Date.now() + 20000;
+    while (!(await keptFiles(page)).some((k) => k.endsWith('/manifest.json'))) {
+      assert.ok(Date.now() < deadline, 'the pack is kept in IndexedDB');
+      await nextFrame(page, 10);
+    }
+    const kept = await keptFiles(page);
+    assert.equal(kept.filter((k) => k.endsWith('.jpg')).length, 25, kept.join(' '));
+
+    await context.setOffline(true);
+    await page.reload();
+    await openPeople(page, cdp);
+    const row = await where(page, 'people row 1 title');
+    assert.equal(row.text, 'Class 4B', 'the kept pack is listed after the reload, under its new name');
+    await tapObject(page, cdp, 'people row 1');
+    await tapObject(page, cdp, 'people play');
+    await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories of the pack' });
+    await tapObject(page, cdp, 'category everyone');
+    await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
+    await tapObject(page, cdp, 'tier 1');
+    const board = await settledAnswers(page);
+    for (const q of board) assert.match(q.name, /^Pupil \d{5}$/, 'names come from the picked files');
+    // The photos are drawn, from the browser's own storage.
+    await until(page, () => {
+      const c = document.getElementById('game');
+      const a = window.fourfaces.answers()[0].photo, k = c.width / c.getBoundingClientRect().width;
+      const px = c.getContext('2d').getImageData((a.x + a.w / 2) * k, (a.y + a.h / 2) * k, 1, 1).data;
+      return px[3] === 255 && !(px[0] === px[1] && px[1] === px[2]);
+    }, null, { what: 'a photo of the pack to be drawn' });
+    await page.screenshot({ path: join(tmpdir(), 'fourfaces-yourpeople-board.png') });
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.context.setOffline(false).catch(() => {});
+    await b.close();
+    rmSync(shots.dir, { recursive: true, force: true });
+  }
+});
+
+test('bad photos are listed at once, and nothing is kept', { timeout: 120000 }, async () => {
+  const shots = photos(4);
+  const bad = mkdtempSync(join(tmpdir(), 'fourfaces-bad-'));
+  // Not a picture, though named like one; a file far too big to read.
+  writeFileSync(join(bad, 'Not A Photo.jpg'), 'hello, I am text');
+  const huge = join(bad, 'Huge Photo.jpg');
+  copyFileSync(shots.files[0], huge);
+  truncateSync(huge, 2 * 1024 * 1024 * 1024);
+  const b = await open({ phone: SMALL_PHONE });
+  try {
+    const { page, cdp, url } = b;
+    await page.goto(`${url}?seed=7`);
+    await openPeople(page, cdp);
+    await pickPhotos(page, cdp, [...shots.files, join(bad, 'Not A Photo.jpg'), huge]);
+    const seen = await followBuild(page);
+    assert.match(seen[seen.length - 1], /Nothing was kept/);
+    await until(page, () => window.fourfaces.where('people problems').shown, null, { what: 'the problems' });
+    const lines = [];
+    for (let i = 1; i <= 5; i++) {
+      const r = await where(page, `people problem ${i}`);
+      if (r && r.shown && r.text) lines.push(r.text);
+    }
+    const all = lines.join('\n');
+    assert.match(all, /Not A Photo\.jpg: the file is not a JPEG or PNG picture/, all);
+    assert.match(all, /Huge Photo\.jpg: the file is 2048 MB; at most 256 MB are read/, all);
+    assert.match(all, /nothing was written/, all);
+    await page.screenshot({ path: join(tmpdir(), 'fourfaces-yourpeople-problems.png') });
+    await nextFrame(page, 30);
+    assert.deepEqual((await keptFiles(page)).filter((k) => /\.jpg$|manifest/.test(k)), [], 'no pack file is kept');
+    assert.equal((await where(page, 'people row 1')).shown, false, 'no pack is listed');
+  } finally {
+    await b.close();
+    rmSync(shots.dir, { recursive: true, force: true });
+    rmSync(bad, { recursive: true, force: true });
+  }
+});
+
+test('too few faces is said before any photo is read', { timeout: 120000 }, async () => {
+  const shots = photos(3);
+  const b = await open({ phone: SMALL_PHONE });
+  try {
+    const { page, cdp, url } = b;
+    await page.goto(`${url}?seed=7`);
+    await openPeople(page, cdp);
+    await pickPhotos(page, cdp, shots.files);
+    const seen = await followBuild(page);
+    assert.match(seen[seen.length - 1], /Nothing was kept/);
+    const first = await where(page, 'people problem 1');
+    assert.match(first.text, /has 3 photos; a pack needs at least 6 faces/);
+  } finally {
+    await b.close();
+    rmSync(shots.dir, { recursive: true, force: true });
+  }
+});
+
+test('a full or refused storage says so once, and keeps no half of a pack', { timeout: 180000 }, async () => {
+  const shots = photos(8);
+  // Full: the origin's quota is a few kilobytes, less than one pack.
+  const full = await open({ phone: SMALL_PHONE });
+  try {
+    const { page, cdp, url } = full;
+    await page.goto(`${url}?seed=7`);
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin, quotaSize: 20000 });
+    await openPeople(page, cdp);
+    await pickPhotos(page, cdp, shots.files);
+    const seen = await followBuild(page);
+    assert.match(seen[seen.length - 1], /is ready/, 'the pack plays this visit');
+    await until(page, () => /Not kept on this device: storage is full/.test(window.fourfaces.where('people status').text),
+      null, { what: 'the storage message', timeout: 20000 });
+    assert.deepEqual((await keptFiles(page)).filter((k) => /\.jpg$|manifest/.test(k)), [], 'no half pack is kept');
+  } finally {
+    await full.close();
+  }
+  // Refused: a browser with no IndexedDB at all (some private modes).
+  const refused = await open({ phone: SMALL_PHONE,
+    initScript: () => Object.defineProperty(window, 'indexedDB', { value: undefined }) });
+  try {
+    const { page, cdp, url } = refused;
+    await page.goto(`${url}?seed=7`);
+    await openPeople(page, cdp);
+    await pickPhotos(page, cdp, shots.files);
+    await followBuild(page);
+    await until(page, () => /Not kept on this device: storage was refused/.test(window.fourfaces.where('people status').text),
+      null, { what: 'the storage message', timeout: 20000 });
+    assert.deepEqual(refused.problems, []);
+  } finally {
+    await refused.close();
+    rmSync(shots.dir, { recursive: true, force: true });
+  }
+});
