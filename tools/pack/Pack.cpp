@@ -160,8 +160,11 @@ std::vector<Made> MakeAll(const std::vector<Placed>& photos, const fs::path& dir
     workers.emplace_back([&] {
       for (size_t i; (i = next++) < photos.size(); ++done) made[i] = MakeOne(photos[i], dir, o.png);
     });
-  auto show = [&](size_t k) { report << "\rprocessing " << k << "/" << photos.size() << std::flush; };
-  if (o.progress) {
+  auto show = [&](size_t k) {
+    if (o.progress) report << "\rprocessing " << k << "/" << photos.size() << std::flush;
+    if (o.onProgress) o.onProgress(k, photos.size());
+  };
+  if (o.progress || o.onProgress) {
     size_t shown = SIZE_MAX;
     while (done < photos.size()) {
       if (done != shown) show(shown = done);
@@ -169,9 +172,9 @@ std::vector<Made> MakeAll(const std::vector<Placed>& photos, const fs::path& dir
     }
   }
   for (auto& w : workers) w.join();
-  if (o.progress) {
+  if (o.progress || o.onProgress) {
     show(photos.size());
-    report << "\n";
+    if (o.progress) report << "\n";
   }
   return made;
 }

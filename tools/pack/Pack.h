@@ -2,7 +2,9 @@
 // picture is written to a temporary folder as it is made, and the pack is
 // moved into place only when all is well, so a failed run leaves nothing.
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 
 namespace ff::pack {
@@ -19,6 +21,9 @@ struct Options {
   bool progress = false;  // "\rchecking 12/240" lines on the report stream
   int threads = 0;        // 0: one per core
   bool png = false;       // lossless 8-bit PNG instead of JPEG: for flat drawn art, where it is smaller
+  // Photos made so far of all that are made, from the building thread while
+  // the pictures are made (about 20 times a second), and once at the end.
+  std::function<void(size_t done, size_t total)> onProgress;
 };
 
 // Exit codes of fourfaces-pack.
