@@ -62,6 +62,9 @@ const std::vector<ScriptCommand>& ScriptCommands() {
       {"dump", "", "print the scene, store, objects, log, sounds, animations and ad calls as JSON", false},
       {"shot", "FILE", "save the next drawn frame as a PNG (where frames are drawn)", false},
       {"quit", "", "end the run as the player's quit would", false},
+      {"drop", "PATH...", "drop files or folders on the window (a path with blanks in \"quotes\")", false},
+      {"type", "TEXT", "type TEXT into the line the game asks for, replacing it, and confirm it", false},
+      {"wait", "build", "let frames pass until the pack being built is done", false},
       {"answer", "N", "drag the shown option carrying photo N's name onto that photo", true},
       {"wrong", "N", "drag a shown option with any other name onto photo N", true},
   };
@@ -258,6 +261,49 @@ bool ScriptReader::Read(const std::string& raw, Engine& engine, std::vector<Scri
       return false;
     }
     steps.push_back({ScriptStep::kShot, {}, rest});
+    return true;
+  }
+  if (cmd == "drop") {
+    ScriptStep step{ScriptStep::kDrop, {}, {}};
+    // Blanks separate paths; a quoted one may hold them.
+    for (size_t i = 0; i < rest.size();) {
+      if (rest[i] == ' ' || rest[i] == '\t') {
+        ++i;
+        continue;
+      }
+      size_t end;
+      if (rest[i] == '"') {
+        end = rest.find('"', i + 1);
+        if (end == std::string::npos) {
+          error = "drop: a quote is not closed";
+          return false;
+        }
+        step.paths.push_back(rest.substr(i + 1, end - i - 1));
+        i = end + 1;
+      } else {
+        end = rest.find_first_of(" \t", i);
+        if (end == std::string::npos) end = rest.size();
+        step.paths.push_back(rest.substr(i, end - i));
+        i = end;
+      }
+    }
+    if (step.paths.empty()) {
+      error = "drop needs one or more paths";
+      return false;
+    }
+    steps.push_back(step);
+    return true;
+  }
+  if (cmd == "type") {
+    steps.push_back({ScriptStep::kType, {}, rest});
+    return true;
+  }
+  if (cmd == "wait") {
+    if (rest != "build") {
+      error = "wait needs 'build'";
+      return false;
+    }
+    steps.push_back({ScriptStep::kWaitBuild, {}, {}});
     return true;
   }
   if (cmd == "quit") {
