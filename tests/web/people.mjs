@@ -43,7 +43,7 @@ export async function followBuild(page, { timeout = 180000 } = {}) {
   for (;;) {
     const s = await status(page);
     if (s && seen[seen.length - 1] !== s) seen.push(s);
-    if (/is ready|Nothing was kept/.test(s)) return seen;
+    if (/is ready|Nothing was kept|Not kept on this device/.test(s)) return seen;
     if (Date.now() > end) throw new Error(`the build did not end: ${seen.join(' | ')}`);
     await nextFrame(page, 2);
   }

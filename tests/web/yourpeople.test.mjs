@@ -152,11 +152,11 @@ test('a full or refused storage says so once, and keeps no half of a pack', { ti
     await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin, quotaSize: 20000 });
     await openPeople(page, cdp);
     await pickPhotos(page, cdp, shots.files);
-    const seen = await followBuild(page);
-    assert.match(seen[seen.length - 1], /is ready/, 'the pack plays this visit');
+    await followBuild(page);
     await until(page, () => /Not kept on this device: storage is full/.test(window.fourfaces.where('people status').text),
       null, { what: 'the storage message', timeout: 20000 });
     assert.deepEqual((await keptFiles(page)).filter((k) => /\.jpg$|manifest/.test(k)), [], 'no half pack is kept');
+    assert.equal((await where(page, 'people row 1 title')).text, 'Your people', 'the pack plays this visit');
   } finally {
     await full.close();
   }
@@ -171,6 +171,7 @@ test('a full or refused storage says so once, and keeps no half of a pack', { ti
     await followBuild(page);
     await until(page, () => /Not kept on this device: storage was refused/.test(window.fourfaces.where('people status').text),
       null, { what: 'the storage message', timeout: 20000 });
+    assert.equal((await where(page, 'people row 1 title')).text, 'Your people', 'the pack plays this visit');
     assert.deepEqual(refused.problems, []);
   } finally {
     await refused.close();

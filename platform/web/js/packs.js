@@ -247,26 +247,64 @@
     return 'storage was refused';
   }
 
-  var persistAsked = false;
+  // IDBFS learns of a failed write only through an error event, but a full
+  // storage aborts the whole transaction instead: its abort is watched here,
+  // or a sync that ran out of room would never answer.
+  var aborted = null;
+  function watchAborts(IDBFS) {
+    var db = IDBFS.dbs && IDBFS.dbs[SHELF];
+    if (!db || db.ffWatched) return;
+    var open = db.transaction.bind(db);
+    db.transaction = function (stores, mode) {
+      var t = open(stores, mode);
+      t.addEventListener('abort', function () { if (aborted) aborted(t.error || { name: 'AbortError' }); });
+      return t;
+    };
+    db.ffWatched = true;
+  }
+
+  // One sync at a time: the calls that come during one are answered by the
+  // next, which writes whatever changed meanwhile.
+  var syncing = false, waiting = [], persistAsked = false;
   // Writes the shelf as it now is to IndexedDB, in one transaction: a full
   // or refused storage keeps what it had before, never half a pack.
   FF.keepFiles = function (token) {
-    var m = M();
-    var answer = function (problem) {
-      var p = cString(problem);
-      m._ff_kept(token, p);
-      m._free(p);
-    };
-    if (FF.shelfProblem) return answer(FF.shelfProblem);
-    m.FS.syncfs(false, function (err) {
-      if (err) FF.log('the packs cannot be kept: ' + (err && (err.name || err.message || err)));
-      answer(err ? words(err) : '');
-      if (!err && !persistAsked && navigator.storage && navigator.storage.persist) {
+    waiting.push(token);
+    if (!syncing) sync();
+  };
+
+  function sync() {
+    var m = M(), tokens = waiting, answered = false;
+    waiting = [];
+    syncing = true;
+    function finish(problem) {
+      if (answered) return;
+      answered = true;
+      aborted = null;
+      syncing = false;
+      tokens.forEach(function (t) {
+        var p = cString(problem);
+        m._ff_kept(t, p);
+        m._free(p);
+      });
+      if (!problem && !persistAsked && navigator.storage && navigator.storage.persist) {
         persistAsked = true;
         navigator.storage.persist().catch(function () {});
       }
+      if (waiting.length) sync();
+    }
+    if (FF.shelfProblem) return finish(FF.shelfProblem);
+    var IDBFS = m.FS.filesystems.IDBFS;
+    watchAborts(IDBFS);
+    aborted = function (err) {
+      FF.log('the packs cannot be kept: ' + err.name);
+      finish(words(err));
+    };
+    m.FS.syncfs(false, function (err) {
+      if (err) FF.log('the packs cannot be kept: ' + (err.name || err.message || err));
+      finish(err ? words(err) : '');
     });
-  };
+  }
 
   // Pictures of a kept pack come from the file system, not the network.
   var urls = {};
