@@ -15,10 +15,17 @@
   // The builder's own limits for the text files it reads (tools/pack/Scan):
   // anything bigger is refused there by its size, so only that much is copied.
   var TEXT_MAX = 4 << 20;
+  // A shared pack's zip is read whole into the file system for the game to
+  // check; the game takes none bigger (platform/PackArchive), so a bigger
+  // file is refused here by its size, before a byte of it is read.
+  var ARCHIVE_MAX = 1 << 30;
   var picked = {};  // path in the file system -> the File it stands for
   var batches = 0;
 
   function M() { return window.Module; }
+  // Each answer to the game changes what it shows (the build's progress, a
+  // new name): a page at rest draws again.
+  function wake() { if (FF.wake) FF.wake(); }
 
   function cString(s) {
     var m = M(), n = m.lengthBytesUTF8(s) + 1, p = m._malloc(n);
@@ -51,6 +58,7 @@
     files = files.map(function (f) { return { rel: safeRel(f.rel), file: f.file }; })
       .filter(function (f) { return f.rel; });
     if (!files.length) return;
+    if (files.length === 1 && /\.zip$/i.test(files[0].rel)) return takeArchive(files[0].file);
     var tops = {};
     files.forEach(function (f) { tops[f.rel.indexOf('/') > 0 ? f.rel.split('/')[0] : ''] = true; });
     var names = Object.keys(tops);
@@ -72,11 +80,28 @@
     return Promise.all(reads).then(function () { FF.drop([root]); });
   };
 
+  function takeArchive(file) {
+    if (file.size > ARCHIVE_MAX) {
+      FF.toast('"' + file.name + '" is ' + Math.floor(file.size / 1048576) + ' MB: a shared pack is at most ' +
+        (ARCHIVE_MAX / 1048576) + ' MB. Nothing was kept.');
+      return Promise.resolve();
+    }
+    var dir = INCOMING + '/' + (++batches);
+    return file.arrayBuffer().then(function (b) {
+      mkdirs(M().FS, dir);
+      M().FS.writeFile(dir + '/' + file.name.replace(/[\/\\]/g, '_'), new Uint8Array(b));
+      FF.drop([dir + '/' + file.name.replace(/[\/\\]/g, '_')]);
+    }, function (e) {
+      FF.toast('"' + file.name + '" cannot be read (' + (e && e.name) + '). Nothing was kept.');
+    });
+  }
+
   // Paths to the game, as a drop on the window.
   FF.drop = function (paths) {
     var p = cString(JSON.stringify(paths));
     M()._ff_dropped(p);
     M()._free(p);
+    wake();
   };
 
   // The builder's questions (platform/web/WebPackMaker).
@@ -87,6 +112,7 @@
       var bytes = new Uint8Array(b), p = m._malloc(Math.max(1, bytes.length));
       m.HEAPU8.set(bytes, p);
       m._ff_pack_head(token, p, bytes.length, file.size);
+      wake();
     }, function (e) {
       refuse(token, 'the file cannot be read (' + (e && e.name) + ')');
     });
@@ -94,6 +120,7 @@
 
   function refuse(token, why) {
     M()._ff_pack_refused(token, cString(why));
+    wake();
   }
 
   var scratch = null;
@@ -123,6 +150,7 @@
       var p = m._malloc(rgba.length);
       m.HEAPU8.set(rgba, p);
       m._ff_pack_pixels(token, p, cw, ch, w, h);
+      wake();
     }, function () {
       refuse(token, 'the picture is damaged (this browser cannot decode it)');
     });
@@ -291,6 +319,7 @@
         persistAsked = true;
         navigator.storage.persist().catch(function () {});
       }
+      wake();
       if (waiting.length) sync();
     }
     if (FF.shelfProblem) return finish(FF.shelfProblem);
@@ -344,6 +373,7 @@
       var p = cString(field.value);
       m._ff_text(token, ok ? 1 : 0, p);
       m._free(p);
+      wake();
     }
     box.addEventListener('submit', function (e) { e.preventDefault(); finish(true); });
     box.querySelector('[data-act=cancel]').addEventListener('click', function () { finish(false); });
