@@ -41,13 +41,15 @@ function checkControls(list, where) {
 }
 
 // No two things a finger presses or drags (buttons, names, photos) overlap,
-// and none lies over the timer bar or the heart bar.
+// and none lies over the timer bar or the heart bar. One lying wholly inside
+// another is by design (the photos in the board, which takes a tapped name).
 const overlap = (a, b) => Math.min(a.x + a.w, b.x + b.w) - Math.max(a.x, b.x) > 0.5 &&
   Math.min(a.y + a.h, b.y + b.h) - Math.max(a.y, b.y) > 0.5;
+const within = (a, b) => a.x >= b.x - 0.5 && a.y >= b.y - 0.5 && a.x + a.w <= b.x + b.w + 0.5 && a.y + a.h <= b.y + b.h + 0.5;
 function checkOverlaps(list, bars, where) {
   for (const a of list) {
     for (const b of list) {
-      if (a === b || a.inside === b.name || b.inside === a.name) continue;
+      if (a === b || a.inside === b.name || b.inside === a.name || within(a, b) || within(b, a)) continue;
       assert.ok(!overlap(a, b), `${where}: ${a.name} and ${b.name} overlap`);
     }
     for (const bar of bars) assert.ok(!overlap(a, bar), `${where}: ${a.name} lies over the ${bar.name}`);
