@@ -133,7 +133,12 @@ void SdlShutdown(SdlBackend& b) {
 }
 
 void SdlNewFrame(SdlBackend& b, Engine& engine) {
-  SDL_GetRendererOutputSize(b.renderer, &b.pixelW, &b.pixelH);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(b.renderer, &w, &h);
+  // Pictures scaled for the old size are drawn at it no more.
+  if (w != b.pixelW || h != b.pixelH) b.images.Resized();
+  b.pixelW = w;
+  b.pixelH = h;
   SDL_GetWindowSize(b.window, &b.windowW, &b.windowH);
   engine.camera.screenW = static_cast<float>(std::max(1, b.pixelW));
   engine.camera.screenH = static_cast<float>(std::max(1, b.pixelH));
