@@ -2,7 +2,8 @@
 # Damaged content stops the start of every native front end at once, with
 # the same one line naming file, object and problem: the headless driver and
 # the desktop game (SDL's dummy driver), from the splash and from the game
-# scene alike, before a frame of play.
+# scene alike, before a frame of play. None of it may crash or hang the
+# start, a FIFO or a device in place of a file included.
 set -u
 sim=${FF_SIM:?}
 desktop=${FF_BIN:?}/fourfaces
@@ -10,11 +11,11 @@ make=${FF_SRC:?}/tests/fixtures/damage/make.sh
 fail=0
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 
-for c in $($make list); do
-  want=$($make "$c" "$tmp/$c")
+for c in $($make list all); do
+  want=$($make "$c" "$tmp/$c") || { echo "FAIL $c: could not damage the copy"; fail=1; continue; }
   for first in --splash ""; do
     # Six seconds of play: a fault found only at the scene switch would show late.
-    printf 'seconds 6\ndump\n' | "$sim" $first --content "$tmp/$c" >"$tmp/out" 2>"$tmp/err"; rc=$?
+    printf 'seconds 6\ndump\n' | timeout 30 "$sim" $first --content "$tmp/$c" >"$tmp/out" 2>"$tmp/err"; rc=$?
     if [ $rc -ne 3 ] || [ -s "$tmp/out" ]; then echo "FAIL $c: fourfaces-sim $first exit $rc, played: $(head -c 200 "$tmp/out")"; fail=1; fi
     if [ "$(wc -l <"$tmp/err")" -ne 1 ] || ! grep -qF "$want" "$tmp/err"; then
       echo "FAIL $c: fourfaces-sim $first said: $(cat "$tmp/err") (wanted one line with: $want)"; fail=1
