@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "board/BoardProbe.h"
+#include "platform/Behaviour.h"
 #include "platform/DrawList.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlScript.h"
@@ -323,6 +324,72 @@ TEST(SdlScriptLines, AnswerDragsTheOptionNamedLikeThePhoto) {
   auto at = [&](const char* n) { return SdlPixelsToWindow(rig.b, rig.engine.camera.WorldToScreen(rig.Find(n)->WorldPosition())); };
   EXPECT_NEAR(downs[0].x, at("btn 2").x, 1) << "answer takes the option that reads the photo's name";
   EXPECT_NEAR(downs[1].x, at("btn 1").x, 1) << "wrong takes another";
+}
+
+// A chip that follows the pointer and notes how its drag ended.
+class HeldChip : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  unsigned Handles() const override { return kPointerDown | kDrag; }
+  void OnDrag() override { GetObject().SetWorldPosition(GetEngine().camera.ScreenToWorld(GetEngine().PointerScreen())); }
+  void OnEndDrag() override { ended = GetEngine().DragCancelled() ? "cancelled" : "released"; }
+  static inline std::string ended;
+};
+FF_CONTROLLER(HeldChip)
+
+// SDL has no finger-cancel event for a mouse: whatever takes the mouse from
+// the window mid-drag ends the drag as a cancel, so no name is left stuck to
+// a pointer that will never come back up over the window.
+TEST(SdlInput, AMouseDragEndsAsACancelWhenTheWindowLosesTheMouse) {
+  const std::pair<const char*, SDL_WindowEventID> events[] = {
+      {"focus lost", SDL_WINDOWEVENT_FOCUS_LOST},
+      {"mouse left the window", SDL_WINDOWEVENT_LEAVE},
+      {"window hidden", SDL_WINDOWEVENT_HIDDEN},
+      {"window minimised", SDL_WINDOWEVENT_MINIMIZED},
+  };
+  for (auto [what, event] : events) {
+    SCOPED_TRACE(what);
+    BackendRig rig(json::parse(R"([
+      {"name": "chip", "tag": "options", "pos": [0, -100], "size": [120, 80], "image": {},
+       "group": {"alpha": 1, "blocks": true}, "controllers": [{"class": "HeldChip"}]}
+    ])"), 360, 640);
+    ASSERT_TRUE(rig.ok);
+    HeldChip::ended.clear();
+    SdlScript s;
+    s.SetText("frames 1\n");
+    rig.Frame(&s);
+    Vec2 at = SdlPixelsToWindow(rig.b, rig.ScreenOf("chip"));
+    auto mouse = [&](Uint32 type, float dy) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.windowID = SDL_GetWindowID(rig.b.window);
+      e.button.button = SDL_BUTTON_LEFT;
+      if (type == SDL_MOUSEMOTION) {
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = static_cast<int>(at.x);
+        e.motion.y = static_cast<int>(at.y + dy);
+      } else {
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y + dy);
+      }
+      SDL_PushEvent(&e);
+    };
+    mouse(SDL_MOUSEBUTTONDOWN, 0);
+    rig.Frame();
+    for (float dy : {-20.0f, -60.0f, -120.0f}) {
+      mouse(SDL_MOUSEMOTION, dy);
+      rig.Frame();
+    }
+    ASSERT_NE(rig.engine.Dragged(), nullptr) << "the chip is under way";
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(rig.b.window);
+    e.window.event = event;
+    SDL_PushEvent(&e);
+    rig.Frame();
+    EXPECT_EQ(rig.engine.Dragged(), nullptr);
+    EXPECT_EQ(HeldChip::ended, "cancelled");
+  }
 }
 
 TEST(SdlAudioMixer, PlayersLoopMuteSilentlyAndPauseTogether) {
