@@ -22,6 +22,7 @@ constexpr Color kRowColor{1, 1, 1, 1};
 constexpr Color kRowInk{0.137f, 0.137f, 0.227f, 1};
 constexpr Color kChosenColor{0.231f, 0.431f, 0.659f, 1};
 constexpr Color kChosenInk{1, 1, 1, 1};
+constexpr Color kOffColor{0.62f, 0.63f, 0.66f, 1};
 enum Action { kPlay, kStudy, kRename, kDelete, kShare };
 
 bool IsArchive(const std::string& path) {
@@ -75,6 +76,8 @@ void Yourpeople::Ops(OpTable& t) {
 // After a switch of packs the game scene is new: the player asked to play,
 // so the categories of the new pack are what shows.
 void Yourpeople::Start() {
+  for (size_t k = 0; k < actions.size(); ++k)
+    if (actions[k] && actions[k]->image) actionColors_[k] = actions[k]->image->color;
   if (!GetEngine().Packs().TakeSwitched()) return;
   if (mainmenu) mainmenu->SetShown(false);
   if (categories) categories->SetShown(true);
@@ -137,9 +140,14 @@ void Yourpeople::Refresh() {
   if (prev) prev->SetShown(pages > 1 && page_ > 0);
   if (next) next->SetShown(pages > 1 && page_ < pages - 1);
   if (pagetext) pagetext->text = pages > 1 ? std::to_string(page_ + 1) + " of " + std::to_string(pages) : "";
+  // Without a chosen pack the actions are greyed, as a closed tier is.
   bool any = !chosen_.empty();
-  for (Object* a : actions)
-    if (a && a->button) a->button->interactable = any;
+  for (size_t k = 0; k < actions.size(); ++k) {
+    Object* a = actions[k];
+    if (!a || !a->button) continue;
+    a->button->interactable = any;
+    if (a->image) a->image->color = any ? actionColors_[k] : kOffColor;
+  }
 }
 
 std::string Yourpeople::CountLine(const PackShelf::Entry& e) const {

@@ -76,6 +76,7 @@ class Yourpeople : public Behaviour {
   std::array<Text*, kProblemLines> problemlines{};
   Object* problemsmore = nullptr;
 
+  std::array<Color, 5> actionColors_{};
   std::vector<PackShelf::Entry> list_;
   int page_ = 0;
   std::string chosen_;  // folder name of the pack chosen in the list

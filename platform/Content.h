@@ -41,6 +41,10 @@ class Content {
   // FF_CONTENT when set; else PREFIX/share/fourfaces beside an installed
   // PREFIX/bin program; else the source tree's content folder.
   static std::string DefaultRoot();
+  // Checks a pack folder as Load checks the pack it is given (the manifest
+  // and every picture): empty when it can be played, else the one line.
+  // `files` then holds the manifest's picture paths, relative to the folder.
+  static std::string PackProblem(const std::string& folder, std::vector<std::string>* files = nullptr);
 
   const std::string& Root() const { return root_; }
   std::string PathOf(const std::string& relative) const;
@@ -61,6 +65,8 @@ class Content {
   const TextAsset* Text(const std::string& file) const;
   const nlohmann::json& Config() const { return config_; }
   const std::string& PoolDir() const { return poolDir_; }
+  // The folder of the pack played; empty for the sample cast.
+  const std::string& PackDir() const { return packDir_; }
   float QuarterW() const { return quarterW_; }
   float QuarterH() const { return quarterH_; }
 
@@ -87,6 +93,7 @@ class Content {
   nlohmann::json config_ = nlohmann::json::object();
   float quarterW_ = 336, quarterH_ = 264;
   std::string packName_, packTitle_;
+  std::string packDir_;
 };
 
 // Reads a whole regular file of at most `limit` bytes; throws ContentError

@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Inspect.h"
+#include "platform/PackArchive.h"
 #include "platform/PrefStore.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
@@ -65,8 +66,12 @@ const std::vector<ScriptCommand>& ScriptCommands() {
       {"drop", "PATH...", "drop files or folders on the window (a path with blanks in \"quotes\")", false},
       {"type", "TEXT", "type TEXT into the line the game asks for, replacing it, and confirm it", false},
       {"wait", "build", "let frames pass until the pack being built is done", false},
+      {"pack", "export DIR FILE [study] | import FILE DIR [replace]",
+       "write a pack folder as a zip (with its study file), or make a zip a pack folder; prints the result as JSON",
+       false},
       {"answer", "N", "drag the shown option carrying photo N's name onto that photo", true},
       {"wrong", "N", "drag a shown option with any other name onto photo N", true},
+      {"days", "N", "move the calendar N days on (study mode counts days by it)", true},
   };
   return table;
 }
@@ -187,6 +192,17 @@ bool ScriptReader::Read(const std::string& raw, Engine& engine, std::vector<Scri
     Drag(cam, from, to, steps);
     return true;
   }
+  if (cmd == "days" && answers) {
+    double n = 0;
+    if (!(in >> n) || !(n >= 0 && n <= 100000)) {
+      error = "days needs a number of days from 0 to 100000";
+      return false;
+    }
+    auto before = engine.calendar;
+    const auto shift = static_cast<int64_t>(std::llround(n * 86400));
+    engine.calendar = [before, shift] { return before() + shift; };
+    return true;
+  }
   if (cmd == "key") {
     static const std::pair<const char*, FocusKey> moves[] = {
         {"tab", FocusKey::kNext}, {"shift-tab", FocusKey::kPrevious}, {"left", FocusKey::kLeft},
@@ -261,6 +277,23 @@ bool ScriptReader::Read(const std::string& raw, Engine& engine, std::vector<Scri
       return false;
     }
     steps.push_back({ScriptStep::kShot, {}, rest});
+    return true;
+  }
+  if (cmd == "pack") {
+    std::string what, from, to, option;
+    in >> what >> from >> to >> option;
+    PackArchive::Result res;
+    if (what == "export" && !to.empty() && (option.empty() || option == "study")) {
+      res = PackArchive::Export(from, to, option == "study");
+    } else if (what == "import" && !to.empty() && (option.empty() || option == "replace")) {
+      res = PackArchive::Import(from, to, option == "replace");
+    } else {
+      error = "pack needs 'export DIR FILE [study]' or 'import FILE DIR [replace]'";
+      return false;
+    }
+    static const char* kinds[] = {"done", "exists", "refused", "failed"};
+    out << json{{"pack", kinds[static_cast<int>(res.kind)]}, {"message", res.message}, {"folder", res.folder}}.dump()
+        << "\n";
     return true;
   }
   if (cmd == "drop") {

@@ -39,6 +39,9 @@ void ffjs_announce(const char* text);
 void ffjs_fatal(const char* message);
 void ffjs_log(const char* line);
 double ffjs_now();  // milliseconds, monotonic
+// Something from the page may have changed the scene: the page's loop runs a
+// frame soon, even when it sleeps.
+void ffjs_wake();
 // Building a pack (WebPackMaker): the first bytes and the size of the picked
 // photo whose name is at `path`, answered by ff_pack_head; then its pixels,
 // decoded upright by the browser, answered by ff_pack_pixels or, when the

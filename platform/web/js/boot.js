@@ -161,6 +161,7 @@
     postRun: [function () {
       FF.fitCanvas(canvas, M);
       FF.startInput(canvas, M);
+      FF.startLoop(M);
       if (FF.startDrops) FF.startDrops();
       FF.started = true;
       FF.registerOffline();
