@@ -6,6 +6,7 @@
 
 #include "menus/Backbtns.h"
 #include "platform/Engine.h"
+#include "platform/PackArchive.h"
 #include "platform/PackHost.h"
 #include "platform/PackMaker.h"
 #include "platform/Scene.h"
@@ -245,7 +246,26 @@ void Yourpeople::Addphotos() {
 
 void Yourpeople::Study() { Say("Study mode is not in this version yet"); }
 
-void Yourpeople::Share() { Say("Sharing a pack is not in this version yet"); }
+// The pack as one zip with its study file, handed over by the front end (the
+// page downloads it or offers it to the share sheet).
+void Yourpeople::Share() {
+  PackShelf* shelf = GetEngine().Packs().Shelf();
+  const PackShelf::Entry* e = Chosen();
+  if (!shelf || !e) return;
+  std::error_code ec;
+  fs::path zip = fs::temp_directory_path(ec) / (e->name + ".zip");
+  PackArchive::Result r = PackArchive::Export(shelf->Path(e->name), zip.string(), true);
+  if (!r.ok()) {
+    Say("Not shared: " + r.message);
+    return;
+  }
+  if (!GetEngine().System().OfferFile(zip.string(), e->name + ".zip")) {
+    fs::remove(zip, ec);
+    Say("Sharing a pack is not offered on this device");
+    return;
+  }
+  Say(Quoted(e->title) + " is shared as one file");
+}
 
 void Yourpeople::Import(const std::string& archive) {
   Say("Shared pack files cannot be opened in this version yet: " + fs::path(archive).filename().string());

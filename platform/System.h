@@ -38,6 +38,14 @@ class SystemCalls {
   }
   // False when there is no picker: the player drops photos on the window.
   virtual bool PickPhotos() { return false; }
+  // Hands the player the file at `path` under the name `name` (a shared
+  // pack): the page downloads it or offers it to the share sheet, and the
+  // file is the backend's from then on. False where a backend cannot.
+  virtual bool OfferFile(const std::string& path, const std::string& name) {
+    (void)path;
+    (void)name;
+    return false;
+  }
 };
 
 }  // namespace ff

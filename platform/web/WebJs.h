@@ -56,6 +56,9 @@ void ffjs_ask_text(int token, const char* prompt, const char* initial);
 // Opens the page's chooser of photos or a folder; what is picked arrives as
 // a drop (ff_dropped). 0 when the page has none.
 int ffjs_pick_photos();
+// Gives the player the file at `path` as `name` (a download, or the share
+// sheet with files where there is one) and removes it from the file system.
+int ffjs_offer_file(const char* path, const char* name);
 }
 
 namespace ff::web {

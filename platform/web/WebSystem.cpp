@@ -47,4 +47,8 @@ void WebSystem::Typed(int token, bool ok, const std::string& text) {
 
 bool WebSystem::PickPhotos() { return ffjs_pick_photos() != 0; }
 
+bool WebSystem::OfferFile(const std::string& path, const std::string& name) {
+  return ffjs_offer_file(path.c_str(), name.c_str()) != 0;
+}
+
 }  // namespace ff::web

@@ -62,3 +62,20 @@ export const keptFiles = (page) => page.evaluate(() => new Promise((ok) => {
   };
 }));
 
+
+// The names of the entries of a zip, from its central directory.
+export function zipNames(buf) {
+  let end = buf.length - 22;
+  while (end >= 0 && buf.readUInt32LE(end) !== 0x06054b50) end--;
+  if (end < 0) throw new Error('not a zip');
+  const count = buf.readUInt16LE(end + 10);
+  let at = buf.readUInt32LE(end + 16);
+  const names = [];
+  for (let i = 0; i < count; i++) {
+    if (buf.readUInt32LE(at) !== 0x02014b50) throw new Error('a damaged central directory');
+    const n = buf.readUInt16LE(at + 28), extra = buf.readUInt16LE(at + 30), note = buf.readUInt16LE(at + 32);
+    names.push(buf.toString('utf8', at + 46, at + 46 + n));
+    at += 46 + n + extra + note;
+  }
+  return names;
+}

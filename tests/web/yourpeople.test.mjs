@@ -4,18 +4,18 @@
 // kept.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, writeFileSync, copyFileSync, truncateSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync, copyFileSync, truncateSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { open, until, tapObject, settledAnswers, where, nextFrame } from './harness.mjs';
-import { SMALL_PHONE, photos, openPeople, pickPhotos, followBuild, keptFiles } from './people.mjs';
+import { SMALL_PHONE, photos, openPeople, pickPhotos, followBuild, keptFiles, zipNames } from './people.mjs';
 
 const controlled = (page) => until(page, async () => {
   const reg = await navigator.serviceWorker.getRegistration();
   return !!(navigator.serviceWorker.controller && reg && reg.active && !reg.installing && !reg.waiting);
 }, null, { what: 'the service worker to control the page', timeout: 30000 });
 
-test('25 picked photos become a pack on the page, kept across an offline reload and played', { timeout: 300000 }, async () => {
+test('25 picked photos become a pack on the page, renamed, shared as one zip, kept across an offline reload and played', { timeout: 300000 }, async () => {
   const shots = photos(25);
   const b = await open({ phone: SMALL_PHONE });
   try {
@@ -49,6 +49,15 @@ test('25 picked photos become a pack on the page, kept across an offline reload 
     await nextFrame(page, 10);
     assert.equal((await where(page, 'people')).shown, true, 'Escape in the field is not the back key');
     assert.equal((await where(page, 'people row 1 title')).text, 'Class 4B');
+
+    // Shared as one file: a download of the pack's zip.
+    const download = page.waitForEvent('download');
+    await tapObject(page, cdp, 'people share');
+    const zipPath = join(shots.dir, 'shared.zip');
+    await (await download).saveAs(zipPath);
+    const names = zipNames(readFileSync(zipPath));
+    assert.ok(names.includes('manifest.json'), names.join(' '));
+    assert.equal(names.filter((n) => n.endsWith('.jpg')).length, 25, names.join(' '));
 
     const deadline = Date.now() + 20000;
     while (!(await keptFiles(page)).some((k) => k.endsWith('/manifest.json'))) {

@@ -350,6 +350,38 @@
     return urls[path];
   };
 
+  // ---- a pack handed to the player ----
+
+  // The Web Share sheet with the file where the browser takes files (phones),
+  // else a download. The bytes leave the game's file system at once.
+  FF.offerFile = function (path, name) {
+    var FS = M().FS, bytes;
+    try {
+      bytes = FS.readFile(path);
+      FS.unlink(path);
+    } catch (e) {
+      return false;
+    }
+    var file = new File([bytes], name, { type: 'application/zip' });
+    var download = function () {
+      var a = document.createElement('a');
+      a.href = URL.createObjectURL(file);
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(a.href); }, 60000);
+    };
+    if (navigator.canShare && navigator.share && navigator.canShare({ files: [file] })) {
+      navigator.share({ files: [file], title: name }).catch(function (e) {
+        if (!e || e.name !== 'AbortError') download();
+      });
+    } else {
+      download();
+    }
+    return true;
+  };
+
   // ---- a line of text over the canvas ----
 
   FF.askText = function (token, prompt, initial) {
