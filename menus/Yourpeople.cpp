@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <utility>
 
+#include "board/Randomgenerate.h"
+#include "board/Studybook.h"
 #include "menus/Backbtns.h"
+#include "platform/PackArchive.h"
 #include "platform/Engine.h"
 #include "platform/PackArchive.h"
 #include "platform/PackHost.h"
@@ -13,7 +17,7 @@
 
 namespace ff {
 
-FF_CONTROLLER_NEEDS(Yourpeople, "Backbtns")
+FF_CONTROLLER_NEEDS(Yourpeople, "Backbtns", "Randomgenerate")
 
 namespace fs = std::filesystem;
 
@@ -34,6 +38,8 @@ bool IsArchive(const std::string& path) {
 
 std::string Quoted(const std::string& s) { return "\u201c" + s + "\u201d"; }
 
+std::string FacesOf(const PackShelf::Entry& e) { return std::to_string(e.faces) + (e.faces == 1 ? " face" : " faces"); }
+
 }  // namespace
 
 Yourpeople::~Yourpeople() { *alive_ = false; }
@@ -52,6 +58,8 @@ void Yourpeople::Fields(FieldVisitor& v) {
   v.Refs("actions", actions);
   v.Ref("confirm", confirm);
   v.Ref("confirmtext", confirmtext);
+  v.Ref("confirmyes", confirmyes);
+  v.Ref("confirmno", confirmno);
   v.Ref("problems", problems);
   v.Ref("problemstitle", problemstitle);
   v.Refs("problemlines", problemlines);
@@ -67,7 +75,8 @@ void Yourpeople::Ops(OpTable& t) {
   t.Add("Samplecast", &Yourpeople::Samplecast);
   t.Add("Rename", &Yourpeople::Rename);
   t.Add("Remove", &Yourpeople::Remove);
-  t.Add("Removeyes", &Yourpeople::Removeyes);
+  t.Add("Confirmyes", &Yourpeople::Confirmyes);
+  t.Add("Confirmno", &Yourpeople::Confirmno);
   t.Add("Addphotos", &Yourpeople::Addphotos);
   t.Add("Problemsmore", &Yourpeople::Problemsmore);
   t.Add("Study", &Yourpeople::Study);
@@ -79,10 +88,13 @@ void Yourpeople::Ops(OpTable& t) {
 void Yourpeople::Start() {
   for (size_t k = 0; k < actions.size(); ++k)
     if (actions[k] && actions[k]->image) actionColors_[k] = actions[k]->image->color;
-  if (!GetEngine().Packs().TakeSwitched()) return;
+  PackHost& host = GetEngine().Packs();
+  if (!host.TakeSwitched()) return;
   if (mainmenu) mainmenu->SetShown(false);
   if (categories) categories->SetShown(true);
   if (auto* bb = GetScene().Find<Backbtns>()) bb->Bchange(1);
+  if (host.TakeStudy())
+    if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Studymode(1);
 }
 
 void Yourpeople::Update() {
@@ -152,8 +164,17 @@ void Yourpeople::Refresh() {
 }
 
 std::string Yourpeople::CountLine(const PackShelf::Entry& e) const {
-  return std::to_string(e.faces) + (e.faces == 1 ? " face" : " faces");
+  std::string line = FacesOf(e);
+  PackShelf* shelf = GetEngine().Packs().Shelf();
+  std::string folder = shelf ? shelf->Path(e.name) : "";
+  std::error_code ec;
+  if (!folder.empty() && fs::exists(Studybook::FileOf(folder), ec)) {
+    Studybook::Summary sum = Studybook::Of(GetEngine(), folder, 0);
+    line += ", learned " + std::to_string(sum.learned) + " of " + std::to_string(sum.faces);
+  }
+  return line;
 }
+
 
 const PackShelf::Entry* Yourpeople::Chosen() const {
   for (const PackShelf::Entry& e : list_)
@@ -206,17 +227,36 @@ void Yourpeople::Rename() {
   });
 }
 
+void Yourpeople::Ask(Question q, const std::string& text, const std::string& yes, const std::string& no) {
+  question_ = q;
+  if (confirmtext) confirmtext->text = text;
+  if (confirmyes) confirmyes->text = yes;
+  if (confirmno) confirmno->text = no;
+  if (confirm) confirm->SetShown(true);
+}
+
 void Yourpeople::Remove() {
   const PackShelf::Entry* e = Chosen();
   if (!e || !confirm) return;
-  if (confirmtext)
-    confirmtext->text = "Delete " + Quoted(e->title) + " and its " + CountLine(*e) +
-                        "? The photos you made it from stay where they are.";
-  confirm->SetShown(true);
+  Ask(kDeleteIt, "Delete " + Quoted(e->title) + " and its " + FacesOf(*e) +
+                     "? The photos you made it from stay where they are.",
+      "Delete", "Keep");
+}
+
+void Yourpeople::Confirmyes() {
+  if (confirm) confirm->SetShown(false);
+  Question q = std::exchange(question_, kNothing);
+  if (q == kDeleteIt) Removeyes();
+  if (q == kReplaceIt) Keepimport(true);
+}
+
+void Yourpeople::Confirmno() {
+  if (confirm) confirm->SetShown(false);
+  Question q = std::exchange(question_, kNothing);
+  if (q == kReplaceIt) Keepimport(false);
 }
 
 void Yourpeople::Removeyes() {
-  if (confirm) confirm->SetShown(false);
   const PackShelf::Entry* e = Chosen();
   PackHost& host = GetEngine().Packs();
   PackShelf* shelf = host.Shelf();
@@ -244,7 +284,12 @@ void Yourpeople::Addphotos() {
   if (!GetEngine().System().PickPhotos()) Say("Drop photos or a folder on this window");
 }
 
-void Yourpeople::Study() { Say("Study mode is not in this version yet"); }
+void Yourpeople::Study() {
+  const PackShelf::Entry* e = Chosen();
+  if (!e) return;
+  std::string why;
+  if (!GetEngine().Packs().Study(e->name, why)) Say("This pack cannot be played: " + why);
+}
 
 // The pack as one zip with its study file, handed over by the front end (the
 // page downloads it or offers it to the share sheet).
@@ -267,8 +312,53 @@ void Yourpeople::Share() {
   Say(Quoted(e->title) + " is shared as one file");
 }
 
+// A shared pack is checked whole before anything is kept; one of a title
+// the shelf has already asks before it replaces that one.
 void Yourpeople::Import(const std::string& archive) {
-  Say("Shared pack files cannot be opened in this version yet: " + fs::path(archive).filename().string());
+  PackShelf* shelf = GetEngine().Packs().Shelf();
+  if (!shelf) return;
+  std::string into = shelf->TempFolder();
+  PackArchive::Result r = PackArchive::Import(archive, into, false);
+  if (!r.ok()) {
+    std::error_code ec;
+    fs::remove_all(into, ec);
+    Say("Nothing was kept: " + r.message);
+    return;
+  }
+  imported_ = r.folder.empty() ? into : r.folder;
+  std::string title = PackShelf::TitleOf(imported_);
+  for (const PackShelf::Entry& e : shelf->List())
+    if (e.title == title) {
+      replacing_ = e.name;
+      Ask(kReplaceIt, "You have a pack called " + Quoted(title) + " already. Replace it with the one in " +
+                          fs::path(archive).filename().string() + "?",
+          "Replace", "Keep both");
+      return;
+    }
+  Keepimport(false);
+}
+
+void Yourpeople::Keepimport(bool replace) {
+  PackShelf* shelf = GetEngine().Packs().Shelf();
+  std::string built = std::exchange(imported_, {}), old = std::exchange(replacing_, {});
+  if (!shelf || built.empty()) return;
+  std::string name = old, why;
+  if (replace && old == GetEngine().Packs().Playing()) {
+    std::string ignored;
+    GetEngine().Packs().Play("", ignored);
+    GetEngine().Packs().TakeSwitched();
+  }
+  why = replace ? shelf->Replace(built, old) : shelf->Adopt(built, name);
+  if (!why.empty()) {
+    std::error_code ec;
+    fs::remove_all(built, ec);
+    Say("Nothing was kept: " + why);
+    return;
+  }
+  chosen_ = name;
+  Refresh();
+  const PackShelf::Entry* e = Chosen();
+  Say(e ? Quoted(e->title) + " is on the shelf: " + FacesOf(*e) : "The pack is on the shelf");
 }
 
 void Yourpeople::StartBuild(const std::vector<std::string>& paths) {

@@ -32,17 +32,23 @@ class Yourpeople : public Behaviour {
   void Play();
   void Samplecast();
   void Rename();
-  // Asks first; Removeyes deletes.
+  // Asks first; the answer comes to Confirmyes or Confirmno.
   void Remove();
-  void Removeyes();
+  void Confirmyes();
+  void Confirmno();
   void Addphotos();
   void Problemsmore();
-  // Hooks for the study mode and for sharing a pack as one file; their
-  // buttons stay hidden until those are built.
+  // Plays the chosen pack in study mode (board/Studydeal).
   void Study();
+  // Sharing a pack as one file: its button stays hidden until it is built.
   void Share();
 
  private:
+  enum Question { kNothing, kDeleteIt, kReplaceIt };
+  void Ask(Question q, const std::string& text, const std::string& yes, const std::string& no);
+  void Removeyes();
+  // Keeps the pack an archive brought, over the pack of its title or beside it.
+  void Keepimport(bool replace);
   void Refresh();
   void Say(const std::string& text);
   void ShowProblems(const std::vector<std::string>& lines);
@@ -71,6 +77,8 @@ class Yourpeople : public Behaviour {
   std::array<Object*, 5> actions{};  // play, study, rename, delete, share
   Object* confirm = nullptr;
   Text* confirmtext = nullptr;
+  Text* confirmyes = nullptr;
+  Text* confirmno = nullptr;
   Object* problems = nullptr;
   Text* problemstitle = nullptr;
   std::array<Text*, kProblemLines> problemlines{};
@@ -85,6 +93,9 @@ class Yourpeople : public Behaviour {
   std::string building_;  // the folder the running build writes
   std::string staging_;   // photos dropped one by one, gathered in one folder
   std::string storageSaid_;
+  Question question_ = kNothing;
+  std::string imported_;   // an imported pack waiting for the answer
+  std::string replacing_;  // the pack of its title
   // Answers to a question asked of the player may come after this screen
   // has gone with its scene.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

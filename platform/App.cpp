@@ -137,7 +137,14 @@ bool App::Play(const std::string& name, std::string& why) {
   playing_ = name;
   if (shelf_) shelf_->SetInUse(name);
   switched_ = true;
+  study_ = false;
   engine_->LoadScene(1);
+  return true;
+}
+
+bool App::Study(const std::string& name, std::string& why) {
+  if (!Play(name, why)) return false;
+  study_ = true;
   return true;
 }
 

@@ -91,7 +91,9 @@ class App : public PackHost {
   PackMaker* Maker() override { return maker_.get(); }
   bool Play(const std::string& name, std::string& why) override;
   std::string Playing() const override { return playing_; }
+  bool Study(const std::string& name, std::string& why) override;
   bool TakeSwitched() override { return std::exchange(switched_, false); }
+  bool TakeStudy() override { return std::exchange(study_, false); }
   std::vector<std::string> TakeDropped() override { return std::exchange(dropped_, {}); }
   const std::string& Fault() const { return fault_; }
 
@@ -120,6 +122,7 @@ class App : public PackHost {
   std::unique_ptr<PackMaker> maker_;
   std::string playing_;
   bool switched_ = false;
+  bool study_ = false;
   std::vector<std::string> dropped_;
 };
 

@@ -222,11 +222,12 @@ Content Content::Load(const std::string& root, const std::string& pack) {
 void Content::UsePack(const std::string& pack) {
   std::string manifest = pack.empty() ? PathOf("pools/manifest.json") : (fs::path(pack) / "manifest.json").string();
   auto pools = std::move(pools_);
-  std::string dir = poolDir_, name = packName_, title = packTitle_;
+  std::string dir = poolDir_, name = packName_, title = packTitle_, folder = packDir_;
   float w = quarterW_, h = quarterH_;
   pools_.clear();
   packName_.clear();
   packTitle_.clear();
+  packDir_ = pack;
   quarterW_ = 336;
   quarterH_ = 264;
   try {
@@ -240,6 +241,7 @@ void Content::UsePack(const std::string& pack) {
     poolDir_ = dir;
     packName_ = name;
     packTitle_ = title;
+    packDir_ = folder;
     quarterW_ = w;
     quarterH_ = h;
     throw;

@@ -25,10 +25,15 @@ class PackHost {
     why = "packs are not kept here";
     return false;
   }
+  // Play in study mode: the same switch, and the fresh scene's play follows
+  // the pack's study schedule.
+  virtual bool Study(const std::string& name, std::string& why) { return Play(name, why); }
   // The shelf pack being played, "" for the sample cast or a pack given at start.
   virtual std::string Playing() const { return ""; }
   // True once after Play switched packs: the menu then opens at the categories.
   virtual bool TakeSwitched() { return false; }
+  // True once after Study switched packs.
+  virtual bool TakeStudy() { return false; }
   // Paths dropped on the window (or chosen in a picker) since the last call.
   virtual std::vector<std::string> TakeDropped() { return {}; }
 };

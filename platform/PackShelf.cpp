@@ -152,6 +152,11 @@ std::string PackShelf::TitleProblem(const std::string& raw) {
   return "";
 }
 
+std::string PackShelf::TitleOf(const std::string& folder) {
+  Manifest m;
+  return ReadManifest(folder, m) ? m.title : "";
+}
+
 std::vector<PackShelf::Entry> PackShelf::List() const {
   std::vector<Entry> out;
   std::error_code ec;

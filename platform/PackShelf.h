@@ -67,6 +67,9 @@ class PackShelf {
   const std::string& StorageProblem() const { return storageProblem_; }
   void SetStorageProblem(std::string problem) { storageProblem_ = std::move(problem); }
 
+  // The title a pack folder's manifest gives (its title, else its name);
+  // empty when it holds no pack.
+  static std::string TitleOf(const std::string& folder);
   // A shelf folder name: 1 to 64 of a-z, 0-9 and '-', not starting with '-'.
   static bool SafeName(const std::string& name);
   // The problem with a title the player typed, or empty.

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "board/Randomgenerate.h"
 #include "platform/Content.h"
+#include "platform/PackArchive.h"
 #include "platform/PackMakerThread.h"
 #include "platform/PackShelf.h"
 #include "tests/SimFixture.h"
@@ -164,9 +166,49 @@ TEST_F(People, RenameAndDeleteTheChosenPack) {
   sim_->Run("key back\nframes 1");
   EXPECT_FALSE(Shown("people confirm"));
   EXPECT_EQ(ShelfFolders().size(), 2u);
-  sim_->Run("press Yourpeople.Remove\nframes 1\npress Yourpeople.Removeyes\nframes 2");
+  sim_->Run("press Yourpeople.Remove\nframes 1\npress Yourpeople.Confirmyes\nframes 2");
   EXPECT_EQ(sim_->GetEngine().GetContent().PackName(), "");
   EXPECT_EQ(ShelfFolders(), std::vector<std::string>{"year-2"});
+}
+
+TEST_F(People, StudyPlaysThePackOnItsScheduleAndTheListCountsWhatIsLearned) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");
+  EXPECT_EQ(TextOf("people row 1 count"), "9 faces");
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2");
+  ASSERT_NE(sim_->Get<Randomgenerate>(), nullptr);
+  EXPECT_NE(sim_->Get<Randomgenerate>()->Study(), nullptr) << "the play is not in study mode";
+  EXPECT_TRUE(Shown("category everyone"));
+  sim_->Run("press GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
+  sim_->Run("answer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
+  EXPECT_TRUE(fs::exists(dir_ / "shelf" / "class-4b" / "study.txt"));
+  sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
+  EXPECT_EQ(TextOf("people row 1 count"), "9 faces, learned 0 of 9  (playing)");
+  // A plain Play is not study mode.
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Play\nframes 2");
+  EXPECT_EQ(sim_->Get<Randomgenerate>()->Study(), nullptr);
+}
+
+TEST_F(People, ASharedPackDroppedAsksBeforeItReplacesOneOfItsTitle) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 8).string() + "\"\nwait build\nframes 1");
+  fs::path zip = dir_ / "class.zip";
+  ASSERT_TRUE(PackArchive::Export((dir_ / "shelf" / "class-4b").string(), zip.string(), false).ok());
+  sim_->Run("drop " + zip.string() + "\nframes 1");
+  EXPECT_TRUE(Shown("people confirm"));
+  EXPECT_EQ(TextOf("people confirm text"),
+            "You have a pack called \u201c" "Class 4B\u201d already. Replace it with the one in class.zip?");
+  EXPECT_EQ(TextOf("people delete yes text"), "Replace");
+  EXPECT_EQ(TextOf("people delete no text"), "Keep both");
+  sim_->Run("key back\nframes 1");
+  EXPECT_EQ(ShelfFolders().size(), 2u);
+  EXPECT_EQ(TextOf("people row 2 title"), "Class 4B 2");
+  sim_->Run("drop " + zip.string() + "\nframes 1\npress Yourpeople.Confirmyes\nframes 1");
+  EXPECT_EQ(ShelfFolders().size(), 2u);
+  EXPECT_EQ(TextOf("people status"), "\u201c" "Class 4B\u201d is on the shelf: 8 faces");
+  // Not a zip at all: one message, nothing kept.
+  std::ofstream(dir_ / "notes.zip") << "not an archive";
+  sim_->Run("drop " + (dir_ / "notes.zip").string() + "\nframes 1");
+  EXPECT_EQ(TextOf("people status").rfind("Nothing was kept: ", 0), 0u) << TextOf("people status");
+  EXPECT_EQ(ShelfFolders().size(), 2u);
 }
 
 TEST_F(People, AShelflessGameSaysSoAndBuildsNothing) {

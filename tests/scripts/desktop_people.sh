@@ -64,7 +64,7 @@ press Yourpeople.Choose(1)
 frames 5
 press Yourpeople.Remove
 frames 5
-press Yourpeople.Removeyes
+press Yourpeople.Confirmyes
 frames 10
 dump
 SCRIPT
