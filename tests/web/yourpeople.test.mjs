@@ -15,6 +15,8 @@ const controlled = (page) => until(page, async () => {
   return !!(navigator.serviceWorker.controller && reg && reg.active && !reg.installing && !reg.waiting);
 }, null, { what: 'the service worker to control the page', timeout: 30000 });
 
+let sharedZip = null;  // the pack shared by the first test, for the bad copies below
+
 test('25 picked photos become a pack on the page, renamed, shared as one zip, kept across an offline reload and played', { timeout: 300000 }, async () => {
   const shots = photos(25);
   const b = await open({ phone: SMALL_PHONE });
@@ -55,6 +57,7 @@ test('25 picked photos become a pack on the page, renamed, shared as one zip, ke
     await tapObject(page, cdp, 'people share');
     const zipPath = join(shots.dir, 'shared.zip');
     await (await download).saveAs(zipPath);
+    sharedZip = readFileSync(zipPath);
     const names = zipNames(readFileSync(zipPath));
     assert.ok(names.includes('manifest.json'), names.join(' '));
     assert.equal(names.filter((n) => n.endsWith('.jpg')).length, 25, names.join(' '));
@@ -89,6 +92,20 @@ test('25 picked photos become a pack on the page, renamed, shared as one zip, ke
     }, null, { what: 'a photo of the pack to be drawn' });
     await page.screenshot({ path: join(tmpdir(), 'fourfaces-yourpeople-board.png') });
     assert.deepEqual(b.problems, []);
+    // The shared file, taken in by another phone: a fresh profile.
+    const other = await open({ phone: SMALL_PHONE });
+    try {
+      await other.page.goto(`${other.url}?seed=7`);
+      await openPeople(other.page, other.cdp);
+      await pickPhotos(other.page, other.cdp, [zipPath]);
+      await until(other.page, () => /is on the shelf|Nothing was kept/.test(window.fourfaces.where('people status').text),
+        null, { what: 'the shared pack to be taken in', timeout: 30000 });
+      assert.match((await where(other.page, 'people status')).text, /“Class 4B” is on the shelf: 25 faces/);
+      assert.equal((await where(other.page, 'people row 1 title')).text, 'Class 4B');
+      assert.deepEqual(other.problems, []);
+    } finally {
+      await other.close();
+    }
   } finally {
     await b.context.setOffline(false).catch(() => {});
     await b.close();
@@ -185,5 +202,38 @@ test('a full or refused storage says so once, and keeps no half of a pack', { ti
   } finally {
     await refused.close();
     rmSync(shots.dir, { recursive: true, force: true });
+  }
+});
+
+test('a shared file that reaches outside its folder, or is huge, is refused and nothing is kept', { timeout: 120000 }, async () => {
+  assert.ok(sharedZip, 'the first test shared a pack');
+  const dir = mkdtempSync(join(tmpdir(), 'fourfaces-zips-'));
+  // The same pack with one picture's name turned into a way out of the folder.
+  const name = Buffer.from('everyone/pupil-00000.jpg'), evil = Buffer.from('../ryone/pupil-00000.jpg');
+  const bad = Buffer.from(sharedZip);
+  for (let at = bad.indexOf(name); at >= 0; at = bad.indexOf(name, at + 1)) evil.copy(bad, at);
+  writeFileSync(join(dir, 'escape.zip'), bad);
+  const huge = join(dir, 'huge.zip');
+  writeFileSync(huge, '');
+  truncateSync(huge, 2 * 1024 * 1024 * 1024);
+  const b = await open({ phone: SMALL_PHONE });
+  try {
+    const { page, cdp, url } = b;
+    await page.goto(`${url}?seed=7`);
+    await openPeople(page, cdp);
+    await pickPhotos(page, cdp, [join(dir, 'escape.zip')]);
+    await until(page, () => /Nothing was kept/.test(window.fourfaces.where('people status').text), null,
+      { what: 'the refusal', timeout: 30000 });
+    assert.match((await where(page, 'people status')).text, /\.\./, 'the message names the way out');
+    await pickPhotos(page, cdp, [huge]);
+    await until(page, () => /huge\.zip" is 2048 MB: a shared pack is at most 1024 MB/.test(
+      document.getElementById('toast').textContent), null, { what: 'the size refusal' });
+    await nextFrame(page, 30);
+    assert.equal((await where(page, 'people row 1')).shown, false, 'no pack is listed');
+    assert.deepEqual((await keptFiles(page)).filter((k) => /\.jpg$|manifest/.test(k)), [], 'no pack file is kept');
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+    rmSync(dir, { recursive: true, force: true });
   }
 });
