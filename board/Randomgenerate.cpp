@@ -351,6 +351,7 @@ void Randomgenerate::Quizgen() {
   std::vector<int> studied;
   if (book_) {
     judged_.clear();
+    hinted_.clear();
     studied = book_->Deal().Next(PoolNames(), 4, GetEngine().Rng());
     book_->Save();
   }
@@ -451,6 +452,8 @@ void Randomgenerate::Pathway() {
       int slot = b;
       pg = 0;
       b = 0;
+      // A name shown by a hint is not recalled: study credits no first-try right for it.
+      if (book_) hinted_.push_back(sp->name);
       if (auto* tg = GetScene().Find<Trailgen>()) tg->Hinton(a, slot);
       return;
     }
@@ -472,6 +475,7 @@ void Randomgenerate::Pathway() {
 void Randomgenerate::Studymode(int v) {
   study = v == 1 ? 1 : 0;
   judged_.clear();
+  hinted_.clear();
   book_.reset();
   if (!study) return;
   const Content& content = GetEngine().GetContent();
@@ -503,7 +507,8 @@ bool Randomgenerate::OnBoard(const std::string& name) const {
 
 // A face's first try in a board is the first drop that involves it: its own
 // name dropped anywhere, or any name dropped on its photo. Only that drop
-// counts; a face already named right is not missed by a stray drop on it.
+// counts; a face already named right is not missed by a stray drop on it,
+// and a right drop after a hint pointed the way is no recall.
 void Randomgenerate::Studied(const std::string& photo, const std::string& label, bool right) {
   if (!book_) return;
   auto judged = [&](const std::string& n) { return std::find(judged_.begin(), judged_.end(), n) != judged_.end(); };
@@ -512,8 +517,10 @@ void Randomgenerate::Studied(const std::string& photo, const std::string& label,
   if (right) {
     if (!photo.empty() && !judged(photo)) {
       judged_.push_back(photo);
-      deal.Right(photo, GetEngine().calendar());
-      changed = true;
+      if (std::find(hinted_.begin(), hinted_.end(), photo) == hinted_.end()) {
+        deal.Right(photo, GetEngine().calendar());
+        changed = true;
+      }
     }
   } else {
     for (const std::string* n : {&photo, &label}) {

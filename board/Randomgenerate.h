@@ -109,6 +109,7 @@ class Randomgenerate : public Behaviour {
   int study = 0;
   std::unique_ptr<Studybook> book_;
   std::vector<std::string> judged_;  // faces of this board whose first try is counted
+  std::vector<std::string> hinted_;  // faces of this board a hint has pointed at
 };
 
 }  // namespace ff

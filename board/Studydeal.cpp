@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <numeric>
 #include <set>
 
 #include "platform/Crc32.h"
@@ -34,34 +33,39 @@ void Studydeal::Keep(const std::vector<std::string>& pack) {
   for (auto it = cards_.begin(); it != cards_.end();) it = there.count(it->first) ? std::next(it) : cards_.erase(it);
 }
 
+// One pass keeps the best `count` so far: the schedule's order first, then a
+// random key, so that faces of equal standing are drawn uniformly.
 std::vector<int> Studydeal::Next(const std::vector<std::string>& pool, int count, Random& rng) {
   ++board_;
-  // Shuffled first, so that the stable sort below leaves ties in random order.
-  std::vector<int> order(pool.size());
-  std::iota(order.begin(), order.end(), 0);
-  for (size_t i = order.size(); i > 1; --i)
-    std::swap(order[i - 1], order[static_cast<size_t>(rng.Range(0, static_cast<int>(i)))]);
-  struct Rank {
+  struct Pick {
     int group;
     int64_t due;
-    bool operator<(const Rank& o) const { return group != o.group ? group < o.group : due < o.due; }
+    int key;
+    int at;
+    bool operator<(const Pick& o) const {
+      if (group != o.group) return group < o.group;
+      if (due != o.due) return due < o.due;
+      return key < o.key;
+    }
   };
-  auto rank = [&](int at) -> Rank {
-    const Card* c = Find(pool[static_cast<size_t>(at)]);
-    if (!c) return {2, 0};
-    if (c->due <= board_) return {c->box == 0 ? 0 : 1, c->due};
-    return {3, c->due};
-  };
-  std::vector<std::pair<Rank, int>> ranked;
-  ranked.reserve(order.size());
-  for (int at : order) ranked.push_back({rank(at), at});
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<int> out;
-  std::set<std::string_view> names;  // a pool with a name twice still shows a face once
-  for (const auto& [r, at] : ranked) {
-    if (static_cast<int>(out.size()) >= count) break;
-    if (names.insert(pool[static_cast<size_t>(at)]).second) out.push_back(at);
+  std::vector<Pick> best;
+  best.reserve(static_cast<size_t>(std::max(count, 0)) + 1);
+  for (size_t at = 0; at < pool.size() && count > 0; ++at) {
+    const Card* c = Find(pool[at]);
+    Pick p{2, 0, rng.Range(0, 1 << 30), static_cast<int>(at)};
+    if (c) p = c->due <= board_ ? Pick{c->box == 0 ? 0 : 1, c->due, p.key, p.at} : Pick{3, c->due, p.key, p.at};
+    if (static_cast<int>(best.size()) == count && !(p < best.back())) continue;
+    // A pool with a name twice still shows that face once.
+    auto same = std::find_if(best.begin(), best.end(), [&](const Pick& q) { return pool[static_cast<size_t>(q.at)] == pool[at]; });
+    if (same != best.end()) {
+      if (!(p < *same)) continue;
+      best.erase(same);
+    }
+    best.insert(std::upper_bound(best.begin(), best.end(), p), p);
+    if (static_cast<int>(best.size()) > count) best.pop_back();
   }
+  std::vector<int> out;
+  for (const Pick& p : best) out.push_back(p.at);
   return out;
 }
 
@@ -95,7 +99,7 @@ std::vector<std::pair<std::string, int>> Studydeal::MostMissed(size_t n) const {
   std::vector<std::pair<std::string, int>> out;
   for (const auto& [name, c] : cards_)
     if (c.misses > 0) out.emplace_back(name, c.misses);
-  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
   if (out.size() > n) out.resize(n);
   return out;
 }
@@ -107,7 +111,14 @@ std::vector<std::pair<std::string, int>> Studydeal::MostMissed(size_t n) const {
 std::string Studydeal::Text() const {
   std::string t(kHeader);
   t += "\nboard " + std::to_string(board_) + "\n";
-  for (const auto& [name, c] : cards_) {
+  // In name order, so that the same schedule is always the same text.
+  std::vector<const std::pair<const std::string, Card>*> sorted;
+  sorted.reserve(cards_.size());
+  for (const auto& e : cards_) sorted.push_back(&e);
+  std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  for (const auto* e : sorted) {
+    const std::string& name = e->first;
+    const Card& c = e->second;
     char nums[128];
     std::snprintf(nums, sizeof nums, "card %d %d %d %lld %lld %lld ", c.box, c.streak, c.misses,
                   static_cast<long long>(c.due), static_cast<long long>(c.last), static_cast<long long>(c.before));

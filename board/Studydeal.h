@@ -17,7 +17,7 @@
 // A miss takes it back to box 0 and it is no longer learned.
 #pragma once
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,7 +49,8 @@ class Studydeal {
   // The faces of the next board, `count` different positions in `pool` (the
   // names of the category dealt), and counts the board: missed faces that are
   // due first, then other due faces (the longest overdue first), then faces
-  // never shown, then the ones due soonest. Ties are drawn at random.
+  // never shown, then the ones due soonest. Ties are drawn at random. The
+  // faces come in that order, so a board can place them as it likes.
   std::vector<int> Next(const std::vector<std::string>& pool, int count, Random& rng);
   // The board shown now was dealt as number Board(); 0 before the first.
   int64_t Board() const { return board_; }
@@ -62,7 +63,7 @@ class Studydeal {
   int LearnedCount() const;
   // Faces missed at least once, most misses first (then by name), at most `n`.
   std::vector<std::pair<std::string, int>> MostMissed(size_t n) const;
-  const std::map<std::string, Card>& Cards() const { return cards_; }
+  const std::unordered_map<std::string, Card>& Cards() const { return cards_; }
 
   // The study file: a versioned text whose last line carries a CRC-32 of
   // everything before it, so a damaged or foreign file is told from ours.
@@ -72,7 +73,8 @@ class Studydeal {
   bool Read(std::string_view text, std::string& why);
 
  private:
-  std::map<std::string, Card> cards_;  // faces shown at least once and judged
+  // Faces judged at least once; a deal looks every face of the pool up here.
+  std::unordered_map<std::string, Card> cards_;
   int64_t board_ = 0;
 };
 

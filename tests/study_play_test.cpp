@@ -19,8 +19,9 @@ namespace {
 struct Study {
   explicit Study(const std::string& pack, uint64_t seed = 1) : sim(SimDriver::Options{.seed = seed, .pack = pack}) {}
   void Start(int tier = 1) {
-    // No interstitial covers the board between the boards studied here.
-    sim.Run("pref ads 3\ncall Randomgenerate.Studymode(1)\ncall GameMenu.Sizedeclare(240)\ncall Randomgenerate.Setno(" +
+    // No interstitial covers the board between the boards studied here, and
+    // a level record past 1 keeps the first level's free hint away.
+    sim.Run("pref ads 3\npref mf" + std::to_string(tier) + " 5\ncall Randomgenerate.Studymode(1)\ncall GameMenu.Sizedeclare(240)\ncall Randomgenerate.Setno(" +
             std::to_string(tier) + ")\nframes 2");
   }
   std::vector<std::string> Photos() { return {sim.PhotoName(1), sim.PhotoName(2), sim.PhotoName(3), sim.PhotoName(4)}; }
@@ -95,6 +96,24 @@ TEST(StudyPlay, OnlyTheFirstTryOfEachFaceCounts) {
   }
   EXPECT_GE(missed, 1);
   EXPECT_EQ(missed + right, 4) << "each face of the board is judged once";
+}
+
+TEST(StudyPlay, AFaceNamedAfterAHintIsNeitherRightNorMissed) {
+  test::TestPack pack;
+  pack.Unsplit(25);
+  Study s(pack.Dir());
+  s.Start();
+  auto photos = s.Photos();
+  s.sim.Run("pref hint 5\ncall Progressdata.Hintstart\nframes 2");
+  const std::string hinted = s.sim.Inspect("Randomgenerate")["a"].get<int>() >= 0
+                                 ? photos[static_cast<size_t>(s.sim.Inspect("Randomgenerate")["a"].get<int>())]
+                                 : "";
+  ASSERT_FALSE(hinted.empty());
+  s.Finish();
+  EXPECT_EQ(s.Deal().Find(hinted), nullptr) << hinted << " was named after a hint";
+  int judged = 0;
+  for (const auto& p : photos) judged += s.Deal().Find(p) ? 1 : 0;
+  EXPECT_EQ(judged, 3) << "the other three are first-try rights";
 }
 
 TEST(StudyPlay, TheStudyFileInThePackFolderCarriesTheStudyToTheNextRun) {
