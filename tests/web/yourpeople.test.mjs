@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync, copyFileSync, truncateSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { open, until, tapObject, settledAnswers, where, nextFrame } from './harness.mjs';
+import { open, until, tapObject, settledAnswers, where, nextFrame, drag, centre } from './harness.mjs';
 import { SMALL_PHONE, photos, openPeople, pickPhotos, followBuild, keptFiles, zipNames } from './people.mjs';
 
 const controlled = (page) => until(page, async () => {
@@ -235,5 +235,41 @@ test('a shared file that reaches outside its folder, or is huge, is refused and 
   } finally {
     await b.close();
     rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a pack played in study mode brings a missed face back within three boards', { timeout: 240000 }, async () => {
+  const shots = photos(25);
+  const b = await open({ phone: SMALL_PHONE });
+  try {
+    const { page, cdp, url } = b;
+    await page.goto(`${url}?seed=11`);
+    await openPeople(page, cdp);
+    await pickPhotos(page, cdp, shots.files);
+    assert.match((await followBuild(page)).pop(), /is ready/);
+    await tapObject(page, cdp, 'people study');
+    await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories of the pack' });
+    await tapObject(page, cdp, 'category everyone');
+    await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
+    await tapObject(page, cdp, 'tier 1');
+    const names = (a) => a.map((q) => q.name).join('|');
+    let board = await settledAnswers(page);
+    // The name of the second face dropped on the first: the first face is missed.
+    const missed = board[0].name;
+    await drag(page, cdp, centre(board[1].option), centre(board[0].photo));
+    await nextFrame(page, 40);
+    for (const q of board) await drag(page, cdp, centre(q.option), centre(q.photo));
+    let seen = names(board), back = false;
+    for (let k = 0; k < 3 && !back; k++) {
+      board = await settledAnswers(page, (a) => names(a) !== seen, { timeout: 15000 });
+      seen = names(board);
+      back = board.some((q) => q.name === missed);
+      if (!back) for (const q of board) await drag(page, cdp, centre(q.option), centre(q.photo));
+    }
+    assert.ok(back, `${missed} is back within three boards`);
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+    rmSync(shots.dir, { recursive: true, force: true });
   }
 });
