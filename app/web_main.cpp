@@ -1,22 +1,12 @@
-// The game in a browser: one UpdateDrawFrame() per animation frame, driven by
-// emscripten_set_main_loop. The page passes its options as arguments
-// (--pack DIR, --seed N) and has put the content in the in-memory file
-// system before this runs.
-#include <emscripten.h>
-
+// The game in a browser. The page passes its options as arguments (--pack
+// DIR, --seed N) and has put the content in the in-memory file system before
+// this runs; main() only starts the game. The page's loop (js/loop.js) then
+// calls ff_frame once per animation frame while anything moves, and sleeps
+// while the scene is still.
 #include <cstdlib>
 #include <string>
 
 #include "platform/web/WebApp.h"
-
-namespace {
-
-void UpdateDrawFrame() {
-  ff::web::WebApp* app = ff::web::Current();
-  if (!app || !app->Frame()) emscripten_cancel_main_loop();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   ff::web::WebOptions o;
@@ -28,6 +18,5 @@ int main(int argc, char** argv) {
   auto app = ff::web::WebApp::Start(o);
   if (!app) return 1;
   ff::web::Install(std::move(app));
-  emscripten_set_main_loop(UpdateDrawFrame, 0, 0);
   return 0;
 }

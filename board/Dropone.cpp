@@ -80,7 +80,9 @@ void Dropone::OnDrop() {
   const Sprite* photo = picx[At(nopanel - 1)];
   const Text* label = names[At(opt - 1)];
   // A photo without a picture has no name, so nothing is right for it.
-  if (photo && label && label->text == photo->name) {
+  const bool right = photo && label && label->text == photo->name;
+  if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Studied(photo ? photo->name : "", label ? label->text : "", right);
+  if (right) {
     GetEngine().System().Announce("Right: " + label->text);
     Place(nopanel, opt - 1);
   } else {

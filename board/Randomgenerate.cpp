@@ -9,10 +9,12 @@
 #include "board/Bscale.h"
 #include "board/Dropone.h"
 #include "board/GameMenu.h"
+#include "board/Studybook.h"
 #include "board/Trailgen.h"
 #include "feedback/Audiomanager.h"
 #include "menus/Backbtns.h"
 #include "menus/Firstmenu.h"
+#include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/PrefStore.h"
 #include "platform/Scene.h"
@@ -47,6 +49,9 @@ void EraseAt(std::vector<int>& list, int at) { list.erase(list.begin() + at); }
 
 }  // namespace
 
+Randomgenerate::Randomgenerate() = default;
+Randomgenerate::~Randomgenerate() = default;
+
 void Randomgenerate::Fields(FieldVisitor& v) {
   v.IntList("pl1", pl1);
   v.IntList("pl2", pl2);
@@ -77,6 +82,7 @@ void Randomgenerate::Fields(FieldVisitor& v) {
   v.Int("i", i);
   v.Int("pg", pg);
   v.Int("b", b);
+  v.Int("study", study);
 }
 
 void Randomgenerate::Ops(OpTable& t) {
@@ -95,6 +101,7 @@ void Randomgenerate::Ops(OpTable& t) {
   t.Add("Showhint", &Randomgenerate::Showhint);
   t.Add("Pathway", &Randomgenerate::Pathway);
   t.Add("Tutoranim", &Randomgenerate::Tutoranim);
+  t.Add("Studymode", &Randomgenerate::Studymode);
 }
 
 // ---- hooks ---------------------------------------------------------------
@@ -340,18 +347,27 @@ void Randomgenerate::Quizgen() {
   refilled_ = false;
   int onBoard[4] = {};
   int placed = 0;
+  // Study mode chooses the faces; the rest of the deal is the same.
+  std::vector<int> studied;
+  if (book_) {
+    judged_.clear();
+    studied = book_->Deal().Next(PoolNames(), 4, GetEngine().Rng());
+    book_->Save();
+  }
   for (int pass = 0; pass < 4; ++pass) {
-    int i1 = Draw(pl1), i2 = Draw(pl2), i3 = DrawPhoto(onBoard, placed), i4 = Draw(ebtn);
+    int i1 = Draw(pl1), i2 = Draw(pl2), i3 = book_ ? -1 : DrawPhoto(onBoard, placed), i4 = Draw(ebtn);
+    bool dealt = i3 >= 0 || static_cast<size_t>(pass) < studied.size();
     if (i1 >= 0) p = pl1[static_cast<size_t>(i1)];
     if (i2 >= 0) q = pl2[static_cast<size_t>(i2)];
     if (i3 >= 0) r = pl3[static_cast<size_t>(i3)];
+    else if (dealt) r = studied[static_cast<size_t>(pass)];
     if (i4 >= 0) s = ebtn[static_cast<size_t>(i4)];
     if (i1 >= 0) EraseAt(pl1, i1);
     if (i2 >= 0) EraseAt(pl2, i2);
     if (i3 >= 0) EraseAt(pl3, i3);
     if (i4 >= 0) EraseAt(ebtn, i4);
-    if (i3 >= 0) onBoard[placed++] = r;
-    const Sprite* sp = i3 >= 0 ? PoolSprite(r) : nullptr;
+    if (dealt) onBoard[placed++] = r;
+    const Sprite* sp = dealt ? PoolSprite(r) : nullptr;
     if (sp && i1 >= 0 && i2 >= 0) {
       if (Image* im = pic[static_cast<size_t>(p)]) im->sprite = sp;
       if (Text* label = opt[static_cast<size_t>(q)]) label->text = sp->name;
@@ -401,6 +417,7 @@ void Randomgenerate::Backoff() {
   eopt.clear();
   namesIntact_ = false;
   takenCount_ = 0;
+  book_.reset();
   if (btn5) btn5->SetShown(false);
   if (btn6) btn6->SetShown(false);
   if (auto* d = GetScene().Find<Dropone>()) d->Backing();
@@ -446,6 +463,67 @@ void Randomgenerate::Pathway() {
     ++b;
     ++c;
   }
+}
+
+// ---- study mode ------------------------------------------------------------
+
+// The pack's study file lives in the pack's folder; the sample cast has no
+// folder of the player's, so its study is kept for the run only.
+void Randomgenerate::Studymode(int v) {
+  study = v == 1 ? 1 : 0;
+  judged_.clear();
+  book_.reset();
+  if (!study) return;
+  const Content& content = GetEngine().GetContent();
+  if (content.PackDir().empty()) {
+    std::vector<std::string> faces;
+    if (const auto* both = content.Pool("both"))
+      for (const Sprite* sp : *both) faces.push_back(sp->name);
+    book_ = std::make_unique<Studybook>(nullptr, faces, GetEngine().GetLog());
+  } else {
+    book_ = Studybook::Open(GetEngine(), content.PackDir());
+  }
+}
+
+std::vector<std::string> Randomgenerate::PoolNames() const {
+  std::vector<std::string> names;
+  int span = Span();
+  for (int j = 0; j < span; ++j) {
+    const Sprite* sp = PoolSprite(j);
+    names.push_back(sp ? sp->name : std::string());
+  }
+  return names;
+}
+
+bool Randomgenerate::OnBoard(const std::string& name) const {
+  for (const Image* im : pic)
+    if (im && im->sprite && im->sprite->name == name) return true;
+  return false;
+}
+
+// A face's first try in a board is the first drop that involves it: its own
+// name dropped anywhere, or any name dropped on its photo. Only that drop
+// counts; a face already named right is not missed by a stray drop on it.
+void Randomgenerate::Studied(const std::string& photo, const std::string& label, bool right) {
+  if (!book_) return;
+  auto judged = [&](const std::string& n) { return std::find(judged_.begin(), judged_.end(), n) != judged_.end(); };
+  Studydeal& deal = book_->Deal();
+  bool changed = false;
+  if (right) {
+    if (!photo.empty() && !judged(photo)) {
+      judged_.push_back(photo);
+      deal.Right(photo, GetEngine().calendar());
+      changed = true;
+    }
+  } else {
+    for (const std::string* n : {&photo, &label}) {
+      if (n->empty() || judged(*n) || !OnBoard(*n)) continue;
+      judged_.push_back(*n);
+      deal.Missed(*n);
+      changed = true;
+    }
+  }
+  if (changed) book_->Save();
 }
 
 bool Randomgenerate::HasHintTarget() const { return !ranpath.empty(); }

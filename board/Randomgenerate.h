@@ -1,6 +1,7 @@
 // The board generator: deals photos and names, keeps the level record shown, chooses hint targets and leaves the board.
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,13 @@
 
 namespace ff {
 
+class Studybook;
+
 class Randomgenerate : public Behaviour {
  public:
   FF_CLASS_NAME;
+  Randomgenerate();
+  ~Randomgenerate() override;
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -32,6 +37,14 @@ class Randomgenerate : public Behaviour {
   void Showhint();
   void Pathway();
   void Tutoranim();
+  // Study mode for the play that follows (1 on): boards show the faces the
+  // pack's study schedule asks for (board/Studydeal), everything else of the
+  // board stays as the tier makes it.
+  void Studymode(int v);
+  // A drop judged on the board: the photo's name, the dropped label, and
+  // whether it was right. Study mode records each face's first try.
+  void Studied(const std::string& photo, const std::string& label, bool right);
+  Studybook* Study() { return book_.get(); }
   // True while some quarter is still unanswered, so a hint has a target.
   bool HasHintTarget() const;
   // Photos in the pool of a category code; 0 for a code without one.
@@ -51,6 +64,8 @@ class Randomgenerate : public Behaviour {
   void RemoveNameAt(int position);
   void RemoveName(const std::string& name, int poolIndex);
   void RebuildNames();
+  std::vector<std::string> PoolNames() const;
+  bool OnBoard(const std::string& name) const;
 
   std::vector<int> pl1;
   std::vector<int> pl2;
@@ -91,6 +106,9 @@ class Randomgenerate : public Behaviour {
   bool refilled_ = false;  // the no-repeat cycle started again in this deal
   mutable char key_[4] = {};  // the record key, "m1" .. "mf3"
   int announced_ = 0;         // the level last said for screen readers
+  int study = 0;
+  std::unique_ptr<Studybook> book_;
+  std::vector<std::string> judged_;  // faces of this board whose first try is counted
 };
 
 }  // namespace ff

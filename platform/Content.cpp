@@ -174,6 +174,7 @@ std::string Content::PathOf(const std::string& relative) const {
 Content Content::Load(const std::string& root, const std::string& pack) {
   Content c;
   c.root_ = root;
+  c.packDir_ = pack;
   if (!fs::is_directory(root)) throw ContentError(root + ": content folder not found");
   for (const char* f : kSceneFiles) {
     c.sceneFiles_.push_back(c.PathOf(f));

@@ -56,6 +56,8 @@ class Content {
   const TextAsset* Text(const std::string& file) const;
   const nlohmann::json& Config() const { return config_; }
   const std::string& PoolDir() const { return poolDir_; }
+  // The folder of the pack played; empty for the sample cast.
+  const std::string& PackDir() const { return packDir_; }
   float QuarterW() const { return quarterW_; }
   float QuarterH() const { return quarterH_; }
 
@@ -82,6 +84,7 @@ class Content {
   nlohmann::json config_ = nlohmann::json::object();
   float quarterW_ = 336, quarterH_ = 264;
   std::string packName_, packTitle_;
+  std::string packDir_;
 };
 
 // Reads a whole regular file of at most `limit` bytes; throws ContentError

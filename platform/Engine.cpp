@@ -8,6 +8,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Content.h"
+#include "platform/FileSink.h"
 #include "platform/PrefStore.h"
 #include "platform/SceneDigest.h"
 #include "platform/SceneLoader.h"
@@ -98,6 +99,11 @@ Engine::Engine(const Content& content, PrefStore& prefs, uint64_t seed)
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
   };
+  calendar = [] {
+    using namespace std::chrono;
+    return static_cast<int64_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+  };
+  openFile = [](const std::string& path) -> std::unique_ptr<StoreSink> { return std::make_unique<FileSink>(path); };
 }
 
 Engine::~Engine() {

@@ -38,6 +38,7 @@
 #include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/StoreSink.h"
 #include "platform/System.h"
 
 namespace ff {
@@ -140,6 +141,14 @@ class Engine {
 
   // Wall time for the store's flush pacing; backends may override it.
   std::function<double()> wallClock;
+  // The calendar: seconds since 1970 (UTC), for what counts days, such as
+  // study mode's "a day between". Tests move it by days.
+  std::function<int64_t()> calendar;
+  // Opens a file the game keeps beside the store (a pack's study file) by
+  // its path: a plain file, replaced atomically, unless the front end keeps
+  // such files elsewhere (the page's storage) and sets this.
+  std::function<std::unique_ptr<StoreSink>(const std::string& path)> openFile;
+  std::unique_ptr<StoreSink> OpenFile(const std::string& path) { return openFile(path); }
 
   // Stillness, for front ends that sleep while nothing moves. On, every
   // frame ends with a digest of the scene (objects and controller fields) to

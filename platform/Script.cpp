@@ -64,6 +64,7 @@ const std::vector<ScriptCommand>& ScriptCommands() {
       {"quit", "", "end the run as the player's quit would", false},
       {"answer", "N", "drag the shown option carrying photo N's name onto that photo", true},
       {"wrong", "N", "drag a shown option with any other name onto photo N", true},
+      {"days", "N", "move the calendar N days on (study mode counts days by it)", true},
   };
   return table;
 }
@@ -182,6 +183,17 @@ bool ScriptReader::Read(const std::string& raw, Engine& engine, std::vector<Scri
     Vec2 from, to;
     if (!answers(*engine.Current(), n, cmd == "answer", from, to, error)) return false;
     Drag(cam, from, to, steps);
+    return true;
+  }
+  if (cmd == "days" && answers) {
+    double n = 0;
+    if (!(in >> n) || !(n >= 0 && n <= 100000)) {
+      error = "days needs a number of days from 0 to 100000";
+      return false;
+    }
+    auto before = engine.calendar;
+    const auto shift = static_cast<int64_t>(std::llround(n * 86400));
+    engine.calendar = [before, shift] { return before() + shift; };
     return true;
   }
   if (cmd == "key") {

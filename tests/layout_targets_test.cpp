@@ -115,6 +115,11 @@ TEST_P(ScreensTest, ControlsAreFingerSizedApartAndClearOfTheBanner) {
         if (d == c || Within(d, c) || Within(c, d)) continue;
         EXPECT_GE(Gap(r, d->WorldRect()), kMinGap) << c->Name() << " and " << d->Name() << " are too close";
       }
+      // A control over the timer or heart bar hides the time left.
+      for (const char* bar : {"timer slider", "hearts"}) {
+        Object* b = engine.Current()->Find(bar);
+        if (b && b->Shown()) EXPECT_GT(Gap(r, b->WorldRect()), 0) << c->Name() << " lies over the " << bar;
+      }
     }
   }
 }

@@ -46,6 +46,8 @@ std::unique_ptr<WebApp> WebApp::Start(const WebOptions& options) {
   e.GetLog().echo = [](const std::string& l) { ffjs_log(l.c_str()); };
   e.wallClock = [] { return ffjs_now() / 1000.0; };
   e.SetSystem(&app->system_);
+  // The page sleeps while the scene is still (Frame says for how long).
+  e.TrackStillness(true);
   e.Audio().SetSink(&app->audio_);
   app->app_->present = [a = app.get()](DrawList& list) { a->Draw(list); };
   app->app_->Boot();
@@ -61,8 +63,8 @@ WebApp::~WebApp() {
   app_.reset();
 }
 
-bool WebApp::Frame() {
-  if (quit_) return false;
+double WebApp::Frame() {
+  if (quit_) return -1;
   double start = ffjs_now();
   double dt = std::clamp((start - last_) / 1000.0, 0.0, kMaxFrameSeconds);
   last_ = start;
@@ -70,7 +72,7 @@ bool WebApp::Frame() {
   if (!app_->Fault().empty()) {
     quit_ = true;
     ffjs_fatal(app_->Fault().c_str());
-    return false;
+    return -1;
   }
   if (system_.QuitAsked() || !going) {
     quit_ = true;
@@ -84,7 +86,21 @@ bool WebApp::Frame() {
     ++pressedFrames_;
     worstPressedMs_ = std::max(worstPressedMs_, ms);
   }
-  return !quit_;
+  if (quit_) return -1;
+  // The storage notice fades by wall time, outside the scene: frames run
+  // while it shows.
+  if (noticeAt_ >= 0 && ffjs_now() - noticeAt_ < kNoticeMs) return 0;
+  Engine& e = app_->GetEngine();
+  double until = e.StillUntil();
+  return until > e.Time() ? (until - e.Time()) * 1000 : 0;
+}
+
+void WebApp::Woke(double ms) {
+  if (quit_ || ms <= 0) return;
+  ++restsTaken_;
+  app_->GetEngine().Rest(ms / 1000);
+  // The next frame is an ordinary one: its duration counts from the waking.
+  last_ = ffjs_now();
 }
 
 void WebApp::Draw(DrawList& list) {
@@ -139,6 +155,8 @@ std::string WebApp::Query(const std::string& what) {
                         {"worstPressedFrameMs", worstPressedMs_},
                         {"pressedFrames", pressedFrames_},
                         {"frames", framesTimed_},
+                        {"rests", restsTaken_},
+                        {"gameSeconds", app_->GetEngine().Time()},
                         {"storeSaves", store_->Saves()},
                         {"storeRefused", store_->Refused()},
                         {"quit", quit_}};
@@ -165,17 +183,27 @@ WebApp* Current() { return gApp.get(); }
 }  // namespace ff::web
 
 extern "C" {
+EMSCRIPTEN_KEEPALIVE double ff_frame() { return gApp ? gApp->Frame() : -1; }
+EMSCRIPTEN_KEEPALIVE void ff_woke(double ms) {
+  if (gApp) gApp->Woke(ms);
+}
+// Every way in from the page wakes its loop, which may be asleep on a still
+// scene.
 EMSCRIPTEN_KEEPALIVE void ff_pointer(int phase, float x, float y) {
   if (gApp) gApp->Pointer(phase, x, y);
+  ffjs_wake();
 }
 EMSCRIPTEN_KEEPALIVE void ff_back() {
   if (gApp) gApp->Back();
+  ffjs_wake();
 }
 EMSCRIPTEN_KEEPALIVE void ff_key(int code) {
   if (gApp) gApp->Key(code);
+  ffjs_wake();
 }
 EMSCRIPTEN_KEEPALIVE void ff_resize(float w, float h) {
   if (gApp) gApp->Resize(w, h);
+  ffjs_wake();
 }
 EMSCRIPTEN_KEEPALIVE void ff_flush() {
   if (gApp) gApp->Flush();

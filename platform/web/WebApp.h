@@ -1,7 +1,7 @@
 // The game in a browser page: the application core (platform/App.h) with the
-// web backend's canvas, audio, system calls and store around it. One Frame() per animation frame of
-// the browser is the whole loop (app/web_main.cpp hands it to
-// emscripten_set_main_loop); input arrives between frames from the page.
+// web backend's canvas, audio, system calls and store around it. The page's
+// loop (js/loop.js) runs one Frame() per animation frame while anything
+// moves and sleeps while the scene is still; input arrives between frames.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -33,8 +33,13 @@ class WebApp {
   ~WebApp();
 
   // One frame: game time advances by the wall time since the last one.
-  // False once the player has quit.
-  bool Frame();
+  // Then how long the page may wait before the next frame, in ms: 0 for the
+  // next animation frame, +infinity when only input can change anything, a
+  // negative number once the game has stopped (quit, or a fault).
+  double Frame();
+  // The page slept `ms` since the last frame (and is about to ask for one):
+  // the engine credits it as game time.
+  void Woke(double ms);
   // Input from the page, in canvas pixels: phase 0 down, 1 move, 2 up.
   void Pointer(int phase, float x, float y);
   void Back();
@@ -65,6 +70,7 @@ class WebApp {
   double noticeAt_ = -1;     // ms when the storage notice first showed
   bool pressed_ = false;
   bool quit_ = false;
+  long restsTaken_ = 0;      // sleeps of the loop, for the budgets
 
   // Timings for the budgets: milliseconds since the page's time origin.
   double firstFrameAt_ = -1, firstGameFrameAt_ = -1;

@@ -51,4 +51,5 @@ EM_JS(void, ffjs_announce, (const char* text), { window['FFWeb']['announce'](UTF
 EM_JS(void, ffjs_fatal, (const char* message), { window['FFWeb']['fatal'](UTF8ToString(message)); });
 EM_JS(void, ffjs_log, (const char* line), { window['FFWeb']['log'](UTF8ToString(line)); });
 EM_JS(double, ffjs_now, (), { return performance.now(); });
+EM_JS(void, ffjs_wake, (), { window['FFWeb']['wake'](); });
 // clang-format on

@@ -39,6 +39,9 @@ void ffjs_announce(const char* text);
 void ffjs_fatal(const char* message);
 void ffjs_log(const char* line);
 double ffjs_now();  // milliseconds, monotonic
+// Something from the page may have changed the scene: the page's loop runs a
+// frame soon, even when it sleeps.
+void ffjs_wake();
 }
 
 namespace ff::web {

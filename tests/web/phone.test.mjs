@@ -1,7 +1,8 @@
 // The game on phones: at 360 x 800 and 390 x 844 (touch, device scale 3) the
 // canvas fills the screen with no bars, every control a finger presses is at
 // least 48 x 48 CSS px with 8 px between neighbours, no text is drawn smaller
-// than 14 CSS px and names not under 16; a level plays from the keyboard
+// than 14 CSS px and names not under 16, and nothing a finger presses lies
+// over another or over the timer bar; a level plays from the keyboard
 // alone; a landscape phone is asked to turn upright.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -39,6 +40,24 @@ function checkControls(list, where) {
   }
 }
 
+// No two things a finger presses or drags (buttons, names, photos) overlap,
+// and none lies over the timer bar or the heart bar. One lying wholly inside
+// another is by design (the photos in the board, which takes a tapped name).
+const overlap = (a, b) => Math.min(a.x + a.w, b.x + b.w) - Math.max(a.x, b.x) > 0.5 &&
+  Math.min(a.y + a.h, b.y + b.h) - Math.max(a.y, b.y) > 0.5;
+const within = (a, b) => a.x >= b.x - 0.5 && a.y >= b.y - 0.5 && a.x + a.w <= b.x + b.w + 0.5 && a.y + a.h <= b.y + b.h + 0.5;
+function checkOverlaps(list, bars, where) {
+  for (const a of list) {
+    for (const b of list) {
+      if (a === b || a.inside === b.name || b.inside === a.name || within(a, b) || within(b, a)) continue;
+      assert.ok(!overlap(a, b), `${where}: ${a.name} and ${b.name} overlap`);
+    }
+    for (const bar of bars) assert.ok(!overlap(a, bar), `${where}: ${a.name} lies over the ${bar.name}`);
+  }
+}
+const shownBars = (page) => page.evaluate(() => ['timer slider', 'hearts']
+  .map((name) => ({ name, ...window.fourfaces.where(name) })).filter((r) => r.shown));
+
 function checkText(drawn, names, where) {
   assert.ok(drawn.length > 0, `${where}: no text drawn`);
   for (const t of drawn) assert.ok(t.css >= 13.95, `${where}: '${t.text}' is ${t.css.toFixed(1)} CSS px`);
@@ -75,7 +94,11 @@ for (const [w, h] of [[360, 800], [390, 844]]) {
         if (via) await tapObject(page, cdp, via);
         await settle(page);
         const names = name === 'board' ? (await settledAnswers(page)).map((a) => a.name) : [];
-        checkControls(await controls(page), name);
+        const list = await controls(page);
+        checkControls(list, name);
+        const bars = await shownBars(page);
+        if (name === 'board') assert.ok(bars.length > 0, 'the board shows its timer bar');
+        checkOverlaps(list, bars, name);
         checkText(await texts(page), names, name);
       }
       assert.deepEqual(b.problems, []);

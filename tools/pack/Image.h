@@ -1,4 +1,7 @@
 // Photos in and out of memory: 8-bit RGB pixels, decoded from JPEG or PNG.
+// The decoders themselves (DecodePhoto, DecodePhotoBytes) are libjpeg and
+// libpng, in the native builds only; the browser decodes with its own and
+// hands the builder the pixels. The limits and checks here hold for both.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +22,21 @@ struct Decoded {
   std::string error;  // why it cannot be used; pixels are empty then
   int fullW = 0, fullH = 0;  // upright size before any decode-time reduction
 };
+
+// Nothing bigger is a photo anyone means; refusing it keeps memory bounded.
+inline constexpr uint64_t kMaxPixels = 120'000'000;
+// The largest camera files are a few tens of megabytes.
+inline constexpr uintmax_t kLargestPhotoFile = 256u << 20;
+
+// Why a picture of w x h pixels is refused.
+std::string PixelLimitError(uint64_t w, uint64_t h);
+// Why a file of `size` bytes is refused when at most `limit` are read.
+std::string FileSizeError(uintmax_t size, uintmax_t limit);
+
+enum class PhotoKind { kNone, kJpeg, kPng };
+// What the first bytes of a file say it is; kNone with `error` set when it
+// is neither picture.
+PhotoKind SniffPhoto(const uint8_t* head, size_t n, std::string* error);
 
 // Reads a JPEG or PNG by its content, not its extension. JPEG orientation
 // tags are applied; a transparent PNG is laid on white. A JPEG may be decoded

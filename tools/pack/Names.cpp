@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
+#include "tools/pack/Normalize.h"
 
 namespace ff::pack {
 
@@ -134,19 +133,11 @@ std::string NameProblem(const std::string& name) {
 
 namespace {
 
-// NFC or NFKC by ICU; the input when it cannot.
+// NFC or NFKC; the input when it is not UTF-8.
 std::string Normalised(const std::string& utf8, bool compatibility) {
   std::vector<char32_t> cps;
   if (!Decode(utf8, cps)) return utf8;
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* n =
-      compatibility ? icu::Normalizer2::getNFKCInstance(status) : icu::Normalizer2::getNFCInstance(status);
-  if (U_FAILURE(status)) return utf8;
-  icu::UnicodeString out = n->normalize(icu::UnicodeString::fromUTF8(utf8), status);
-  if (U_FAILURE(status)) return utf8;
-  std::string result;
-  out.toUTF8String(result);
-  return result;
+  return NormalForm(utf8, compatibility);
 }
 
 }  // namespace

@@ -1,18 +1,15 @@
-// The whole build: check everything and report every problem at once; each
-// picture is written to a temporary folder as it is made, and the pack is
-// moved into place only when all is well, so a failed run leaves nothing.
+// The whole build as fourfaces-pack runs it: check everything and report
+// every problem at once; each picture is written to a temporary folder as it
+// is made, and the pack is moved into place only when all is well, so a
+// failed run leaves nothing. The steps are PackBuild's; this runs them with
+// the native decoders on every core.
 #pragma once
 #include <filesystem>
 #include <ostream>
 
+#include "tools/pack/PackBuild.h"
+
 namespace ff::pack {
-
-// The board draws each quarter at this size; the manifest says so too.
-inline constexpr int kQuarterW = 336;
-inline constexpr int kQuarterH = 264;
-
-// The pack's line in the menu is 600 px of 30 px bold text.
-inline constexpr int kMaxTitleChars = 32;
 
 struct Options {
   std::filesystem::path src, out;
@@ -20,11 +17,6 @@ struct Options {
   int threads = 0;        // 0: one per core
   bool png = false;       // lossless 8-bit PNG instead of JPEG: for flat drawn art, where it is smaller
 };
-
-// Exit codes of fourfaces-pack.
-inline constexpr int kOk = 0;
-inline constexpr int kProblems = 1;    // the photos or the folders are not right
-inline constexpr int kWriteFailed = 3;
 
 // Problems and warnings go to `report`, one line each naming the file.
 int BuildPack(const Options& options, std::ostream& report);

@@ -85,4 +85,11 @@ Pixels Resize(const Pixels& in, const Crop& from, int w, int h) {
 
 Pixels FitQuarter(const Pixels& in, int w, int h) { return Resize(in, CenterCrop(in.w, in.h, w, h), w, h); }
 
+int Reduction(int w, int h, int minW, int minH) {
+  Crop crop = CenterCrop(w, h, minW, minH);
+  for (int d : {8, 4, 2})
+    if (crop.w / d >= minW && crop.h / d >= minH) return d;
+  return 1;
+}
+
 }  // namespace ff::pack

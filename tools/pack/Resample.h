@@ -17,6 +17,11 @@ Crop CenterCrop(int w, int h, int aspectW, int aspectH);
 // growing one interpolates linearly.
 Pixels Resize(const Pixels& in, const Crop& from, int w, int h);
 
+// The largest of 8, 4 and 2 that a w x h photo can be shrunk by before it is
+// fitted while its centre crop stays at least minW x minH, else 1. Decoders
+// that can shrink as they decode (libjpeg, the browser's) use it.
+int Reduction(int w, int h, int minW, int minH);
+
 // CenterCrop then Resize.
 Pixels FitQuarter(const Pixels& in, int w, int h);
 

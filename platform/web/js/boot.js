@@ -158,6 +158,7 @@
     postRun: [function () {
       FF.fitCanvas(canvas, M);
       FF.startInput(canvas, M);
+      FF.startLoop(M);
       FF.started = true;
       FF.registerOffline();
     }]

@@ -57,7 +57,7 @@
       e.state = 1;
       var img = new Image();
       img.decoding = 'async';
-      img.onload = function () { e.img = img; e.state = 2; stale = true; };
+      img.onload = function () { e.img = img; e.state = 2; stale = true; FF.wake(); };
       img.onerror = function () { e.state = 3; FF.log('picture ' + e.url + ' cannot be drawn'); };
       img.src = e.url;
     }
@@ -125,7 +125,7 @@
     layouts.set(key, l);
     return l;
   }
-  if (document.fonts) document.fonts.addEventListener('loadingdone', function () { layouts.clear(); stale = true; });
+  if (document.fonts) document.fonts.addEventListener('loadingdone', function () { layouts.clear(); stale = true; FF.wake(); });
 
   function drawText(f, at, bytes, base) {
     var start = base + f[at + 18], len = f[at + 19];
@@ -217,7 +217,7 @@
     CANVAS_H = h;
   };
   // The canvas was resized, and so emptied.
-  FF.repaint = function () { stale = true; };
+  FF.repaint = function () { stale = true; FF.wake(); };
 
   // The area a record may paint, in canvas units: its box, with room for
   // shadows, round line caps and a label that could not shrink to fit.
