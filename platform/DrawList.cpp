@@ -323,4 +323,15 @@ void DrawList::AddNotice(const std::string& text, float alpha) {
   Text({b.x + 20, b.y, b.w - 40, b.h}, text, 28, WithAlpha(Color::White(), alpha));
 }
 
+void DrawList::AddQuestion(const std::string& prompt, const std::string& answer, const std::string& hint) {
+  Rect({0, 0, Camera::kCanvasW, canvasH_}, WithAlpha(kInk, 0.8f));
+  Box card{40, canvasH_ * 0.5f - 200, 640, 320};
+  Rect(card, Color::White(), 24, 14);
+  Text({card.x + 30, card.y + 24, card.w - 60, 60}, prompt, 32, kInk, true);
+  Box field{card.x + 30, card.y + 110, card.w - 60, 96};
+  Rect(field, Color{0.95f, 0.94f, 0.92f, 1}, 12);
+  Text({field.x + 16, field.y, field.w - 32, field.h}, answer, 32, kInk, false, -1);
+  Text({card.x + 30, card.y + 230, card.w - 60, 60}, hint, 28, Color{0.23f, 0.43f, 0.66f, 1});
+}
+
 }  // namespace ff

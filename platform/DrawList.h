@@ -79,6 +79,9 @@ class DrawList {
   void AddAds(const SimAds& ads);
   // A short message near the foot of the screen, faded by `alpha`.
   void AddNotice(const std::string& text, float alpha);
+  // A question over a dimmed screen: what is asked, the answer so far, and
+  // a line on how to answer (a backend's own text entry).
+  void AddQuestion(const std::string& prompt, const std::string& answer, const std::string& hint);
 
   const std::vector<DrawCmd>& Commands() const { return cmds_; }
   const std::vector<Vec2>& Points() const { return points_; }
