@@ -8,7 +8,9 @@
 #   close_exit    from SIGTERM, which SDL turns into the same quit event as the
 #                 window's close button, to the process's end (budget 200 ms)
 # FF_GAME=path runs another build of the game (to compare before and after);
-# FF_IDLE_SECONDS changes the 10 s. Needs Xvfb and xdotool (tools/deps.sh desktop).
+# FF_IDLE_SECONDS changes the 10 s; SDL_AUDIODRIVER (alsa, dummy, disk with
+# SDL_DISKAUDIOFILE) picks the sound driver whose closing the quit figures
+# include. Needs Xvfb and xdotool (tools/deps.sh desktop).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:?usage: bench/desktop_idle.sh FOLDER}" && cd "$1" && pwd)

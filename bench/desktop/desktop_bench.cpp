@@ -44,62 +44,88 @@ const char* kToBoard =
 
 std::string g_figureDir;  // where peak_rss.figure goes
 
-// A 720 x 1280 window with the software renderer and no sound, as every
-// desktop benchmark paints into; false (the benchmark skipped) when SDL fails.
-bool OpenWindow(ff::SdlBackend& b, ff::Content& content, ff::Engine& engine, benchmark::State& state) {
-  ff::SdlOptions o;
-  o.windowW = 720;
-  o.windowH = 1280;
-  o.vsync = false;
-  o.audio = false;
-  o.fontRegular = content.PathOf("fonts/Quicksand-Regular.ttf");
-  o.fontBold = content.PathOf("fonts/Quicksand-Bold.ttf");
-  std::string error;
-  if (!ff::SdlInit(b, o, engine, error)) {
-    state.SkipWithError(error.c_str());
-    return false;
+// What every in-process desktop benchmark paints with: SDL's dummy video
+// driver and software renderer, the content (the sample cast, or a pack),
+// a store, the engine with the simulated ads, and a 720 x 1280 window with
+// no sound. `ok` is false (the benchmark skipped) when SDL fails.
+struct Rig {
+  Rig(benchmark::State& state, uint64_t seed, const std::string& pack = "")
+      : content(Load(pack)), engine(content, prefs, seed), list(&content) {
+    auto simAds = std::make_unique<ff::SimAds>(engine, ff::SimAds::Config{});
+    ads = simAds.get();
+    engine.SetAds(std::move(simAds));
+    ff::SdlOptions o;
+    o.windowW = 720;
+    o.windowH = 1280;
+    o.vsync = false;
+    o.audio = false;
+    o.fontRegular = content.PathOf("fonts/Quicksand-Regular.ttf");
+    o.fontBold = content.PathOf("fonts/Quicksand-Bold.ttf");
+    std::string error;
+    ok = ff::SdlInit(b, o, engine, error);
+    if (!ok) state.SkipWithError(error.c_str());
   }
-  return true;
-}
-
-// A board mid-play, painted again and again: the draw list built from the
-// scene and every command turned into software-renderer calls and presented.
-void board_draw(benchmark::State& state) {
-  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  ff::Content content = ff::Content::Load(ff::Content::DefaultRoot());
-  ff::PrefStore prefs;
-  ff::Engine engine(content, prefs, 3);
-  auto ads = std::make_unique<ff::SimAds>(engine, ff::SimAds::Config{});
-  ff::SimAds* sim = ads.get();
-  engine.SetAds(std::move(ads));
-  ff::SdlBackend b;
-  if (!OpenWindow(b, content, engine, state)) return;
-  std::string error;
-  engine.Boot(1);
-  ff::SdlScript script;
-  script.Reader().answers = ff::BoardProbe::FindAnswer;
-  script.SetText(std::string(kToBoard) + "answer 1\nwrong 2\nframes 2\n");
-  while (!script.Done()) {
-    if (!script.Step(engine, b, error)) break;
+  ~Rig() {
+    engine.onDraw = nullptr;
+    engine.Audio().SetSink(nullptr);
+    if (ok) ff::SdlShutdown(b);
+  }
+  // One frame as the desktop loop runs a script: its next step as SDL
+  // input, the events, the engine's frame; false when the script stops.
+  bool Frame(ff::SdlScript& script) {
+    if (!script.Done() && !script.Step(engine, b, error)) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) ff::SdlProcessEvent(b, engine, e);
     ff::SdlNewFrame(b, engine);
     engine.Frame(1.0 / 60);
+    return true;
   }
-  ff::DrawList list(&content);
-  for (auto _ : state) {
+  // Plays a script to its end, presenting every frame when asked.
+  void Play(const std::string& text, bool present = false) {
+    ff::SdlScript script;
+    script.Reader().answers = ff::BoardProbe::FindAnswer;
+    script.SetText(text);
+    while (!script.Done() && Frame(script))
+      if (present) ff::SdlPresent(b);
+  }
+  // The scene's draw list, ads included, painted as the window shows it.
+  void Paint() {
     list.Clear();
     list.AddScene(*engine.Current());
-    list.AddAds(*sim);
-    b.redrawAll = true;  // the whole frame, as after a resize or in a drag across the board
+    list.AddAds(*ads);
     ff::SdlRender(b, list, engine);
-    ff::SdlPresent(b);
   }
-  state.counters["commands"] = static_cast<double>(list.Commands().size());
-  state.SetLabel(b.rendererName + (error.empty() ? "" : ", " + error));
-  engine.Audio().SetSink(nullptr);
-  ff::SdlShutdown(b);
+
+  static ff::Content Load(const std::string& pack) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    return ff::Content::Load(ff::Content::DefaultRoot(), pack);
+  }
+
+  ff::Content content;
+  ff::PrefStore prefs;
+  ff::Engine engine;
+  ff::SimAds* ads = nullptr;
+  ff::SdlBackend b;
+  ff::DrawList list;
+  std::string error;  // the script's, if it stopped
+  bool ok = false;
+};
+
+// A board mid-play, painted again and again: the draw list built from the
+// scene and every command turned into software-renderer calls and presented.
+void board_draw(benchmark::State& state) {
+  Rig rig(state, 3);
+  if (!rig.ok) return;
+  rig.engine.Boot(1);
+  rig.Play(std::string(kToBoard) + "answer 1\nwrong 2\nframes 2\n");
+  for (auto _ : state) {
+    rig.b.redrawAll = true;  // the whole frame, as after a resize or in a drag across the board
+    rig.Paint();
+    ff::SdlPresent(rig.b);
+  }
+  state.counters["commands"] = static_cast<double>(rig.list.Commands().size());
+  state.SetLabel(rig.b.rendererName + (rig.error.empty() ? "" : ", " + rig.error));
 }
 BENCHMARK(board_draw)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
@@ -115,35 +141,23 @@ void slow_frames(benchmark::State& state) {
     state.SkipWithError(("no generated pack at " + pack + "; run tools/packs/make_packs.sh").c_str());
     return;
   }
-  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  ff::Content content = ff::Content::Load(ff::Content::DefaultRoot(), pack);
-  ff::PrefStore prefs;
-  ff::Engine engine(content, prefs, 5);
-  engine.SetAds(std::make_unique<ff::SimAds>(engine, ff::SimAds::Config{}));
-  ff::SdlBackend b;
-  if (!OpenWindow(b, content, engine, state)) return;
-  std::string error;
-  engine.Boot(1);
+  Rig rig(state, 5, pack);
+  if (!rig.ok) return;
+  rig.engine.Boot(1);
   std::string text = "frames 10\npress show:m2\nframes 10\npress GameMenu.Sizedeclare(240)\nframes 10\n"
                      "press Randomgenerate.Setno(1)\nframes 40\n";
   for (int board = 0; board < 40; ++board) text += "call Randomgenerate.Quizgen\ncall Clips.Splitting\nframes 45\n";
   long frames = 0, slow = 0;
-  ff::DrawList list(&content);
   for (auto _ : state) {
     ff::SdlScript script;
     script.SetText(text);
     while (!script.Done()) {
       auto t0 = std::chrono::steady_clock::now();
-      if (!script.Step(engine, b, error)) break;
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) ff::SdlProcessEvent(b, engine, e);
-      ff::SdlNewFrame(b, engine);
-      engine.Frame(1.0 / 60);
-      list.Clear();
-      list.AddScene(*engine.Current());
-      ff::SdlRender(b, list, engine);
-      ff::SdlPresent(b);
+      if (!rig.Frame(script)) break;
+      rig.list.Clear();
+      rig.list.AddScene(*rig.engine.Current());
+      ff::SdlRender(rig.b, rig.list, rig.engine);
+      ff::SdlPresent(rig.b);
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       ++frames;
       slow += ms > 4 ? 1 : 0;
@@ -151,10 +165,8 @@ void slow_frames(benchmark::State& state) {
   }
   double share = frames ? 100.0 * static_cast<double>(slow) / static_cast<double>(frames) : 0;
   state.counters["slow_share_pct"] = share;
-  state.counters["decodes"] = static_cast<double>(b.images.Decodes());
+  state.counters["decodes"] = static_cast<double>(rig.b.images.Decodes());
   if (!g_figureDir.empty()) std::ofstream(g_figureDir + "/slow_frames.figure") << share << " %\n";
-  engine.Audio().SetSink(nullptr);
-  ff::SdlShutdown(b);
 }
 BENCHMARK(slow_frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -163,60 +175,26 @@ BENCHMARK(slow_frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 // changed part painted and presented (the countdown's bar and label move
 // every frame). CPU time per frame, software renderer, 720 x 1280.
 void board_play(benchmark::State& state) {
-  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  ff::Content content = ff::Content::Load(ff::Content::DefaultRoot());
-  ff::PrefStore prefs;
-  ff::Engine engine(content, prefs, 3);
-  auto ads = std::make_unique<ff::SimAds>(engine, ff::SimAds::Config{});
-  ff::SimAds* sim = ads.get();
-  engine.SetAds(std::move(ads));
-  ff::SdlBackend b;
-  if (!OpenWindow(b, content, engine, state)) return;
-  std::string error;
-  ff::DrawList list(&content);
-  engine.onDraw = [&] {
-    list.Clear();
-    list.AddScene(*engine.Current());
-    list.AddAds(*sim);
-    ff::SdlRender(b, list, engine);
-  };
-  engine.TrackStillness(true);
-  engine.Boot(1);
-  ff::SdlScript script;
-  script.SetText(kToBoard);
-  while (!script.Done()) {
-    if (!script.Step(engine, b, error)) break;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) ff::SdlProcessEvent(b, engine, e);
-    ff::SdlNewFrame(b, engine);
-    engine.Frame(1.0 / 60);
-    ff::SdlPresent(b);
-  }
+  Rig rig(state, 3);
+  if (!rig.ok) return;
+  rig.engine.onDraw = [&] { rig.Paint(); };
+  rig.engine.TrackStillness(true);
+  rig.engine.Boot(1);
+  rig.Play(kToBoard, /*present=*/true);
   long frames = 0;
   for (auto _ : state) {
-    ff::SdlNewFrame(b, engine);
-    engine.Frame(1.0 / 60);
-    ff::SdlPresent(b);
+    ff::SdlNewFrame(rig.b, rig.engine);
+    rig.engine.Frame(1.0 / 60);
+    ff::SdlPresent(rig.b);
     // The countdown ends a board after 10 s: start the next one.
     if (++frames % 480 == 0) {
       state.PauseTiming();
-      engine.LoadScene(1);
-      script.SetText(kToBoard);
-      while (!script.Done() && script.Step(engine, b, error)) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) ff::SdlProcessEvent(b, engine, e);
-        ff::SdlNewFrame(b, engine);
-        engine.Frame(1.0 / 60);
-        ff::SdlPresent(b);
-      }
+      rig.engine.LoadScene(1);
+      rig.Play(kToBoard, /*present=*/true);
       state.ResumeTiming();
     }
   }
-  state.SetLabel(b.rendererName);
-  engine.onDraw = nullptr;
-  engine.Audio().SetSink(nullptr);
-  ff::SdlShutdown(b);
+  state.SetLabel(rig.b.rendererName);
 }
 BENCHMARK(board_play)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime();
 

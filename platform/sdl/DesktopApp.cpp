@@ -248,10 +248,11 @@ int RunDesktop(const DesktopOptions& o) {
     exitCode = 3;
   }
   app->present = nullptr;
+  // The store is safe before anything else can keep the player waiting.
   app->Flush();
   engine.Audio().SetSink(nullptr);
   engine.SetSystem(nullptr);
-  SdlShutdown(b);
+  SdlShutdown(b, /*processEnds=*/true);
   return exitCode;
 }
 

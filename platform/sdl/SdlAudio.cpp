@@ -30,14 +30,14 @@ bool SdlAudio::Open(LogFn log) {
   return true;
 }
 
-void SdlAudio::Close() {
+void SdlAudio::Close(bool keepDriver) {
   if (!open_) return;
   Mix_HaltChannel(-1);
   for (auto& [clip, c] : chunks_) Mix_FreeChunk(c);
   chunks_.clear();
   players_.clear();
   Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (!keepDriver) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   open_ = false;
 }
 

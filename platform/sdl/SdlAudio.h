@@ -25,7 +25,11 @@ class SdlAudio : public AudioSink {
 
   // Opens the device; false (and silent from then on) when there is none.
   bool Open(LogFn log);
-  void Close();
+  // Stops playback and closes the device. `keepDriver` leaves SDL's audio
+  // driver up, for a process about to end: quitting it waits for the
+  // driver's device watcher (ALSA's looks every 100 ms, then lists the cards
+  // once more on its way out).
+  void Close(bool keepDriver = false);
   bool IsOpen() const { return open_; }
   void Pause(bool paused);
   bool Paused() const { return paused_; }

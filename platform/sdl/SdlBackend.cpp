@@ -119,19 +119,23 @@ bool SdlInit(SdlBackend& b, const SdlOptions& o, Engine& engine, std::string& er
   return true;
 }
 
-void SdlShutdown(SdlBackend& b) {
+void SdlShutdown(SdlBackend& b, bool processEnds) {
   // Textures go before their renderer.
   b.images.Clear();
   b.text.Clear();
   b.shapes.Clear();
-  b.audio.Close();
   if (b.renderer) SDL_DestroyRenderer(b.renderer);
   if (b.window) SDL_DestroyWindow(b.window);
   b.renderer = nullptr;
   b.window = nullptr;
+  // Closing the window shows in the next X round trip; the mixer may take
+  // longer to let go of the device.
+  SDL_PumpEvents();
+  b.audio.Close(processEnds);
   if (TTF_WasInit()) TTF_Quit();
   IMG_Quit();
-  SDL_Quit();
+  if (processEnds) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  else SDL_Quit();
 }
 
 void SdlNewFrame(SdlBackend& b, Engine& engine) {

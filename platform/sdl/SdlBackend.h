@@ -77,7 +77,10 @@ struct SdlBackend {
 // false with `error` set when no window can be opened (no display: then
 // `noDisplay` is set) or a font cannot be read.
 bool SdlInit(SdlBackend& b, const SdlOptions& o, Engine& engine, std::string& error);
-void SdlShutdown(SdlBackend& b);
+// `processEnds`: the program exits right after, so SDL's audio driver is
+// left for the exit to end (quitting it can take over 100 ms, see SdlAudio).
+// The window always goes first, before the sound stops.
+void SdlShutdown(SdlBackend& b, bool processEnds = false);
 // Takes one event; false when it asks to quit.
 bool SdlProcessEvent(SdlBackend& b, Engine& engine, const SDL_Event& e);
 // Reads the output size into the engine's camera.
