@@ -38,14 +38,14 @@ BUDGETS = {
     "web_drag_p95": ("web drag p95, slow phone (CPU 4x)", 16.7, "ms"),
     "web_board_change_max": ("web board change max, slow phone", 50, "ms"),
     "web_menu_cpu": ("web menu, share of one core", 2, "%"),
-    "web_pack_build_25": ("web: build a pack of 25 photos, CPU 4x", 30, "s"),
-    "web_pack_build_240": ("web: build a pack of 240 photos, CPU 4x", 300, "s"),
     "axe_violations": ("axe-core violations", 0, "count"),
     "slow_frames": ("desktop frames over 4 ms, boards changing", 1, "%"),
     "pack_12000_build": ("pack of 12,000 photos: build, 6 jobs", 60, "s"),
     "pack_12000_build_mem": ("pack of 12,000 photos: builder peak", 300, "MB"),
     "pack_240_picture": ("pack picture, average of 240", 30, "KB"),
     "pack_12000_picture": ("pack picture, average of 12,000", 30, "KB"),
+    "web_pack_build_25": ("web: build a pack of 25 photos, CPU 4x", 30, "s"),
+    "web_pack_build_240": ("web: build a pack of 240 photos, CPU 4x", 300, "s"),
 }
 # Figures that must reach their budget rather than stay under it.
 AT_LEAST = {
