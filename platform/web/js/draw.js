@@ -169,11 +169,60 @@
     }
   }
 
+  // Pictures as they are drawn: scaled to their box in device pixels, tinted
+  // and cut to their corners, so a repaint copies them pixel for pixel
+  // instead of filtering and clipping a large photo again (the biggest cost
+  // of a whole repaint on a slow phone). A size is kept only once asked for
+  // twice in a row, so a picture that grows or shrinks frame by frame is
+  // drawn directly instead of filling the cache.
+  var SIZED_MAX = 12;
+  var sized = new Map(), wanted = new Map();
+
+  function sizedPicture(id, img, r, g, b, fill, radius, dw, dh, scale) {
+    var key = id + '|' + r + ',' + g + ',' + b + '|' + fill + '|' + radius + '|' + dw + 'x' + dh;
+    var c = sized.get(key);
+    if (c) return c;
+    if (!wanted.has(key)) {
+      if (wanted.size > 64) wanted.clear();
+      wanted.set(key, 1);
+      return null;
+    }
+    wanted.delete(key);
+    c = document.createElement('canvas');
+    c.width = dw;
+    c.height = dh;
+    var main = ctx;
+    ctx = c.getContext('2d');
+    if (radius > 0) {
+      roundRect(0, 0, dw, dh, radius * scale);
+      ctx.clip();
+    }
+    var src = r > 0.995 && g > 0.995 && b > 0.995 ? img : tint(id, img, r, g, b);
+    ctx.drawImage(src, 0, 0, img.naturalWidth * fill, img.naturalHeight, 0, 0, dw, dh);
+    ctx = main;
+    if (sized.size >= SIZED_MAX) sized.delete(sized.keys().next().value);
+    sized.set(key, c);
+    return c;
+  }
+
   function drawImage(f, at) {
     var x = f[at + 1], y = f[at + 2], w = f[at + 3], h = f[at + 4];
     var r = f[at + 5], g = f[at + 6], b = f[at + 7], a = f[at + 8];
     var radius = f[at + 9], fill = f[at + 11], id = f[at + 20];
     var img = picture(id);
+    if (img) {
+      // The transform is a plain scale and offset (FF.view's).
+      var m = ctx.getTransform(), dw = Math.round(w * m.a), dh = Math.round(h * m.d);
+      var ready = dw > 0 && dh > 0 && sizedPicture(id, img, r, g, b, fill, radius, dw, dh, m.a);
+      if (ready) {
+        ctx.save();
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = a;
+        ctx.drawImage(ready, Math.round(m.e + x * m.a), Math.round(m.f + y * m.d));
+        ctx.restore();
+        return;
+      }
+    }
     if (radius > 0) {
       ctx.save();
       roundRect(x, y, w, h, radius);
@@ -207,12 +256,15 @@
       ctx.stroke();
       return;
     }
-    // A trail fades to nothing at its first point.
-    for (var j = 1; j < count; j++) {
-      ctx.strokeStyle = rgba(r, g, b, a * j / (count - 1));
+    // A trail fades to nothing at its first point, in at most BANDS steps of
+    // alpha: a stroke per segment costs a slow phone more than the steps show.
+    var BANDS = 12, per = Math.max(1, Math.ceil((count - 1) / BANDS));
+    for (var j = 1; j < count; j += per) {
+      var end = Math.min(count - 1, j + per - 1);
+      ctx.strokeStyle = rgba(r, g, b, a * ((j + end) / 2) / (count - 1));
       ctx.beginPath();
       ctx.moveTo(pts[p + 2 * j - 2], pts[p + 2 * j - 1]);
-      ctx.lineTo(pts[p + 2 * j], pts[p + 2 * j + 1]);
+      for (var q = j; q <= end; q++) ctx.lineTo(pts[p + 2 * q], pts[p + 2 * q + 1]);
       ctx.stroke();
     }
   }
