@@ -1,7 +1,10 @@
 // fourfaces: the desktop game in an SDL2 window. Built a second time as
 // fourfaces-test, whose scripts may also play the board's answers.
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "app/OptionValues.h"
 
 #include "platform/sdl/DesktopApp.h"
 #ifdef FF_TEST_HOOKS
@@ -20,6 +23,23 @@ int Usage(FILE* to) {
                "  --screenshot FILE    after the script, save the frame as a PNG\n"
                "Without a display set SDL_VIDEODRIVER=dummy; the headless game is fourfaces-sim.\n");
   return 2;
+}
+
+int BadValue(const std::string& option, const char* value) {
+  std::fprintf(stderr, "fourfaces: bad value for %s: '%s'\n", option.c_str(), value);
+  return Usage(stderr);
+}
+
+// "WxH", at least 90 x 160 and at most 16384 a side.
+bool ReadWindow(const char* text, int& w, int& h) {
+  const char* x = std::strchr(text, 'x');
+  if (!x) return false;
+  uint64_t pw = 0, ph = 0;
+  if (!ff::ReadWhole(std::string(text, x).c_str(), 16384, pw) || !ff::ReadWhole(x + 1, 16384, ph)) return false;
+  if (pw < 90 || ph < 160) return false;
+  w = static_cast<int>(pw);
+  h = static_cast<int>(ph);
+  return true;
 }
 
 }  // namespace
@@ -52,9 +72,8 @@ int main(int argc, char** argv) {
         else if (a == "--content") o.content = v;
         else if (a == "--script") o.script = v;
         else if (a == "--screenshot") o.screenshot = v;
-        else if (a == "--seed") o.seed = std::stoull(v);
-        else if (std::sscanf(v, "%dx%d", &o.windowW, &o.windowH) != 2 || o.windowW < 90 || o.windowH < 160)
-          return Usage(stderr);
+        else if (a == "--seed" && !ff::ReadWhole(v, UINT64_MAX, o.seed)) return BadValue(a, v);
+        else if (a == "--window" && !ReadWindow(v, o.windowW, o.windowH)) return BadValue(a, v);
       } else {
         std::fprintf(stderr, "fourfaces: unknown option %s\n", a.c_str());
         return Usage(stderr);

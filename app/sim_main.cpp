@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/OptionValues.h"
 #include "board/BoardProbe.h"
 #include "platform/Content.h"
 #include "platform/PrefStore.h"
@@ -23,6 +24,16 @@ int Usage() {
   return 2;
 }
 
+// An hour of frames at 60 a second: more is a typing slip.
+constexpr uint64_t kMostLatencyFrames = 216000;
+
+// A missing or malformed value: said with the option, then the usage.
+int BadValue(const std::string& option, const char* value) {
+  if (value) std::fprintf(stderr, "fourfaces-sim: bad value for %s: '%s'\n", option.c_str(), value);
+  else std::fprintf(stderr, "fourfaces-sim: %s needs a value\n", option.c_str());
+  return Usage();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,56 +42,48 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    try {
-      if (a == "--seed") {
-        const char* v = next();
-        if (!v) return Usage();
-        o.seed = std::stoull(v);
-      } else if (a == "--dt") {
-        const char* v = next();
-        if (!v) return Usage();
-        o.dt = std::stod(v);
-        if (!(o.dt > 0 && o.dt < 1)) return Usage();
-      } else if (a == "--prefs") {
-        const char* v = next();
-        if (!v) return Usage();
-        o.prefs = v;
-      } else if (a == "--splash") {
-        o.firstScene = 0;
-      } else if (a == "--content") {
-        const char* v = next();
-        if (!v) return Usage();
-        o.content = v;
-      } else if (a == "--pack") {
-        const char* v = next();
-        if (!v) return Usage();
-        o.pack = v;
-      } else if (a == "--ad-fill") {
-        const char* v = next();
-        if (!v) return Usage();
-        o.adFill = v;
-      } else if (a == "--ad-latency") {
-        const char* v = next();
-        if (!v) return Usage();
-        o.adLatencyFrames = std::stoi(v);
-      } else if (a == "--ad-autoclose") {
-        const char* v = next();
-        if (!v) return Usage();
-        o.adAutoClose = std::stod(v);
-      } else if (a == "--log") {
-        o.echoLog = true;
-      } else if (a == "--help" || a == "-h") {
-        Usage();
-        return 0;
-      } else if (!a.empty() && a[0] == '-') {
-        std::fprintf(stderr, "fourfaces-sim: unknown option %s\n", a.c_str());
-        return Usage();
-      } else {
-        script = a;
-      }
-    } catch (const std::exception&) {
-      std::fprintf(stderr, "fourfaces-sim: bad value for %s\n", a.c_str());
+    if (a == "--seed") {
+      const char* v = next();
+      if (!ff::ReadWhole(v, UINT64_MAX, o.seed)) return BadValue(a, v);
+    } else if (a == "--dt") {
+      const char* v = next();
+      if (!ff::ReadDecimal(v, o.dt) || !(o.dt > 0 && o.dt < 1)) return BadValue(a, v);
+    } else if (a == "--prefs") {
+      const char* v = next();
+      if (!v) return Usage();
+      o.prefs = v;
+    } else if (a == "--splash") {
+      o.firstScene = 0;
+    } else if (a == "--content") {
+      const char* v = next();
+      if (!v) return Usage();
+      o.content = v;
+    } else if (a == "--pack") {
+      const char* v = next();
+      if (!v) return Usage();
+      o.pack = v;
+    } else if (a == "--ad-fill") {
+      const char* v = next();
+      if (!v) return Usage();
+      o.adFill = v;
+    } else if (a == "--ad-latency") {
+      const char* v = next();
+      uint64_t frames = 0;
+      if (!ff::ReadWhole(v, kMostLatencyFrames, frames)) return BadValue(a, v);
+      o.adLatencyFrames = static_cast<int>(frames);
+    } else if (a == "--ad-autoclose") {
+      const char* v = next();
+      if (!ff::ReadDecimal(v, o.adAutoClose) || o.adAutoClose < 0) return BadValue(a, v);
+    } else if (a == "--log") {
+      o.echoLog = true;
+    } else if (a == "--help" || a == "-h") {
+      Usage();
+      return 0;
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "fourfaces-sim: unknown option %s\n", a.c_str());
       return Usage();
+    } else {
+      script = a;
     }
   }
   o.answers = ff::BoardProbe::FindAnswer;

@@ -167,6 +167,24 @@ std::string Content::DefaultRoot() {
   return "content";
 }
 
+std::string Content::PackProblem(const std::string& folder, std::vector<std::string>* files) {
+  Content c;
+  c.packDir_ = folder;
+  const std::string manifest = (fs::path(folder) / "manifest.json").string();
+  try {
+    c.LoadPools(manifest);
+  } catch (const ContentError& e) {
+    return e.what();
+  } catch (const json::exception& e) {
+    return manifest + ": " + e.what();
+  }
+  if (files) {
+    files->clear();
+    for (const Sprite& sp : c.sprites_) files->push_back(fs::path(sp.file).lexically_relative(folder).generic_string());
+  }
+  return "";
+}
+
 std::string Content::PathOf(const std::string& relative) const {
   return (fs::path(root_) / relative).string();
 }

@@ -36,6 +36,10 @@ class Content {
   // FF_CONTENT when set; else PREFIX/share/fourfaces beside an installed
   // PREFIX/bin program; else the source tree's content folder.
   static std::string DefaultRoot();
+  // Checks a pack folder as Load checks the pack it is given (the manifest
+  // and every picture): empty when it can be played, else the one line.
+  // `files` then holds the manifest's picture paths, relative to the folder.
+  static std::string PackProblem(const std::string& folder, std::vector<std::string>* files = nullptr);
 
   const std::string& Root() const { return root_; }
   std::string PathOf(const std::string& relative) const;

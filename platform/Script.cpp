@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Inspect.h"
+#include "platform/PackArchive.h"
 #include "platform/PrefStore.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
@@ -62,6 +63,9 @@ const std::vector<ScriptCommand>& ScriptCommands() {
       {"dump", "", "print the scene, store, objects, log, sounds, animations and ad calls as JSON", false},
       {"shot", "FILE", "save the next drawn frame as a PNG (where frames are drawn)", false},
       {"quit", "", "end the run as the player's quit would", false},
+      {"pack", "export DIR FILE [study] | import FILE DIR [replace]",
+       "write a pack folder as a zip (with its study file), or make a zip a pack folder; prints the result as JSON",
+       false},
       {"answer", "N", "drag the shown option carrying photo N's name onto that photo", true},
       {"wrong", "N", "drag a shown option with any other name onto photo N", true},
       {"days", "N", "move the calendar N days on (study mode counts days by it)", true},
@@ -270,6 +274,23 @@ bool ScriptReader::Read(const std::string& raw, Engine& engine, std::vector<Scri
       return false;
     }
     steps.push_back({ScriptStep::kShot, {}, rest});
+    return true;
+  }
+  if (cmd == "pack") {
+    std::string what, from, to, option;
+    in >> what >> from >> to >> option;
+    PackArchive::Result res;
+    if (what == "export" && !to.empty() && (option.empty() || option == "study")) {
+      res = PackArchive::Export(from, to, option == "study");
+    } else if (what == "import" && !to.empty() && (option.empty() || option == "replace")) {
+      res = PackArchive::Import(from, to, option == "replace");
+    } else {
+      error = "pack needs 'export DIR FILE [study]' or 'import FILE DIR [replace]'";
+      return false;
+    }
+    static const char* kinds[] = {"done", "exists", "refused", "failed"};
+    out << json{{"pack", kinds[static_cast<int>(res.kind)]}, {"message", res.message}, {"folder", res.folder}}.dump()
+        << "\n";
     return true;
   }
   if (cmd == "quit") {

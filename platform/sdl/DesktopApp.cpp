@@ -97,13 +97,19 @@ int RunDesktop(const DesktopOptions& o) {
   so.fontRegular = app->GetContent().PathOf("fonts/Quicksand-Regular.ttf");
   so.fontBold = app->GetContent().PathOf("fonts/Quicksand-Bold.ttf");
   if (!SdlInit(b, so, engine, error)) {
+    engine.Audio().SetSink(nullptr);
+    engine.SetSystem(nullptr);
+    if (!b.noDisplay) {
+      // The game's own files are at fault, as with any damaged content.
+      std::fprintf(stderr, "fourfaces: %s\n", error.c_str());
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Four Faces cannot start", error.c_str(), nullptr);
+      return 3;
+    }
     std::fprintf(stderr,
                  "fourfaces: %s.\n"
                  "The desktop game needs a display: start it from a desktop session (X11 or Wayland),\n"
                  "or set SDL_VIDEODRIVER=dummy for a run without a window. The headless game is fourfaces-sim.\n",
                  error.c_str());
-    engine.Audio().SetSink(nullptr);
-    engine.SetSystem(nullptr);
     return 1;
   }
   SDL_RendererInfo info{};

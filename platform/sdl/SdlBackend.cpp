@@ -48,6 +48,7 @@ void PauseForBackground(SdlBackend& b, Engine& engine, bool away) {
 }  // namespace
 
 bool SdlInit(SdlBackend& b, const SdlOptions& o, Engine& engine, std::string& error) {
+  b.noDisplay = true;
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // Touches arrive as touches only; a mouse stays a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -102,6 +103,7 @@ bool SdlInit(SdlBackend& b, const SdlOptions& o, Engine& engine, std::string& er
   b.redrawAll = true;
   SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_BLEND);
 
+  b.noDisplay = false;
   auto log = [&engine](const std::string& l) { engine.GetLog().Line(l); };
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   b.images.SetRenderer(b.renderer, log);
@@ -133,7 +135,12 @@ void SdlShutdown(SdlBackend& b) {
 }
 
 void SdlNewFrame(SdlBackend& b, Engine& engine) {
-  SDL_GetRendererOutputSize(b.renderer, &b.pixelW, &b.pixelH);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(b.renderer, &w, &h);
+  // Pictures scaled for the old size are drawn at it no more.
+  if (w != b.pixelW || h != b.pixelH) b.images.Resized();
+  b.pixelW = w;
+  b.pixelH = h;
   SDL_GetWindowSize(b.window, &b.windowW, &b.windowH);
   engine.camera.screenW = static_cast<float>(std::max(1, b.pixelW));
   engine.camera.screenH = static_cast<float>(std::max(1, b.pixelH));
@@ -208,9 +215,15 @@ bool SdlProcessEvent(SdlBackend& b, Engine& engine, const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       // A window that loses focus or changes size (a phone turned) takes the
-      // pointer away: a drag under way ends with no drop.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      // pointer away: a drag under way ends with no drop. SDL has no cancel
+      // for a mouse, and a button let go where the window cannot see it may
+      // never arrive, so the mouse leaving, or the window going out of sight,
+      // cancels as well.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
         b.finger = -1;
+        engine.PointerCancel();
+      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE && b.finger == -1) {
         engine.PointerCancel();
       }
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

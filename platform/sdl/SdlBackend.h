@@ -47,6 +47,9 @@ struct SdlOptions {
 struct SdlBackend {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  // Why SdlInit failed: no display, window or renderer, rather than
+  // something the game brings with it (a font).
+  bool noDisplay = false;
   std::string rendererName;
   int pixelW = 0, pixelH = 0;    // output size in pixels
   int windowW = 0, windowH = 0;  // window size in window coordinates
@@ -71,7 +74,8 @@ struct SdlBackend {
   } damage;                             // for kPart, in output pixels
 };
 
-// false with `error` set when no window can be opened (no display).
+// false with `error` set when no window can be opened (no display: then
+// `noDisplay` is set) or a font cannot be read.
 bool SdlInit(SdlBackend& b, const SdlOptions& o, Engine& engine, std::string& error);
 void SdlShutdown(SdlBackend& b);
 // Takes one event; false when it asks to quit.

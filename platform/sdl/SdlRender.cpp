@@ -1,5 +1,5 @@
 // Paints the core's draw list with SDL_Renderer: rects, rounded corners and
-// shadows as fills and blits (SdlShapes), photos with their corners baked in,
+// shadows as fills and blits (SdlShapes), pictures through SdlImages,
 // thick lines as one triangle strip (SDL_RenderGeometry), labels from the
 // text cache. Everything is placed in output pixels, so a high-DPI window
 // gets full-resolution edges and text.
@@ -77,19 +77,11 @@ struct Painter {
     float round = d.radius > 0 && fullW > 0 ? d.radius / fullW : 0;
     SDL_Color c = ToSdl(d.color);
     uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-    SDL_Texture* tex = d.file ? b.images.Get(*d.file, b.frame, round, rgb) : nullptr;
-    SDL_FRect r = view.R(d.box);
-    if (!tex) {
-      // A missing picture leaves a neutral tile rather than a hole.
-      SDL_SetRenderDrawColor(b.renderer, 200, 200, 205, Byte(d.color.a));
-      SDL_RenderFillRectF(b.renderer, &r);
-      return;
-    }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * d.fill))), th};
-    SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_RenderCopyF(b.renderer, tex, &src, &r);
+    SDL_Rect r = Snap(view.R(d.box));
+    if (d.file && b.images.Draw(*d.file, b.frame, r, d.fill, round, rgb, c.a)) return;
+    // A missing picture leaves a neutral tile rather than a hole.
+    SDL_SetRenderDrawColor(b.renderer, 200, 200, 205, c.a);
+    SDL_RenderFillRect(b.renderer, &r);
   }
 
   void Text(const DrawCmd& d) {
@@ -199,16 +191,28 @@ void Join(SDL_Rect& into, const SDL_Rect& r) {
 SdlBackend::Redrawn Damage(const SdlBackend& b, const DrawList& list, const View& v, SDL_Rect& out) {
   out = {0, 0, 0, 0};
   const auto& now = list.Commands();
-  if (!b.keepsPixels || b.redrawAll || b.shownW != b.pixelW || b.shownH != b.pixelH || now.size() != b.shown.size())
-    return SdlBackend::Redrawn::kAll;
+  const auto& was = b.shown;
+  if (!b.keepsPixels || b.redrawAll || b.shownW != b.pixelW || b.shownH != b.pixelH) return SdlBackend::Redrawn::kAll;
+  // Pairs each command with the next equal one of the last frame, in order:
+  // what is left on either side appeared, went, moved or changed. A pixel
+  // that none of those reach is painted by the same commands in the same
+  // order as before, so it is already right.
+  size_t j = 0;
   for (size_t i = 0; i < now.size(); ++i) {
-    if (SameCmd(now[i], list.Points(), b.shown[i], b.shownPoints)) continue;
-    Join(out, Reach(now[i], list.Points(), v));
-    Join(out, Reach(b.shown[i], b.shownPoints, v));
+    size_t k = j;
+    while (k < was.size() && !SameCmd(now[i], list.Points(), was[k], b.shownPoints)) ++k;
+    if (k == was.size()) {
+      Join(out, Reach(now[i], list.Points(), v));
+      continue;
+    }
+    for (; j < k; ++j) Join(out, Reach(was[j], b.shownPoints, v));
+    j = k + 1;
   }
+  for (; j < was.size(); ++j) Join(out, Reach(was[j], b.shownPoints, v));
   if (out.w <= 0 || out.h <= 0) return SdlBackend::Redrawn::kNothing;
-  // A large change is cheaper drawn whole than tested command by command.
-  if (static_cast<long>(out.w) * out.h * 2 > static_cast<long>(b.pixelW) * b.pixelH) return SdlBackend::Redrawn::kAll;
+  // Painting costs about its area, clipped or not; only a change over
+  // nearly the whole window is as cheap drawn whole.
+  if (static_cast<long>(out.w) * out.h * 4 > static_cast<long>(b.pixelW) * b.pixelH * 3) return SdlBackend::Redrawn::kAll;
   return SdlBackend::Redrawn::kPart;
 }
 

@@ -25,7 +25,7 @@ bool SdlText::Open(const std::string& regular, const std::string& bold, std::str
   files_[1] = bold;
   for (bool b : {false, true}) {
     if (!Font(32, b)) {
-      error = "font " + files_[b] + ": " + TTF_GetError();
+      error = "cannot read the font " + files_[b] + " (" + TTF_GetError() + ")";
       return false;
     }
   }

@@ -29,4 +29,27 @@ echo '{ "objects": [ {"name": "x", "controllers": [{"class": "Nope"}]} ] }' > "$
 printf 'frames 1\n' | "$sim" --content "$tmp/content" --pack "$FF_SRC/content/pools" >/dev/null 2>"$tmp/err" && fail "bad content exited 0"
 [ "$(wc -l < "$tmp/err")" -eq 1 ] || fail "more than one line: $(cat "$tmp/err")"
 grep -q "game.json: object 'x': unknown controller class \"Nope\"" "$tmp/err" || fail "content message: $(cat "$tmp/err")"
+# A number that is not one stops the run before it starts: the option named,
+# the usage, exit 2; never a prefix taken or a minus sign wrapped round.
+while read -r option value; do
+  "$sim" "$option" "$value" </dev/null >"$tmp/out" 2>"$tmp/err"; rc=$?
+  [ $rc -eq 2 ] || fail "$option '$value' exited $rc, not 2: $(cat "$tmp/err")"
+  grep -qF -- "bad value for $option: '$value'" "$tmp/err" || fail "$option '$value' does not say so: $(cat "$tmp/err")"
+  grep -q "^usage: fourfaces-sim" "$tmp/err" || fail "$option '$value' gives no usage"
+done <<'EOF'
+--seed 12abc
+--seed -1
+--seed 99999999999999999999999
+--ad-latency x
+--ad-latency 3x
+--ad-latency -5
+--ad-latency 99999999999
+--ad-autoclose soon
+--ad-autoclose -1
+--dt 0
+--dt 1/60
+EOF
+"$sim" --seed </dev/null >/dev/null 2>"$tmp/err" && fail "--seed without a value exited 0"
+grep -q -- "--seed needs a value" "$tmp/err" || fail "a missing value is not named: $(cat "$tmp/err")"
+printf 'frames 1\n' | "$sim" --seed 7 --ad-latency 0 --ad-autoclose 0.5 --dt 0.02 >/dev/null || fail "good values were refused"
 echo "sim_cli: ok"

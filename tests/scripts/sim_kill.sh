@@ -12,6 +12,12 @@
 # moment its values were current, and its coins must match that stamp's step.
 # The desktop runs a script of grants; its values are as old as the file's
 # last write.
+#
+# A third lane kills the driver while it plays a pack in study mode, which
+# replaces the pack's study file at every deal and every judged drop. After
+# each kill the file must be there, be read back whole by the next run
+# (nothing set aside, nothing changed by reading it) and its board count
+# must never step back: the old schedule or the new one, never lost or mixed.
 set -u
 sim=${FF_SIM:?}
 bin=${FF_BIN:-$(dirname "$sim")}
@@ -24,6 +30,7 @@ pid=
 lanes=()
 trap 'kill -9 "${lanes[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$tmp"' EXIT
 
+study_trials=${FF_KILL_STUDY_TRIALS:-$((trials / 5))}
 desktop="$bin/fourfaces"
 desktop_trials=0
 [ -x "$desktop" ] && desktop_trials=$((trials / 2))
@@ -175,9 +182,72 @@ desktop_lane() {
   echo "$landed $oldest_desktop $backward" > "$tmp/desktop.result"
 }
 
-# The two lanes run side by side, each on its own store.
+# A pack of 8 faces, each the same sample picture, and a long study session:
+# a wrong name and four right ones a board, far more boards than a trial plays.
+make_study_pack() {
+  local pack=$1 picture i entries=
+  picture=$(ls "${FF_SRC:?}"/content/pools/male/*.png | head -1)
+  mkdir -p "$pack/everyone"
+  for ((i = 0; i < 8; i++)); do
+    cp "$picture" "$pack/everyone/$i.png"
+    entries+="${entries:+,}{\"name\":\"Face $i\",\"image\":\"everyone/$i.png\"}"
+  done
+  printf '{"format":"fourfaces-pack","version":1,"everyone":[%s]}\n' "$entries" > "$pack/manifest.json"
+}
+
+board_of() { sed -n 's/^board \([0-9]*\)$/\1/p' "$1" 2>/dev/null; }
+
+study_lane() {
+  trap 'kill -9 $pid 2>/dev/null' EXIT
+  local pack=$tmp/studypack file session t what before after out board last_board=0
+  errors=$tmp/study.err
+  make_study_pack "$pack"
+  file=$pack/study.txt
+  session=$tmp/study.txt
+  {
+    printf 'pref ads 3\ncall Randomgenerate.Studymode(1)\ncall GameMenu.Sizedeclare(240)\ncall Randomgenerate.Setno(1)\nframes 2\n'
+    for ((t = 0; t < 3000; t++)); do
+      printf 'wrong %d\nseconds 0.4\nanswer 1\nanswer 2\nanswer 3\nanswer 4\n' $((t % 4 + 1))
+      printf 'call Progressdata.Heartfill(3)\nseconds 3.5\ncall ShareAndRate.Closerate\n'
+    done
+  } > "$session"
+  for ((t = 1; t <= study_trials; t++)); do
+    what="study kill $t"
+    "$sim" --pack "$pack" < "$session" >/dev/null 2>"$errors" &
+    pid=$!
+    # Saved once: the deal of this run's first board has been written.
+    local i
+    for ((i = 0; i < 1000; i++)); do
+      board=$(board_of "$file")
+      [ -n "$board" ] && [ "$board" -gt "$last_board" ] && break
+      kill -0 "$pid" 2>/dev/null || fail "$what: the game ended before it saved: $(tail -3 "$errors")"
+      pause 0.01
+    done
+    [ "$i" -lt 1000 ] || fail "$what: no study save within 10 s"
+    kill_after $((RANDOM % 700)) "$what"
+    [ -f "$file" ] || fail "$what: the study file is lost"
+    before=$(cat "$file")
+    out=$(printf 'call Randomgenerate.Studymode(1)\ndump\n' | "$sim" --pack "$pack" 2>&1) || fail "$what: the next run failed: $out"
+    after=$(cat "$file")
+    case $out in *"study starts fresh"*) fail "$what: the next run could not read the study file:"$'\n'"$before" ;; esac
+    ls "$file".bad-* >/dev/null 2>&1 && fail "$what: the study file was set aside as damaged"
+    [ "$before" = "$after" ] || fail "$what: reading the study file back changed it"
+    board=$(board_of "$file")
+    [ -n "$board" ] && [ "$board" -ge "$last_board" ] || fail "$what: the study stepped back from board $last_board to ${board:-none}"
+    last_board=$board
+  done
+  echo "$landed $last_board" > "$tmp/study.result"
+}
+
+# The lanes run side by side, each on its own store.
 driver_lane &
 lanes=($!)
+if [ "$study_trials" -gt 0 ]; then
+  study_lane &
+  lanes+=($!)
+else
+  echo "0 0" > "$tmp/study.result"
+fi
 if [ "$desktop_trials" -gt 0 ]; then
   desktop_lane &
   lanes+=($!)
@@ -187,11 +257,13 @@ fi
 for lane in "${lanes[@]}"; do wait "$lane" || exit 1; done
 read -r landed_driver oldest_driver backward_driver < "$tmp/driver.result"
 read -r landed_desktop oldest_desktop backward_desktop < "$tmp/desktop.result"
+read -r landed_study boards_study < "$tmp/study.result"
 landed=$((landed_driver + landed_desktop))
 backward=$((backward_driver + backward_desktop))
 
 echo "sim_kill: $landed of $trials kills landed during play (driver $driver_trials, desktop $desktop_trials);" \
   "oldest value age seen: driver $oldest_driver ms, desktop $oldest_desktop ms (limit $limit_ms ms);" \
-  "backward steps: $backward"
+  "backward steps: $backward; study: $landed_study of $study_trials kills landed, $boards_study boards kept"
+[ "$landed_study" -eq "$study_trials" ] || fail "only $landed_study of $study_trials study kills landed during play"
 [ "$backward" -eq 0 ] || fail "values stepped back $backward times"
 [ "$landed" -eq "$trials" ] || fail "only $landed of $trials kills landed during play"

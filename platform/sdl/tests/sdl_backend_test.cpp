@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "board/BoardProbe.h"
+#include "platform/Behaviour.h"
 #include "platform/DrawList.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlScript.h"
@@ -109,6 +111,64 @@ TEST(SdlRender, ASavedFrameIsAPngOfTheOutput) {
   EXPECT_EQ(s->w, 360);
   EXPECT_EQ(s->h, 640);
   SDL_FreeSurface(s);
+}
+
+// The software renderer keeps the window's pixels, so a frame repaints only
+// what changed since the one before: whatever appears, goes, moves or is
+// raised over another, the window then holds exactly what a whole repaint
+// of that frame gives, and a small change stays a partial repaint.
+TEST(SdlRender, APartialRepaintEndsAsAWholeOneWould) {
+  BackendRig rig(json::parse(R"([
+    {"name": "page", "size": [720, 1280], "image": {"color": [0.9, 0.9, 0.8, 1]}},
+    {"name": "a", "pos": [-100, 100], "size": [200, 160], "image": {"color": [1, 0, 0, 1]}},
+    {"name": "b", "pos": [0, 150], "size": [200, 160], "image": {"color": [0, 0, 1, 0.5]}},
+    {"name": "c", "pos": [60, 60], "size": [120, 120], "image": {"color": [0, 0.6, 0, 1]}},
+    {"name": "d", "pos": [-40, 0], "size": [150, 150], "shown": false, "image": {"color": [1, 1, 0, 0.7]}}
+  ])"), 360, 640);
+  ASSERT_TRUE(rig.ok);
+  auto pixels = [&] {
+    std::vector<Uint32> px(static_cast<size_t>(rig.b.pixelW) * rig.b.pixelH);
+    SDL_RenderReadPixels(rig.b.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), rig.b.pixelW * 4);
+    return px;
+  };
+  auto paint = [&](bool whole) {
+    DrawList list;
+    list.AddScene(*rig.engine.Current());
+    rig.b.redrawAll = whole;
+    SdlRender(rig.b, list, rig.engine);
+    return pixels();
+  };
+  SdlNewFrame(rig.b, rig.engine);
+  paint(true);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"one appears between others", [&] { rig.Find("d")->SetShown(true); }},
+      {"one goes from under another", [&] { rig.Find("a")->SetShown(false); }},
+      {"one moves", [&] { rig.Find("c")->localPosition.x += 30; }},
+      {"one goes as another appears", [&] {
+         rig.Find("a")->SetShown(true);
+         rig.Find("d")->SetShown(false);
+       }},
+      {"two swap places in the order", [&] {
+         Object* b = rig.Find("b");
+         Object* c = rig.Find("c");
+         std::swap(b->localPosition, c->localPosition);
+         std::swap(b->size, c->size);
+       }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    std::vector<Uint32> part = paint(false);
+    EXPECT_EQ(rig.b.redrawn, SdlBackend::Redrawn::kPart) << "a small change repaints only its part";
+    std::vector<Uint32> whole = paint(true);
+    size_t differ = 0;
+    for (size_t i = 0; i < whole.size(); ++i) differ += (part[i] & 0xFFFFFF) != (whole[i] & 0xFFFFFF);
+    EXPECT_EQ(differ, 0u);
+  }
 }
 
 const char* kButtons = R"([
@@ -266,6 +326,72 @@ TEST(SdlScriptLines, AnswerDragsTheOptionNamedLikeThePhoto) {
   EXPECT_NEAR(downs[1].x, at("btn 1").x, 1) << "wrong takes another";
 }
 
+// A chip that follows the pointer and notes how its drag ended.
+class HeldChip : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  unsigned Handles() const override { return kPointerDown | kDrag; }
+  void OnDrag() override { GetObject().SetWorldPosition(GetEngine().camera.ScreenToWorld(GetEngine().PointerScreen())); }
+  void OnEndDrag() override { ended = GetEngine().DragCancelled() ? "cancelled" : "released"; }
+  static inline std::string ended;
+};
+FF_CONTROLLER(HeldChip)
+
+// SDL has no finger-cancel event for a mouse: whatever takes the mouse from
+// the window mid-drag ends the drag as a cancel, so no name is left stuck to
+// a pointer that will never come back up over the window.
+TEST(SdlInput, AMouseDragEndsAsACancelWhenTheWindowLosesTheMouse) {
+  const std::pair<const char*, SDL_WindowEventID> events[] = {
+      {"focus lost", SDL_WINDOWEVENT_FOCUS_LOST},
+      {"mouse left the window", SDL_WINDOWEVENT_LEAVE},
+      {"window hidden", SDL_WINDOWEVENT_HIDDEN},
+      {"window minimised", SDL_WINDOWEVENT_MINIMIZED},
+  };
+  for (auto [what, event] : events) {
+    SCOPED_TRACE(what);
+    BackendRig rig(json::parse(R"([
+      {"name": "chip", "tag": "options", "pos": [0, -100], "size": [120, 80], "image": {},
+       "group": {"alpha": 1, "blocks": true}, "controllers": [{"class": "HeldChip"}]}
+    ])"), 360, 640);
+    ASSERT_TRUE(rig.ok);
+    HeldChip::ended.clear();
+    SdlScript s;
+    s.SetText("frames 1\n");
+    rig.Frame(&s);
+    Vec2 at = SdlPixelsToWindow(rig.b, rig.ScreenOf("chip"));
+    auto mouse = [&](Uint32 type, float dy) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.windowID = SDL_GetWindowID(rig.b.window);
+      e.button.button = SDL_BUTTON_LEFT;
+      if (type == SDL_MOUSEMOTION) {
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = static_cast<int>(at.x);
+        e.motion.y = static_cast<int>(at.y + dy);
+      } else {
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y + dy);
+      }
+      SDL_PushEvent(&e);
+    };
+    mouse(SDL_MOUSEBUTTONDOWN, 0);
+    rig.Frame();
+    for (float dy : {-20.0f, -60.0f, -120.0f}) {
+      mouse(SDL_MOUSEMOTION, dy);
+      rig.Frame();
+    }
+    ASSERT_NE(rig.engine.Dragged(), nullptr) << "the chip is under way";
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(rig.b.window);
+    e.window.event = event;
+    SDL_PushEvent(&e);
+    rig.Frame();
+    EXPECT_EQ(rig.engine.Dragged(), nullptr);
+    EXPECT_EQ(HeldChip::ended, "cancelled");
+  }
+}
+
 TEST(SdlAudioMixer, PlayersLoopMuteSilentlyAndPauseTogether) {
   BackendRig rig(json::array(), 360, 640, /*audio=*/true);
   ASSERT_TRUE(rig.ok);
@@ -341,19 +467,50 @@ TEST(SdlPictures, AreDecodedWhenDrawnAndTheLeastRecentGoFirst) {
   SdlImages images(3);
   images.SetRenderer(rig.b.renderer, nullptr);
   const auto& pool = *rig.content.Pool("female");
-  for (long frame = 1; frame <= 5; ++frame) ASSERT_NE(images.Get(pool[frame]->file, frame), nullptr);
+  const SDL_Rect at{0, 0, 100, 80};
+  for (long frame = 1; frame <= 5; ++frame) ASSERT_TRUE(images.Draw(pool[frame]->file, frame, at));
   EXPECT_EQ(images.Decodes(), 5u);
-  images.Get(pool[1]->file, 6);  // drawn again, so recent
+  images.Draw(pool[1]->file, 6, at);  // drawn again, so recent
   EXPECT_EQ(images.Decodes(), 5u) << "a held picture is not decoded again";
   images.Trim(7);
   EXPECT_EQ(images.Held(), 3u);
-  images.Get(pool[1]->file, 8);
-  images.Get(pool[5]->file, 8);
+  images.Draw(pool[1]->file, 8, at);
+  images.Draw(pool[5]->file, 8, at);
   EXPECT_EQ(images.Decodes(), 5u) << "the most recent pictures stayed";
-  images.Get(pool[2]->file, 8);
+  images.Draw(pool[2]->file, 8, at);
   EXPECT_EQ(images.Decodes(), 6u) << "the oldest went";
-  EXPECT_EQ(images.Get(rig.files.Root() + "/missing.png", 9), nullptr);
+  EXPECT_FALSE(images.Draw(rig.files.Root() + "/missing.png", 9, at));
   images.Clear();
+}
+
+// A software renderer drawing into a surface of the test's own, whose
+// pixels the test reads.
+struct Canvas {
+  Canvas(int w, int h) {
+    target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    soft = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+  }
+  ~Canvas() {
+    if (soft) SDL_DestroyRenderer(soft);
+    if (target) SDL_FreeSurface(target);
+  }
+  void Clear(Uint8 r, Uint8 g, Uint8 b) {
+    SDL_SetRenderDrawColor(soft, r, g, b, 255);
+    SDL_RenderClear(soft);
+  }
+  Uint32 At(int x, int y) {
+    SDL_RenderFlush(soft);
+    return static_cast<Uint32*>(target->pixels)[y * target->pitch / 4 + x] & 0xFFFFFF;
+  }
+  SDL_Surface* target = nullptr;
+  SDL_Renderer* soft = nullptr;
+};
+
+int Channel(Uint32 p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
+int Distance(Uint32 a, Uint32 b) {
+  int d = 0;
+  for (int shift : {0, 8, 16}) d = std::max(d, std::abs(Channel(a, shift) - Channel(b, shift)));
+  return d;
 }
 
 // The board's entry animation draws each photo at a new scale every frame,
@@ -362,33 +519,30 @@ TEST(SdlPictures, AreDecodedWhenDrawnAndTheLeastRecentGoFirst) {
 TEST(SdlPictures, AreDecodedOnceWhateverTheirCorners) {
   BackendRig rig(json::array(), 360, 640);
   ASSERT_TRUE(rig.ok);
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(target, nullptr);
-  SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
-  ASSERT_NE(soft, nullptr);
+  Canvas canvas(400, 300);
+  ASSERT_NE(canvas.soft, nullptr);
   SdlImages images(4);
-  images.SetRenderer(soft, nullptr);
+  images.SetRenderer(canvas.soft, nullptr);
   const std::string file = (*rig.content.Pool("male"))[0]->file;
+  SDL_Surface* decoded = IMG_Load(file.c_str());
+  ASSERT_NE(decoded, nullptr);
+  const int w = decoded->w, h = decoded->h;
+  SDL_FreeSurface(decoded);
   for (long frame = 1; frame <= 60; ++frame) {
     float scale = 0.2f + 0.85f * static_cast<float>(frame) / 60;
-    ASSERT_NE(images.Get(file, frame, 0.04f / scale), nullptr);
+    SDL_Rect at{0, 0, static_cast<int>(w * scale), static_cast<int>(h * scale)};
+    ASSERT_TRUE(images.Draw(file, frame, at, 1, 0.04f / scale));
   }
   EXPECT_EQ(images.Decodes(), 1u);
   EXPECT_EQ(images.Held(), 1u);
+  EXPECT_EQ(images.ScaledCopies(), 0u) << "a size that changes every frame is not worth a copy";
 
   auto draw = [&](float round) {
-    SDL_Texture* t = images.Get(file, 61, round);
-    SDL_SetRenderDrawColor(soft, 0, 0, 0, 255);
-    SDL_RenderClear(soft);
-    int w = 0, h = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-    SDL_Rect r{0, 0, w, h};
-    SDL_RenderCopy(soft, t, nullptr, &r);
-    SDL_RenderFlush(soft);
-    return std::pair{w, h};
+    canvas.Clear(0, 0, 0);
+    images.Draw(file, 61, {0, 0, w, h}, 1, round);
   };
-  auto pixel = [&](int x, int y) { return static_cast<Uint32*>(target->pixels)[y * target->pitch / 4 + x] & 0xFFFFFF; };
-  auto [w, h] = draw(0);
+  auto pixel = [&](int x, int y) { return canvas.At(x, y); };
+  draw(0);
   const int nearX = static_cast<int>(0.05f * static_cast<float>(w));
   const Uint32 corner = pixel(0, 0), farCorner = pixel(w - 1, h - 1), middle = pixel(w / 2, h / 2), near = pixel(nearX, 1);
   ASSERT_NE(corner, 0u) << "the sample photo's corner is not black, so a cut corner shows";
@@ -405,8 +559,119 @@ TEST(SdlPictures, AreDecodedOnceWhateverTheirCorners) {
   EXPECT_EQ(pixel(w - 1, h - 1), farCorner);
   EXPECT_EQ(images.Decodes(), 1u);
   images.Clear();
-  SDL_DestroyRenderer(soft);
-  SDL_FreeSurface(target);
+}
+
+// A photo is drawn unblended in pieces around four blended corners: at any
+// size, scaled as it is drawn or from a copy made for that size, faded or
+// cut short by its fill, its corners show the background and every pixel
+// between them is the photo's, with no seam where the pieces meet.
+TEST(SdlPictures, PhotosKeepRoundCornersAndNoSeamsAtEverySize) {
+  BackendRig rig(json::array(), 360, 640);
+  ASSERT_TRUE(rig.ok);
+  Canvas canvas(400, 300);
+  ASSERT_NE(canvas.soft, nullptr);
+  SdlImages images(4);
+  images.SetRenderer(canvas.soft, nullptr);
+  const std::string file = (*rig.content.Pool("female"))[3]->file;
+  const Uint32 kBack = 0xFF00FF;
+  struct Case {
+    const char* name;
+    SDL_Rect at;
+    float fill;
+    uint8_t alpha;
+  };
+  const Case cases[] = {
+      {"scaled down", {7, 5, 250, 197}, 1, 255},
+      {"scaled up", {3, 2, 390, 290}, 1, 255},
+      {"its own size", {10, 10, 336, 264}, 1, 255},
+      {"cut short by its fill", {5, 5, 180, 200}, 0.6f, 255},
+  };
+  long frame = 0;
+  for (const Case& c : cases) {
+    const int fullW = static_cast<int>(std::lround(c.at.w / c.fill));
+    const int r = static_cast<int>(std::lround(0.08f * fullW));
+    // The same size twice: drawn scaled, then from the copy made for it.
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(std::string(c.name) + (pass ? ", from its scaled copy" : ", scaled as drawn"));
+      canvas.Clear(0, 0, 0);
+      images.Draw(file, ++frame, c.at, c.fill, 0);
+      std::vector<Uint32> square(static_cast<size_t>(c.at.w) * c.at.h);
+      for (int y = 0; y < c.at.h; ++y)
+        for (int x = 0; x < c.at.w; ++x) square[static_cast<size_t>(y) * c.at.w + x] = canvas.At(c.at.x + x, c.at.y + y);
+      canvas.Clear(0xFF, 0, 0xFF);
+      images.Draw(file, ++frame, c.at, c.fill, 0.08f);
+      images.Draw(file, ++frame, c.at, c.fill, 0.08f);
+      EXPECT_EQ(canvas.At(c.at.x, c.at.y), kBack) << "top left corner cut";
+      EXPECT_EQ(canvas.At(c.at.x, c.at.y + c.at.h - 1), kBack) << "bottom left corner cut";
+      if (c.fill == 1) EXPECT_EQ(canvas.At(c.at.x + c.at.w - 1, c.at.y), kBack) << "top right corner cut";
+      else EXPECT_NE(canvas.At(c.at.x + c.at.w - 1, c.at.y), kBack) << "a cut-short photo ends square";
+      long off = 0, seams = 0;
+      for (int y = 0; y < c.at.h; ++y)
+        for (int x = 0; x < c.at.w; ++x) {
+          bool inCorner = (x < r || (c.fill == 1 && x >= c.at.w - r)) && (y < r || y >= c.at.h - r);
+          if (inCorner) continue;
+          Uint32 p = canvas.At(c.at.x + x, c.at.y + y);
+          if (p == kBack) ++seams;
+          off += Distance(p, square[static_cast<size_t>(y) * c.at.w + x]);
+        }
+      EXPECT_EQ(seams, 0) << "the background shows between the pieces";
+      EXPECT_LT(static_cast<double>(off) / (static_cast<double>(c.at.w) * c.at.h), 2.0) << "the photo is not itself";
+      EXPECT_LE(Distance(canvas.At(c.at.x + r, c.at.y + r), square[static_cast<size_t>(r) * c.at.w + r]), 8)
+          << "inside the curve the corner is the photo";
+    }
+  }
+  // Faded, the photo and its corners let the background through alike.
+  canvas.Clear(0, 0, 0);
+  SDL_Rect at{20, 20, 250, 197};
+  images.Draw(file, ++frame, at, 1, 0);
+  const Uint32 middle = canvas.At(at.x + 125, at.y + 98), inCorner = canvas.At(at.x + 20, at.y + 20);
+  canvas.Clear(0xFF, 0, 0xFF);
+  images.Draw(file, ++frame, at, 1, 0.08f, 0xFFFFFF, 128);
+  EXPECT_EQ(canvas.At(at.x, at.y), kBack);
+  auto half = [](Uint32 a, Uint32 b) {
+    Uint32 m = 0;
+    for (int shift : {0, 8, 16}) m |= static_cast<Uint32>((Channel(a, shift) + Channel(b, shift)) / 2) << shift;
+    return m;
+  };
+  EXPECT_LE(Distance(canvas.At(at.x + 125, at.y + 98), half(middle, kBack)), 3) << "half the photo over the background";
+  EXPECT_LE(Distance(canvas.At(at.x + 20, at.y + 20), half(inCorner, kBack)), 3) << "its corners fade alike";
+  EXPECT_EQ(images.Decodes(), 1u);
+  images.Clear();
+}
+
+// An icon drawn at one size frame after frame is scaled once, to a copy of
+// that size that later frames copy unscaled; a new window size drops the
+// copies, and the next steady size makes one again.
+TEST(SdlPictures, IconsAreScaledOnceForTheSizeTheyStayAt) {
+  BackendRig rig(json::array(), 360, 640);
+  ASSERT_TRUE(rig.ok);
+  Canvas canvas(200, 200);
+  ASSERT_NE(canvas.soft, nullptr);
+  SdlImages images(4);
+  images.SetRenderer(canvas.soft, nullptr);
+  const std::string icon = std::string(FF_SOURCE_DIR) + "/content/art/coin.png";
+  const SDL_Rect at{10, 10, 61, 61};
+  std::vector<Uint32> first;
+  for (long frame = 1; frame <= 5; ++frame) {
+    canvas.Clear(30, 60, 90);
+    ASSERT_TRUE(images.Draw(icon, frame, at));
+    std::vector<Uint32> now;
+    for (int y = 0; y < at.h; ++y)
+      for (int x = 0; x < at.w; ++x) now.push_back(canvas.At(at.x + x, at.y + y));
+    if (frame == 1) first = now;
+    int worst = 0;
+    for (size_t i = 0; i < now.size(); ++i) worst = std::max(worst, Distance(now[i], first[i]));
+    EXPECT_LE(worst, 2) << "frame " << frame << " looks like the first";
+  }
+  EXPECT_EQ(images.ScaledCopies(), 1u);
+  images.Draw(icon, 6, {10, 10, 128, 128});  // its own size needs no copy
+  images.Draw(icon, 7, {10, 10, 128, 128});
+  EXPECT_EQ(images.ScaledCopies(), 1u);
+  images.Resized();
+  for (long frame = 8; frame <= 10; ++frame) images.Draw(icon, frame, {10, 10, 45, 45});
+  EXPECT_EQ(images.ScaledCopies(), 2u);
+  EXPECT_EQ(images.Decodes(), 1u);
+  images.Clear();
 }
 
 TEST(SdlLabels, ShrinkAndWrapToFitTheirBox) {

@@ -1,0 +1,34 @@
+// Fuzzes the pack archive reader: any bytes offered as a shared pack must be
+// imported or refused with a message, never crash, hang, leak, or leave a
+// file behind (inside the shelf or outside it).
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/PackArchive.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  namespace fs = std::filesystem;
+  static const std::string dir = [] {
+    char t[] = "/tmp/fuzzzip-XXXXXX";
+    return std::string(mkdtemp(t));
+  }();
+  const std::string zip = dir + "/in.zip", shelf = dir + "/shelf";
+  std::ofstream(zip, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  ff::PackArchive::Result r = ff::PackArchive::Import(zip, shelf + "/pack", false);
+  std::error_code ec;
+  // Only an import that succeeded leaves anything, and only its pack.
+  if (!r.ok())
+    for (const auto& e : fs::directory_iterator(shelf, ec)) {
+      (void)e;
+      std::abort();
+    }
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.path().filename() != "in.zip" && e.path().filename() != "shelf") std::abort();
+  fs::remove_all(shelf, ec);
+  return 0;
+}

@@ -1,0 +1,322 @@
+// Sharing a pack as one zip: what the game writes reads back byte for byte,
+// and a hostile or broken zip gets one clear message and leaves nothing.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Crc32.h"
+#include "platform/PackArchive.h"
+
+namespace ff {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = PackArchive::Result::Kind;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Spill(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A pack folder of `faces` people whose pictures all differ: the sample
+// cast's first picture with a different tail after its image data.
+std::string PackText(int faces, std::map<std::string, std::string>* files = nullptr) {
+  static const std::string sample = [] {
+    std::string pools = std::string(FF_SOURCE_DIR) + "/content/pools/";
+    nlohmann::json m = nlohmann::json::parse(std::ifstream(pools + "manifest.json"));
+    return Slurp(pools + m["male"][0]["image"].get<std::string>());
+  }();
+  nlohmann::json list = nlohmann::json::array();
+  for (int i = 0; i < faces; ++i) {
+    std::string file = "everyone/person-" + std::to_string(i) + ".png";
+    if (files) (*files)[file] = sample + std::string(static_cast<size_t>(i + 1), static_cast<char>('a' + i % 26));
+    list.push_back({{"name", "Person " + std::to_string(i)}, {"image", file}});
+  }
+  nlohmann::json m = {{"format", "fourfaces-pack"}, {"version", 1}, {"name", "class"}, {"everyone", list}};
+  return m.dump();
+}
+
+class PackArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char t[] = "/tmp/ffzip-XXXXXX";
+    root_ = mkdtemp(t);
+    shelf_ = root_ / "shelf";
+    fs::create_directories(shelf_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path MakePack(const std::string& name, int faces) {
+    fs::path dir = root_ / name;
+    std::map<std::string, std::string> files;
+    files["manifest.json"] = PackText(faces, &files);
+    for (const auto& [rel, bytes] : files) Spill(dir / rel, bytes);
+    return dir;
+  }
+  std::vector<std::string> ShelfListing() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(shelf_)) out.push_back(e.path().lexically_relative(shelf_).string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  fs::path root_, shelf_;
+};
+
+TEST_F(PackArchiveTest, AnExportedPackImportsWithEveryFileByteForByte) {
+  fs::path pack = MakePack("class", 25);
+  Spill(pack / "study.txt", "fourfaces-study 1\nboard 0\ncheck 00000000\n");
+  for (bool withStudy : {false, true}) {
+    fs::path zip = root_ / (withStudy ? "with.zip" : "without.zip");
+    PackArchive::Result out = PackArchive::Export(pack.string(), zip.string(), withStudy);
+    ASSERT_EQ(out.kind, Kind::kDone) << out.message;
+    fs::path into = shelf_ / (withStudy ? "with" : "without");
+    PackArchive::Result in = PackArchive::Import(zip.string(), into.string(), false);
+    ASSERT_EQ(in.kind, Kind::kDone) << in.message;
+    EXPECT_EQ(in.folder, into.string());
+    for (const auto& e : fs::recursive_directory_iterator(pack)) {
+      if (!e.is_regular_file()) continue;
+      fs::path rel = e.path().lexically_relative(pack);
+      if (rel == "study.txt" && !withStudy) {
+        EXPECT_FALSE(fs::exists(into / rel)) << "the study file only when asked";
+        continue;
+      }
+      ASSERT_TRUE(fs::exists(into / rel)) << rel;
+      EXPECT_EQ(Slurp(into / rel), Slurp(e.path())) << rel;
+    }
+  }
+  // The same pack gives the same bytes, and another tool reads them.
+  ASSERT_EQ(PackArchive::Export(pack.string(), (root_ / "again.zip").string(), true).kind, Kind::kDone);
+  EXPECT_EQ(Slurp(root_ / "again.zip"), Slurp(root_ / "with.zip"));
+  if (fs::exists("/usr/bin/unzip")) {
+    std::string cmd = "unzip -tq " + (root_ / "with.zip").string() + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "unzip finds the archive damaged";
+  }
+}
+
+TEST_F(PackArchiveTest, AZipOfAnotherToolWithStoredEntriesImports) {
+  if (!fs::exists("/usr/bin/zip")) GTEST_SKIP() << "no zip program";
+  fs::path pack = MakePack("theirs", 8);
+  fs::path zip = root_ / "theirs.zip";
+  std::string cmd = "cd " + pack.string() + " && zip -0 -qr " + zip.string() + " manifest.json everyone";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  PackArchive::Result in = PackArchive::Import(zip.string(), (shelf_ / "theirs").string(), false);
+  EXPECT_EQ(in.kind, Kind::kDone) << in.message;
+}
+
+TEST_F(PackArchiveTest, AnImportOverAPackAsksFirstAndReplacesOnlyWhenTold) {
+  fs::path a = MakePack("a", 8), b = MakePack("b", 9);
+  fs::path zipA = root_ / "a.zip", zipB = root_ / "b.zip";
+  ASSERT_TRUE(PackArchive::Export(a.string(), zipA.string(), false).ok());
+  ASSERT_TRUE(PackArchive::Export(b.string(), zipB.string(), false).ok());
+  fs::path into = shelf_ / "class";
+  ASSERT_TRUE(PackArchive::Import(zipA.string(), into.string(), false).ok());
+  const std::string first = Slurp(into / "manifest.json");
+  PackArchive::Result again = PackArchive::Import(zipB.string(), into.string(), false);
+  EXPECT_EQ(again.kind, Kind::kExists);
+  EXPECT_EQ(Slurp(into / "manifest.json"), first) << "asking changes nothing";
+  EXPECT_EQ(ShelfListing().front(), "class") << "and leaves no temporary folder";
+  ASSERT_TRUE(PackArchive::Import(zipB.string(), into.string(), true).ok());
+  EXPECT_EQ(Slurp(into / "manifest.json"), Slurp(b / "manifest.json"));
+  EXPECT_FALSE(fs::exists(into / "everyone/person-8.png") && Slurp(into / "manifest.json") == first);
+  for (const auto& n : ShelfListing()) EXPECT_EQ(n.rfind("class", 0), 0u) << n;
+  EXPECT_EQ(std::count_if(fs::directory_iterator(shelf_), fs::directory_iterator(), [](auto&) { return true; }), 1);
+}
+
+// An entry of a zip written by hand, to make zips the game never writes.
+struct Part {
+  std::string name;
+  std::string data;
+  uint16_t method = 0;
+  uint32_t mode = 0100644;         // Unix mode in the directory's external attributes
+  int64_t declared = -1;           // the size both headers claim; -1: the true size
+  int64_t packedDeclared = -1;     // the stored size claimed; -1: as declared
+  int64_t crc = -1;                // -1: the true CRC-32
+  std::string localName;           // the local header's name when it differs
+};
+
+std::string Handmade(const std::vector<Part>& parts) {
+  auto put16 = [](std::string& o, uint32_t v) {
+    o += static_cast<char>(v & 0xFF);
+    o += static_cast<char>((v >> 8) & 0xFF);
+  };
+  auto put32 = [&](std::string& o, uint32_t v) {
+    put16(o, v & 0xFFFF);
+    put16(o, v >> 16);
+  };
+  std::string zip, cd;
+  for (const Part& p : parts) {
+    uint32_t size = p.declared >= 0 ? static_cast<uint32_t>(p.declared) : static_cast<uint32_t>(p.data.size());
+    uint32_t packed = p.packedDeclared >= 0 ? static_cast<uint32_t>(p.packedDeclared) : size;
+    uint32_t crc = p.crc >= 0 ? static_cast<uint32_t>(p.crc) : Crc32(p.data);
+    uint32_t offset = static_cast<uint32_t>(zip.size());
+    const std::string& local = p.localName.empty() ? p.name : p.localName;
+    put32(zip, 0x04034b50);
+    put16(zip, 20);
+    put16(zip, 0);
+    put16(zip, p.method);
+    put16(zip, 0);
+    put16(zip, 0x21);
+    put32(zip, crc);
+    put32(zip, packed);
+    put32(zip, size);
+    put16(zip, static_cast<uint32_t>(local.size()));
+    put16(zip, 0);
+    zip += local + p.data;
+    put32(cd, 0x02014b50);
+    put16(cd, 3 << 8 | 20);
+    put16(cd, 20);
+    put16(cd, 0);
+    put16(cd, p.method);
+    put16(cd, 0);
+    put16(cd, 0x21);
+    put32(cd, crc);
+    put32(cd, packed);
+    put32(cd, size);
+    put16(cd, static_cast<uint32_t>(p.name.size()));
+    put16(cd, 0);
+    put16(cd, 0);
+    put16(cd, 0);
+    put16(cd, 0);
+    put32(cd, p.mode << 16);
+    put32(cd, offset);
+    cd += p.name;
+  }
+  uint32_t cdAt = static_cast<uint32_t>(zip.size());
+  zip += cd;
+  put32(zip, 0x06054b50);
+  put16(zip, 0);
+  put16(zip, 0);
+  put16(zip, static_cast<uint32_t>(parts.size()));
+  put16(zip, static_cast<uint32_t>(parts.size()));
+  put32(zip, static_cast<uint32_t>(cd.size()));
+  put32(zip, cdAt);
+  put16(zip, 0);
+  return zip;
+}
+
+// A playable pack's parts, the pictures of `faces` people and their manifest.
+std::vector<Part> PackParts(int faces) {
+  std::map<std::string, std::string> files;
+  files["manifest.json"] = PackText(faces, &files);
+  std::vector<Part> parts;
+  for (const auto& [name, data] : files) parts.push_back({name, data});
+  return parts;
+}
+
+std::vector<Part> With(std::vector<Part> parts, Part extra) {
+  parts.push_back(std::move(extra));
+  return parts;
+}
+
+TEST_F(PackArchiveTest, AHostileOrBrokenZipGetsOneClearMessageAndLeavesNothing) {
+  const std::vector<Part> good = PackParts(8);
+  ASSERT_TRUE(PackArchive::Import((Spill(root_ / "good.zip", Handmade(good)), root_ / "good.zip").string(),
+                                  (root_ / "control").string(), false)
+                  .ok())
+      << "the handmade zip of a good pack imports";
+  const std::string valid = Handmade(good);
+  std::vector<Part> lying = good;
+  lying[1].declared = 10'000'000;  // far more than the file holds
+  std::vector<Part> mismatch = good;
+  mismatch[1].packedDeclared = static_cast<int64_t>(mismatch[1].data.size()) - 4;
+  std::vector<Part> crc = good;
+  crc[2].crc = 0x12345678;
+  std::vector<Part> renamed = good;
+  renamed[0].localName = renamed[0].name.substr(0, renamed[0].name.size() - 1) + "x";
+  std::vector<Part> deflated = good;
+  deflated[1].method = 8;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* says;  // a part of the one message
+  };
+  const std::vector<Case> table = {
+      {"a ../ path", Handmade(With(good, {"../x", "evil"})), "climbs out"},
+      {"a deeper ../ path", Handmade(With(good, {"everyone/../../x", "evil"})), "climbs out"},
+      {"an absolute path", Handmade(With(good, {"/abs", "evil"})), "absolute"},
+      {"a drive letter with a backslash", Handmade(With(good, {"C:\\x", "evil"})), "backslash"},
+      {"a drive letter", Handmade(With(good, {"C:x", "evil"})), "drive letter"},
+      {"a symlink", Handmade(With(good, {"everyone/link.png", "/etc/passwd", 0, 0120777})), "symbolic link"},
+      {"a duplicate name", Handmade(With(good, {"manifest.json", "{}"})), "twice"},
+      {"names equal but for case", Handmade(With(good, {"MANIFEST.json", "{}"})), "twice"},
+      {"cut short", valid.substr(0, valid.size() / 2), "not a zip"},
+      {"an entry past the end", Handmade(lying), "past the end"},
+      {"headers that disagree", Handmade(mismatch), "disagree"},
+      {"two headers naming different files", Handmade(renamed), "different files"},
+      {"a damaged picture", Handmade(crc), "CRC-32"},
+      {"a declared size of 3 GB", Handmade(With(good, {"everyone/huge.png", "x", 0, 0100644, 3'000'000'000})), "at most 32 MB"},
+      {"a deflated entry", Handmade(deflated), "compressed in a way the game does not read"},
+      {"not a zip", "this is a plain text file, not a zip at all\n", "not a zip"},
+      {"a picture that is not a picture",
+       Handmade([&] {
+         std::vector<Part> p = good;
+         p[1].data = "not a picture at all";
+         return p;
+       }()),
+       "does not hold a pack"},
+      {"a pack with too few faces", Handmade(PackParts(5)), "at least 6"},
+      {"no manifest",
+       Handmade([&] {
+         std::vector<Part> p;
+         for (const Part& part : good)
+           if (part.name != "manifest.json") p.push_back(part);
+         return p;
+       }()),
+       "manifest.json: cannot be read (missing)"},
+  };
+  for (const Case& c : table) {
+    fs::path zip = root_ / "in.zip";
+    Spill(zip, c.bytes);
+    fs::path into = shelf_ / "class";
+    PackArchive::Result res = PackArchive::Import(zip.string(), into.string(), false);
+    EXPECT_EQ(res.kind, Kind::kRefused) << c.what << ": " << res.message;
+    EXPECT_NE(res.message.find(c.says), std::string::npos) << c.what << ": " << res.message;
+    EXPECT_EQ(res.message.find('\n'), std::string::npos) << c.what << ": one line";
+    EXPECT_EQ(res.message.rfind("in.zip: ", 0), 0u) << c.what << ": names the file: " << res.message;
+    EXPECT_TRUE(ShelfListing().empty()) << c.what << ": left " << ShelfListing().front();
+    EXPECT_FALSE(fs::exists(root_ / "x")) << c.what << ": wrote outside";
+  }
+}
+
+// A file of 2 GB is refused by its size: the import takes no longer than for
+// a small one, since it never reads it (a sparse file costs no disk).
+TEST_F(PackArchiveTest, AHugeFileIsRefusedByItsSizeUnread) {
+  fs::path big = root_ / "big.zip";
+  int fd = ::open(big.c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, 2ll << 30), 0);
+  ::close(fd);
+  PackArchive::Result res = PackArchive::Import(big.string(), (shelf_ / "big").string(), false);
+  EXPECT_EQ(res.kind, Kind::kRefused);
+  EXPECT_NE(res.message.find("2048 MB; a pack archive is at most 1024 MB"), std::string::npos) << res.message;
+  EXPECT_TRUE(ShelfListing().empty());
+}
+
+TEST_F(PackArchiveTest, AFolderThatIsNoPackIsNotExported) {
+  fs::path pack = MakePack("small", 8);
+  fs::remove(pack / "everyone/person-3.png");
+  PackArchive::Result res = PackArchive::Export(pack.string(), (root_ / "out.zip").string(), false);
+  EXPECT_EQ(res.kind, Kind::kRefused);
+  EXPECT_NE(res.message.find("person-3.png"), std::string::npos) << res.message;
+  EXPECT_FALSE(fs::exists(root_ / "out.zip"));
+}
+
+}  // namespace
+}  // namespace ff
