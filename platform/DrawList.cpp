@@ -134,8 +134,21 @@ bool DrawList::Icon(const char* name, const Box& b, Color tint) {
 
 void DrawList::AddScene(Scene& scene) {
   canvasH_ = scene.GetEngine().camera.CanvasH();
-  for (Object* o : scene.DrawOrder())
-    if (o->Shown()) AddObject(*o);
+  const Object* dragged = scene.GetEngine().Dragged();
+  auto held = [dragged](const Object* o) {
+    for (; dragged && o; o = o->Parent())
+      if (o == dragged) return true;
+    return false;
+  };
+  lifted_.clear();
+  for (Object* o : scene.DrawOrder()) {
+    if (!o->Shown()) continue;
+    if (held(o)) lifted_.push_back(o);
+    else AddObject(*o);
+  }
+  size_t first = cmds_.size();
+  for (Object* o : lifted_) AddObject(*o);
+  for (size_t i = first; i < cmds_.size(); ++i) cmds_[i].lifted = true;
   if (Object* f = scene.GetEngine().Focused(); f && f->Shown()) AddFocusRing(ToCanvas(f->WorldRect(), canvasH_));
 }
 

@@ -59,6 +59,9 @@ struct DrawCmd {
   float width = 0;      // polyline thickness
   uint32_t first = 0, count = 0;  // polyline points in DrawList::Points()
   bool fade = false;    // polyline: alpha falls to 0 at the first point (a trail's tail)
+  // Part of what a finger drags: drawn after the rest of the scene, so a
+  // backend may keep it on a layer of its own that moves with the finger.
+  bool lifted = false;
 };
 
 class DrawList {
@@ -72,7 +75,9 @@ class DrawList {
   // the scene's camera.
   void SetCanvasHeight(float h) { canvasH_ = h; }
   float CanvasHeight() const { return canvasH_; }
-  // Every shown object of the scene, back to front.
+  // Every shown object of the scene, back to front; the object a finger
+  // drags, with its children, above the rest of the scene (and marked
+  // lifted), so the name stays readable wherever it goes.
   void AddScene(Scene& scene);
   // The ad card (full-screen house card with a close control; the rewarded
   // one with its countdown) and the banner, when the service shows them.
@@ -112,6 +117,7 @@ class DrawList {
   float canvasH_ = 1280;
   std::vector<DrawCmd> cmds_;
   std::vector<Vec2> points_;
+  std::vector<Object*> lifted_;  // AddScene's scratch: what the finger drags
 };
 
 }  // namespace ff
