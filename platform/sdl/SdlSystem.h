@@ -26,6 +26,11 @@ class SdlSystem : public SystemCalls {
     entry_.Ask(prompt, initial, std::move(done));
   }
   SdlTextEntry& Entry() { return entry_; }
+  // A shared pack goes into the player's download folder under a name no
+  // other file there has; the notice says where.
+  bool OfferFile(const std::string& path, const std::string& name) override;
+  // $XDG_DOWNLOAD_DIR, else ~/Downloads when it exists, else the home folder.
+  static std::string DownloadFolder();
 
   // The notice on screen and its opacity at game time `now` (0 when gone).
   const std::string& Notice() const { return notice_; }

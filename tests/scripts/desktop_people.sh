@@ -2,8 +2,9 @@
 # The player's own pack in the real desktop game, through real SDL events:
 # a folder of 25 generated photos dropped on the window (SDL's drop events)
 # becomes a pack on the shelf, which is renamed (SDL text input), played for
-# a whole board and deleted. A folder with problems shows them and keeps
-# nothing.
+# a whole board, shared as one file into the download folder and deleted;
+# the shared file dropped on a fresh shelf (another machine) brings the pack
+# back. A folder with problems shows them and keeps nothing.
 set -euo pipefail
 bin="${FF_BIN:-build/bin}/fourfaces-test"
 photos="${FF_BIN:-build/bin}/fourfaces-photos"
@@ -39,6 +40,8 @@ frames 5
 type Robins
 frames 5
 dump
+press Yourpeople.Share
+frames 5
 press Yourpeople.Play
 frames 10
 press GameMenu.Sizedeclare(240)
@@ -69,8 +72,9 @@ frames 10
 dump
 SCRIPT
 
+mkdir "$tmp/dl"
 status=0
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+XDG_DOWNLOAD_DIR="$tmp/dl" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
   "$bin" --prefs "$tmp/prefs.txt" --shelf "$tmp/shelf" --no-splash --seed 5 --window 360x640 \
   --script "$tmp/people.txt" >"$tmp/out.txt" 2>"$tmp/err.txt" || status=$?
 if [ "$status" -ne 0 ]; then
@@ -123,4 +127,30 @@ if [ -z "$koins" ] || [ "$koins" -le 0 ]; then
   echo "FAIL: koins is '${koins}' after a board of the pack was finished"
   exit 1
 fi
+
+# The shared file, on another machine's empty shelf.
+zips=("$tmp"/dl/*.zip)
+if [ ${#zips[@]} -ne 1 ] || [ "$(head -c 4 "${zips[0]}" | od -An -c | tr -d ' ')" != 'PK003004' ]; then
+  echo "FAIL: Share left no one zip in the download folder: $(ls -l "$tmp/dl")"
+  exit 1
+fi
+cat > "$tmp/import.txt" <<SCRIPT
+frames 5
+press Yourpeople.Open
+frames 5
+drop "${zips[0]}"
+frames 10
+dump
+SCRIPT
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  "$bin" --prefs "$tmp/prefs2.txt" --shelf "$tmp/shelf2" --no-splash --window 360x640 \
+  --script "$tmp/import.txt" >"$tmp/out2.txt" 2>"$tmp/err2.txt" || { echo "FAIL: the import run failed"; cat "$tmp/err2.txt"; exit 1; }
+python3 - "$tmp/out2.txt" <<'PY'
+import json, sys
+d = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")][-1]["objects"]
+got = (d["people row 1 title"].get("text"), d["people row 1 count"].get("text"))
+if got != ("Robins", "25 faces"):
+    print("FAIL: the shared pack came in as %r (status %r)" % (got, d["people status"].get("text")))
+    sys.exit(1)
+PY
 echo "desktop people: ok"
