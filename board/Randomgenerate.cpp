@@ -16,6 +16,8 @@
 #include "menus/Firstmenu.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
+#include "platform/PackHost.h"
+#include "platform/PackShelf.h"
 #include "platform/PrefStore.h"
 #include "platform/Scene.h"
 
@@ -353,7 +355,7 @@ void Randomgenerate::Quizgen() {
     judged_.clear();
     hinted_.clear();
     studied = book_->Deal().Next(PoolNames(), 4, GetEngine().Rng());
-    book_->Save();
+    SaveStudy();
   }
   for (int pass = 0; pass < 4; ++pass) {
     int i1 = Draw(pl1), i2 = Draw(pl2), i3 = book_ ? -1 : DrawPhoto(onBoard, placed), i4 = Draw(ebtn);
@@ -530,7 +532,14 @@ void Randomgenerate::Studied(const std::string& photo, const std::string& label,
       changed = true;
     }
   }
-  if (changed) book_->Save();
+  if (changed) SaveStudy();
+}
+
+// The shelf's storage (the page's IndexedDB) keeps what reached the files only
+// when told; on the desktop the study file is kept once it is renamed in.
+void Randomgenerate::SaveStudy() {
+  if (!book_->Save()) return;
+  if (PackShelf* shelf = GetEngine().Packs().Shelf(); shelf && shelf->changed) shelf->changed();
 }
 
 bool Randomgenerate::HasHintTarget() const { return !ranpath.empty(); }

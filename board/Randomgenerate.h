@@ -66,6 +66,7 @@ class Randomgenerate : public Behaviour {
   void RebuildNames();
   std::vector<std::string> PoolNames() const;
   bool OnBoard(const std::string& name) const;
+  void SaveStudy();
 
   std::vector<int> pl1;
   std::vector<int> pl2;

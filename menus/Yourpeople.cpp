@@ -187,6 +187,15 @@ void Yourpeople::Choose(int row) {
   if (row < 1 || row > kRows || at >= list_.size()) return;
   chosen_ = list_[at].name;
   Refresh();
+  // What study has found hardest, so the player knows whom to look at again.
+  PackShelf* shelf = GetEngine().Packs().Shelf();
+  std::string folder = shelf ? shelf->Path(chosen_) : "";
+  std::error_code ec;
+  if (folder.empty() || !fs::exists(Studybook::FileOf(folder), ec)) return;
+  Studybook::Summary sum = Studybook::Of(GetEngine(), folder, 3);
+  std::string line;
+  for (const auto& [name, misses] : sum.missed) line += (line.empty() ? "" : ", ") + name + " (" + std::to_string(misses) + ")";
+  if (!line.empty()) Say("Most missed: " + line);
 }
 
 void Yourpeople::Pageon() {

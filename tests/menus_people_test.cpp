@@ -188,6 +188,19 @@ TEST_F(People, StudyPlaysThePackOnItsScheduleAndTheListCountsWhatIsLearned) {
   EXPECT_EQ(sim_->Get<Randomgenerate>()->Study(), nullptr);
 }
 
+TEST_F(People, ChoosingAStudiedPackSaysWhoIsMostOftenMissed) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1");
+  EXPECT_EQ(TextOf("people status").find("Most missed"), std::string::npos) << "nothing studied yet";
+  sim_->Run("press Yourpeople.Study\nframes 2\npress GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
+  const std::string missed = sim_->PhotoName(3);
+  sim_->Run("wrong 3\nseconds 1\nanswer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
+  sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1");
+  EXPECT_EQ(TextOf("people status").rfind("Most missed: ", 0), 0u) << TextOf("people status");
+  EXPECT_NE(TextOf("people status").find(missed + " (1)"), std::string::npos) << TextOf("people status");
+}
+
 TEST_F(People, ASharedPackDroppedAsksBeforeItReplacesOneOfItsTitle) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 8).string() + "\"\nwait build\nframes 1");
   fs::path zip = dir_ / "class.zip";

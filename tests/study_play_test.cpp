@@ -12,6 +12,8 @@
 #include "SimFixture.h"
 #include "board/Randomgenerate.h"
 #include "board/Studybook.h"
+#include "platform/PackHost.h"
+#include "platform/PackShelf.h"
 
 namespace ff {
 namespace {
@@ -136,6 +138,28 @@ TEST(StudyPlay, TheStudyFileInThePackFolderCarriesTheStudyToTheNextRun) {
   next.Start();
   EXPECT_EQ(next.Deal().Board(), 3) << "the board count goes on from the last run";
   EXPECT_EQ(next.Deal().Find(missed)->misses, 1);
+}
+
+// A pack on the player's shelf is kept by the shelf's storage, which is told
+// of every study save.
+TEST(StudyPlay, EveryStudySaveTellsTheShelfSoThePageKeepsIt) {
+  test::TestPack pack;
+  pack.Unsplit(12);
+  char t[] = "/tmp/ffshelf-XXXXXX";
+  std::string shelf = mkdtemp(t);
+  test::Sim sim(SimDriver::Options{.pack = pack.Dir(), .shelf = shelf});
+  int told = 0;
+  PackShelf* s = sim.GetEngine().Packs().Shelf();
+  ASSERT_NE(s, nullptr);
+  s->changed = [&] { ++told; };
+  sim.Run("pref ads 3\npref mf1 5\ncall Randomgenerate.Studymode(1)\ncall GameMenu.Sizedeclare(240)\n"
+          "call Randomgenerate.Setno(1)\nframes 2");
+  EXPECT_EQ(told, 1) << "the first deal";
+  sim.Run("wrong 1\nseconds 1");
+  EXPECT_EQ(told, 2) << "the miss";
+  sim.Run("answer 1\nanswer 2\nanswer 3\nanswer 4");
+  EXPECT_GE(told, 4) << "at least two faces left to name right at the first try";
+  std::filesystem::remove_all(shelf);
 }
 
 // Three first-try rights of a face, the last a day after the one before, make
