@@ -15,10 +15,11 @@ namespace {
 
 int Usage(FILE* to) {
   std::fprintf(to,
-               "usage: fourfaces [--prefs FILE] [--pack DIR] [--content DIR] [--seed N] [--no-splash]\n"
+               "usage: fourfaces [--prefs FILE] [--pack DIR] [--shelf DIR] [--content DIR] [--seed N] [--no-splash]\n"
                "                 [--window WxH] [--no-audio] [--script FILE] [--screenshot FILE]\n"
                "                 [--print-first-frame] [--headless]\n"
                "  --no-splash          start at the game scene, without the splash's 4 s wait\n"
+               "  --shelf DIR          keep your own packs there (default ~/.local/share/fourfaces/packs)\n"
                "  --script FILE        play commands through SDL input, then quit (docs/sim.md)\n"
                "  --screenshot FILE    after the script, save the frame as a PNG\n"
                "Without a display set SDL_VIDEODRIVER=dummy; the headless game is fourfaces-sim.\n");
@@ -63,12 +64,13 @@ int main(int argc, char** argv) {
       } else if (a == "--help" || a == "-h") {
         Usage(stdout);
         return 0;
-      } else if (a == "--prefs" || a == "--pack" || a == "--content" || a == "--seed" || a == "--script" ||
+      } else if (a == "--prefs" || a == "--pack" || a == "--shelf" || a == "--content" || a == "--seed" || a == "--script" ||
                  a == "--screenshot" || a == "--window") {
         const char* v = value();
         if (!v) return Usage(stderr);
         if (a == "--prefs") o.prefs = v;
         else if (a == "--pack") o.pack = v;
+        else if (a == "--shelf") o.shelf = v;
         else if (a == "--content") o.content = v;
         else if (a == "--script") o.script = v;
         else if (a == "--screenshot") o.screenshot = v;

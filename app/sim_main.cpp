@@ -8,6 +8,7 @@
 #include "app/OptionValues.h"
 #include "board/BoardProbe.h"
 #include "platform/Content.h"
+#include "platform/PackMakerThread.h"
 #include "platform/PrefStore.h"
 #include "platform/Script.h"
 #include "platform/headless/SimDriver.h"
@@ -17,7 +18,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: fourfaces-sim [--seed N] [--dt SECONDS] [--prefs FILE] [--splash]\n"
-               "                     [--content DIR] [--pack DIR] [--ad-fill always|never|ratio:R]\n"
+               "                     [--content DIR] [--pack DIR] [--shelf DIR] [--ad-fill always|never|ratio:R]\n"
                "                     [--ad-latency FRAMES] [--ad-autoclose SECONDS] [--log] [SCRIPT]\n"
                "Reads commands from SCRIPT or standard input, one a line (docs/sim.md):\n%s",
                ff::ScriptUsage(true).c_str());
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
       const char* v = next();
       if (!v) return Usage();
       o.pack = v;
+    } else if (a == "--shelf") {
+      const char* v = next();
+      if (!v) return Usage();
+      o.shelf = v;
     } else if (a == "--ad-fill") {
       const char* v = next();
       if (!v) return Usage();
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
     }
   }
   o.answers = ff::BoardProbe::FindAnswer;
+  o.makeMaker = [] { return std::make_unique<ff::PackMakerThread>(); };
   try {
     ff::SimDriver driver(o);
     // The store has said why on stderr (another game holds it, it is no

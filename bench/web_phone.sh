@@ -3,7 +3,8 @@
 #   web_transfer_menu    bytes the server sends before the menu is usable, first visit
 #   web_drag_p50/p95/max frame times while a finger drags a name (390 x 844, scale 3, CPU 4x slower)
 #   web_board_change_max the slowest frame around a finished board and the next deal
-#   web_menu_cpu         main-thread busy share of one core on the menu over 10 s
+#   web_menu_cpu         main-thread busy share of one core on the menu over 10 s (its offer glowing)
+#   web_still_menu_cpu   the same with advertising off: no offer, nothing on screen moves
 #   lighthouse_*         Lighthouse's mobile scores; axe_violations from axe-core
 # Uses the web build made by bench/web_budgets.sh (build/web-test); Lighthouse
 # and axe-core come from npm into tools/web/audit/node_modules.
@@ -29,7 +30,7 @@ put("web_transfer_menu", t.kb, "KB");
 const f = JSON.parse(fs.readFileSync(`${out}/web-frames.json`, "utf8"));
 put("web_drag_p50", f.drag.p50, "ms"); put("web_drag_p95", f.drag.p95, "ms"); put("web_drag_max", f.drag.max, "ms");
 put("web_board_change_max", f.boardChange.max, "ms");
-put("web_menu_cpu", f.menu.corePercent, "%");
+put("web_menu_cpu", f.menu.corePercent, "%"); put("web_still_menu_cpu", f.stillMenu.corePercent, "%");
 try {
   const a = JSON.parse(fs.readFileSync(`${out}/web-audit.json`, "utf8"));
   put("lighthouse_performance", a.performance, "score"); put("lighthouse_accessibility", a.accessibility, "score");

@@ -7,7 +7,11 @@
 #   FF_HEADLESS_SOURCES  the headless backend behind fourfaces-sim
 #   FF_PLAYTEST_SOURCES  headless tools that know the game: monkey play and
 #                        the wallet check (never in a shipped build)
+#   FF_PACKMAKER_SOURCES the native pack builder over the pack tool's code
+#                        (tools/pack); the page builds packs its own way
 file(GLOB FF_ENGINE_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/*.cpp)
+set(FF_PACKMAKER_SOURCES ${FF_ROOT}/platform/PackMakerThread.cpp)
+list(REMOVE_ITEM FF_ENGINE_SOURCES ${FF_PACKMAKER_SOURCES})
 file(GLOB FF_GAME_SOURCES CONFIGURE_DEPENDS
   ${FF_ROOT}/board/*.cpp ${FF_ROOT}/progress/*.cpp ${FF_ROOT}/menus/*.cpp
   ${FF_ROOT}/feedback/*.cpp ${FF_ROOT}/ads/*.cpp)

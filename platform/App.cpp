@@ -4,6 +4,8 @@
 
 #include "platform/Content.h"
 #include "platform/Engine.h"
+#include "platform/PackMaker.h"
+#include "platform/PackShelf.h"
 #include "platform/PrefStore.h"
 #include "platform/SceneLoader.h"
 #include "platform/SimAds.h"
@@ -49,11 +51,20 @@ std::unique_ptr<App> App::Start(const AppOptions& options, std::unique_ptr<PrefS
   }
   app->list_ = std::make_unique<DrawList>(app->content_.get());
   app->engine_->onDraw = [a = app.get()] { a->Draw(); };
+  app->engine_->SetPacks(app.get());
+  if (!options.shelf.empty()) {
+    app->shelf_ = std::make_unique<PackShelf>(options.shelf);
+    app->shelf_->changed = [a = app.get()] {
+      a->engine_->System().KeepFiles([a](const std::string& problem) { a->shelf_->SetStorageProblem(problem); });
+    };
+  }
   return app;
 }
 
 App::~App() {
   if (engine_) engine_->onDraw = nullptr;
+  if (engine_) engine_->SetPacks(nullptr);
+  maker_.reset();  // waits for a build under way
   engine_.reset();
   if (prefs_) prefs_->Flush();
 }
@@ -99,6 +110,43 @@ void App::Resize(float w, float h) {
 }
 
 void App::Flush() { prefs_->Flush(); }
+
+void App::SetPackMaker(std::unique_ptr<PackMaker> maker) { maker_ = std::move(maker); }
+
+void App::Dropped(std::vector<std::string> paths) {
+  dropped_.insert(dropped_.end(), paths.begin(), paths.end());
+}
+
+bool App::Building() { return maker_ && maker_->Poll().running; }
+
+bool App::Play(const std::string& name, std::string& why) {
+  std::string folder = options_.pack;
+  if (!name.empty()) {
+    folder = shelf_ ? shelf_->Path(name) : "";
+    if (folder.empty()) {
+      why = "there is no pack \"" + name + "\" on the shelf";
+      return false;
+    }
+  }
+  try {
+    content_->UsePack(folder);
+  } catch (const ContentError& e) {
+    why = e.what();
+    return false;
+  }
+  playing_ = name;
+  if (shelf_) shelf_->SetInUse(name);
+  switched_ = true;
+  study_ = false;
+  engine_->LoadScene(1);
+  return true;
+}
+
+bool App::Study(const std::string& name, std::string& why) {
+  if (!Play(name, why)) return false;
+  study_ = true;
+  return true;
+}
 
 bool App::Stopped() const { return !fault_.empty() || engine_->QuitRequested(); }
 

@@ -20,20 +20,26 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/DrawList.h"
 #include "platform/Math.h"
+#include "platform/PackHost.h"
 
 namespace ff {
 
 class Content;
 class Engine;
+class PackMaker;
+class PackShelf;
 class PrefStore;
 class SimAds;
 
 struct AppOptions {
   std::string content;       // content folder; empty = Content::DefaultRoot()
   std::string pack;          // picture pack folder; empty = the sample cast
+  std::string shelf;         // the player's own packs (PackShelf); empty = none kept
   uint64_t seed = 1;
   int firstScene = 0;        // 0 the splash, 1 the game scene
   std::string adFill;        // always | never | ratio:R; empty = the content's setting
@@ -44,12 +50,16 @@ struct AppOptions {
   bool requirePeers = true;
 };
 
-class App {
+// Switching packs: the content's pools are reloaded with the other pack's
+// manifest (Content::UsePack) and the game scene loads afresh, as leaving a
+// board does, so every controller deals from the new pools; the engine, the
+// store, the ad service and the front end's window stay as they are.
+class App : public PackHost {
  public:
   // Null when the content cannot serve; `verdict` then holds the one line.
   static std::unique_ptr<App> Start(const AppOptions& options, std::unique_ptr<PrefStore> prefs,
                                     std::string& verdict);
-  ~App();
+  ~App() override;
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -68,6 +78,23 @@ class App {
   void Flush();
 
   bool Stopped() const;
+
+  // The front end's pack builder; without one the menu cannot build.
+  void SetPackMaker(std::unique_ptr<PackMaker> maker);
+  // Photos, folders or an archive dropped on the window (or picked).
+  void Dropped(std::vector<std::string> paths);
+  // A build is under way: a front end that sleeps while nothing moves keeps
+  // running frames, so its progress shows and its end is taken.
+  bool Building();
+
+  PackShelf* Shelf() override { return shelf_.get(); }
+  PackMaker* Maker() override { return maker_.get(); }
+  bool Play(const std::string& name, std::string& why) override;
+  std::string Playing() const override { return playing_; }
+  bool Study(const std::string& name, std::string& why) override;
+  bool TakeSwitched() override { return std::exchange(switched_, false); }
+  bool TakeStudy() override { return std::exchange(study_, false); }
+  std::vector<std::string> TakeDropped() override { return std::exchange(dropped_, {}); }
   const std::string& Fault() const { return fault_; }
 
   // Runs at the draw step of each frame with the scene and the ad service
@@ -91,6 +118,12 @@ class App {
   std::unique_ptr<DrawList> list_;
   std::string fault_;
   bool booted_ = false;
+  std::unique_ptr<PackShelf> shelf_;
+  std::unique_ptr<PackMaker> maker_;
+  std::string playing_;
+  bool switched_ = false;
+  bool study_ = false;
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace ff

@@ -219,6 +219,35 @@ Content Content::Load(const std::string& root, const std::string& pack) {
   return c;
 }
 
+void Content::UsePack(const std::string& pack) {
+  std::string manifest = pack.empty() ? PathOf("pools/manifest.json") : (fs::path(pack) / "manifest.json").string();
+  auto pools = std::move(pools_);
+  std::string dir = poolDir_, name = packName_, title = packTitle_, folder = packDir_;
+  float w = quarterW_, h = quarterH_;
+  pools_.clear();
+  packName_.clear();
+  packTitle_.clear();
+  packDir_ = pack;
+  quarterW_ = 336;
+  quarterH_ = 264;
+  try {
+    try {
+      LoadPools(manifest);
+    } catch (const json::exception& e) {
+      throw ContentError(manifest + ": " + e.what());
+    }
+  } catch (...) {
+    pools_ = std::move(pools);
+    poolDir_ = dir;
+    packName_ = name;
+    packTitle_ = title;
+    packDir_ = folder;
+    quarterW_ = w;
+    quarterH_ = h;
+    throw;
+  }
+}
+
 // A scene's root list may name other files, {"include": "scenes/game/board.json"},
 // whose own "objects" take that place; each root remembers its file for messages.
 json Content::ExpandIncludes(const std::string& file, int depth) const {

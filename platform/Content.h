@@ -33,6 +33,11 @@ class Content {
   // `root` is the content folder; `pack` an optional folder with a pack
   // manifest that replaces the sample cast.
   static Content Load(const std::string& root, const std::string& pack = "");
+  // Deals from another pack from now on ("" = the sample cast), checked as at
+  // a start; a pack that cannot serve throws and the pools stay as they were.
+  // The pictures of the pack before stay loaded: a scene being left may
+  // still draw them.
+  void UsePack(const std::string& pack);
   // FF_CONTENT when set; else PREFIX/share/fourfaces beside an installed
   // PREFIX/bin program; else the source tree's content folder.
   static std::string DefaultRoot();

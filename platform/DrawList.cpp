@@ -134,8 +134,21 @@ bool DrawList::Icon(const char* name, const Box& b, Color tint) {
 
 void DrawList::AddScene(Scene& scene) {
   canvasH_ = scene.GetEngine().camera.CanvasH();
-  for (Object* o : scene.DrawOrder())
-    if (o->Shown()) AddObject(*o);
+  const Object* dragged = scene.GetEngine().Dragged();
+  auto held = [dragged](const Object* o) {
+    for (; dragged && o; o = o->Parent())
+      if (o == dragged) return true;
+    return false;
+  };
+  lifted_.clear();
+  for (Object* o : scene.DrawOrder()) {
+    if (!o->Shown()) continue;
+    if (held(o)) lifted_.push_back(o);
+    else AddObject(*o);
+  }
+  size_t first = cmds_.size();
+  for (Object* o : lifted_) AddObject(*o);
+  for (size_t i = first; i < cmds_.size(); ++i) cmds_[i].lifted = true;
   if (Object* f = scene.GetEngine().Focused(); f && f->Shown()) AddFocusRing(ToCanvas(f->WorldRect(), canvasH_));
 }
 
@@ -321,6 +334,17 @@ void DrawList::AddNotice(const std::string& text, float alpha) {
   Box b{70, canvasH_ - 240, 580, 96};
   Rect(b, WithAlpha(kInk, 0.94f * alpha), 24, 14);
   Text({b.x + 20, b.y, b.w - 40, b.h}, text, 28, WithAlpha(Color::White(), alpha));
+}
+
+void DrawList::AddQuestion(const std::string& prompt, const std::string& answer, const std::string& hint) {
+  Rect({0, 0, Camera::kCanvasW, canvasH_}, WithAlpha(kInk, 0.8f));
+  Box card{40, canvasH_ * 0.5f - 200, 640, 320};
+  Rect(card, Color::White(), 24, 14);
+  Text({card.x + 30, card.y + 24, card.w - 60, 60}, prompt, 32, kInk, true);
+  Box field{card.x + 30, card.y + 110, card.w - 60, 96};
+  Rect(field, Color{0.95f, 0.94f, 0.92f, 1}, 12);
+  Text({field.x + 16, field.y, field.w - 32, field.h}, answer, 32, kInk, false, -1);
+  Text({card.x + 30, card.y + 230, card.w - 60, 60}, hint, 28, Color{0.23f, 0.43f, 0.66f, 1});
 }
 
 }  // namespace ff

@@ -59,6 +59,9 @@ struct DrawCmd {
   float width = 0;      // polyline thickness
   uint32_t first = 0, count = 0;  // polyline points in DrawList::Points()
   bool fade = false;    // polyline: alpha falls to 0 at the first point (a trail's tail)
+  // Part of what a finger drags: drawn after the rest of the scene, so a
+  // backend may keep it on a layer of its own that moves with the finger.
+  bool lifted = false;
 };
 
 class DrawList {
@@ -72,13 +75,18 @@ class DrawList {
   // the scene's camera.
   void SetCanvasHeight(float h) { canvasH_ = h; }
   float CanvasHeight() const { return canvasH_; }
-  // Every shown object of the scene, back to front.
+  // Every shown object of the scene, back to front; the object a finger
+  // drags, with its children, above the rest of the scene (and marked
+  // lifted), so the name stays readable wherever it goes.
   void AddScene(Scene& scene);
   // The ad card (full-screen house card with a close control; the rewarded
   // one with its countdown) and the banner, when the service shows them.
   void AddAds(const SimAds& ads);
   // A short message near the foot of the screen, faded by `alpha`.
   void AddNotice(const std::string& text, float alpha);
+  // A question over a dimmed screen: what is asked, the answer so far, and
+  // a line on how to answer (a backend's own text entry).
+  void AddQuestion(const std::string& prompt, const std::string& answer, const std::string& hint);
 
   const std::vector<DrawCmd>& Commands() const { return cmds_; }
   const std::vector<Vec2>& Points() const { return points_; }
@@ -109,6 +117,7 @@ class DrawList {
   float canvasH_ = 1280;
   std::vector<DrawCmd> cmds_;
   std::vector<Vec2> points_;
+  std::vector<Object*> lifted_;  // AddScene's scratch: what the finger drags
 };
 
 }  // namespace ff

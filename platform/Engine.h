@@ -36,6 +36,7 @@
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
+#include "platform/PackHost.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/StoreSink.h"
@@ -124,6 +125,10 @@ class Engine {
   SystemCalls& System() { return *system_; }
   void SetAds(std::unique_ptr<AdService> ads);
   void SetSystem(SystemCalls* system);
+  // The player's own packs (platform/PackHost.h); a plain host offering none
+  // until the application core sets its own.
+  PackHost& Packs() { return *packs_; }
+  void SetPacks(PackHost* packs) { packs_ = packs ? packs : &noPacks_; }
   bool QuitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
 
@@ -193,6 +198,8 @@ class Engine {
   std::unique_ptr<AdService> ads_;
   std::unique_ptr<SystemCalls> ownSystem_;
   SystemCalls* system_ = nullptr;
+  PackHost noPacks_;
+  PackHost* packs_ = &noPacks_;
   std::unique_ptr<Scene> scene_;
   int pending_ = -1;
   double time_ = 0, dt_ = 0;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -67,6 +68,12 @@ std::string NameProblem(const std::string& name) {
     start = slash + 1;
   }
   return "";
+}
+
+// Names as a case-blind file system sees them (ASCII letters only).
+std::string Folded(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
 }
 
 struct Entry {
@@ -147,9 +154,8 @@ std::string ReadDirectory(Reader& r, uint64_t size, std::vector<Entry>& entries,
              std::to_string(PackArchive::kLargestEntry >> 20) + " MB";
     total += size32;
     if (total > PackArchive::kLargestArchive) return "its entries add up to more than a pack can be";
-    std::string folded = en.name;
+    std::string folded = Folded(en.name);
     if (!folded.empty() && folded.back() == '/') folded.pop_back();
-    std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (!seen.insert(folded).second) return q + " is in the zip twice (names that differ only in case count as one)";
     en.crc = crc;
     en.size = size32;
@@ -161,17 +167,12 @@ std::string ReadDirectory(Reader& r, uint64_t size, std::vector<Entry>& entries,
     entries.push_back(std::move(en));
   }
   // No file is also a folder of another ("a" and "a/b").
+  std::set<std::string> files;
   for (const Entry& en : entries)
-    for (size_t s = en.name.find('/'); s != std::string::npos && s + 1 < en.name.size(); s = en.name.find('/', s + 1)) {
-      std::string parent = en.name.substr(0, s);
-      std::transform(parent.begin(), parent.end(), parent.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      for (const Entry& other : entries)
-        if (!other.folder) {
-          std::string o = other.name;
-          std::transform(o.begin(), o.end(), o.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-          if (o == parent) return "entry " + Quoted(other.name) + " is a file and a folder at once";
-        }
-    }
+    if (!en.folder) files.insert(Folded(en.name));
+  for (const Entry& en : entries)
+    for (size_t s = en.name.find('/'); s != std::string::npos && s + 1 < en.name.size(); s = en.name.find('/', s + 1))
+      if (files.count(Folded(en.name.substr(0, s)))) return "entry " + Quoted(en.name.substr(0, s)) + " is a file and a folder at once";
   return "";
 }
 
@@ -345,7 +346,8 @@ PackArchive::Result PackArchive::Import(const std::string& zipPath, const std::s
   if (std::string why = ReadDirectory(r, size, entries, directoryAt); !why.empty()) return Refuse(zipPath, why);
   if (std::string why = ReadLocals(r, entries, directoryAt); !why.empty()) return Refuse(zipPath, why);
 
-  const fs::path dest = fs::path(into).lexically_normal();
+  fs::path dest = fs::path(into).lexically_normal();
+  if (dest.filename().empty()) dest = dest.parent_path();  // "shelf/pack/" is "shelf/pack"
   fs::create_directories(dest.parent_path(), ec);
   RemoveStale(dest);
   const fs::path tmp = dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()));

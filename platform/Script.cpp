@@ -63,6 +63,9 @@ const std::vector<ScriptCommand>& ScriptCommands() {
       {"dump", "", "print the scene, store, objects, log, sounds, animations and ad calls as JSON", false},
       {"shot", "FILE", "save the next drawn frame as a PNG (where frames are drawn)", false},
       {"quit", "", "end the run as the player's quit would", false},
+      {"drop", "PATH...", "drop files or folders on the window (a path with blanks in \"quotes\")", false},
+      {"type", "TEXT", "type TEXT into the line the game asks for, replacing it, and confirm it", false},
+      {"wait", "build", "let frames pass until the pack being built is done", false},
       {"pack", "export DIR FILE [study] | import FILE DIR [replace]",
        "write a pack folder as a zip (with its study file), or make a zip a pack folder; prints the result as JSON",
        false},
@@ -291,6 +294,49 @@ bool ScriptReader::Read(const std::string& raw, Engine& engine, std::vector<Scri
     static const char* kinds[] = {"done", "exists", "refused", "failed"};
     out << json{{"pack", kinds[static_cast<int>(res.kind)]}, {"message", res.message}, {"folder", res.folder}}.dump()
         << "\n";
+    return true;
+  }
+  if (cmd == "drop") {
+    ScriptStep step{ScriptStep::kDrop, {}, {}};
+    // Blanks separate paths; a quoted one may hold them.
+    for (size_t i = 0; i < rest.size();) {
+      if (rest[i] == ' ' || rest[i] == '\t') {
+        ++i;
+        continue;
+      }
+      size_t end;
+      if (rest[i] == '"') {
+        end = rest.find('"', i + 1);
+        if (end == std::string::npos) {
+          error = "drop: a quote is not closed";
+          return false;
+        }
+        step.paths.push_back(rest.substr(i + 1, end - i - 1));
+        i = end + 1;
+      } else {
+        end = rest.find_first_of(" \t", i);
+        if (end == std::string::npos) end = rest.size();
+        step.paths.push_back(rest.substr(i, end - i));
+        i = end;
+      }
+    }
+    if (step.paths.empty()) {
+      error = "drop needs one or more paths";
+      return false;
+    }
+    steps.push_back(step);
+    return true;
+  }
+  if (cmd == "type") {
+    steps.push_back({ScriptStep::kType, {}, rest});
+    return true;
+  }
+  if (cmd == "wait") {
+    if (rest != "build") {
+      error = "wait needs 'build'";
+      return false;
+    }
+    steps.push_back({ScriptStep::kWaitBuild, {}, {}});
     return true;
   }
   if (cmd == "quit") {

@@ -35,10 +35,16 @@ const std::vector<ScriptCommand>& ScriptCommands();
 std::string ScriptUsage(bool withTestBuild);
 
 struct ScriptStep {
-  enum Kind { kIdle, kDown, kMove, kUp, kBack, kFocus, kActivate, kCloseAd, kShot, kQuit } kind = kIdle;
+  enum Kind {
+    kIdle, kDown, kMove, kUp, kBack, kFocus, kActivate, kCloseAd, kShot, kQuit,
+    kDrop,       // paths dropped on the window
+    kType,       // `file` typed into the text the game asks for, then confirmed
+    kWaitBuild,  // repeats, a frame at a time, while a pack is being built
+  } kind = kIdle;
   Vec2 screen;       // pointer steps, in screen pixels
-  std::string file;  // kShot
+  std::string file;  // kShot; kType: the text
   FocusKey focus = FocusKey::kNext;  // kFocus: Tab, Shift+Tab or an arrow
+  std::vector<std::string> paths;    // kDrop
 };
 
 class ScriptReader {

@@ -4,7 +4,14 @@
 // Announce says in words what the player would otherwise only see ("Right:
 // Ada Selby", "Time's up"), for screen readers; a backend with no way to
 // speak leaves it empty.
+//
+// The player's own packs need three more: KeepFiles makes the files the game
+// wrote last (the page copies its in-memory folder to the browser's storage;
+// on a disk they are kept already), AskText asks the player for a line of
+// text, and PickPhotos opens the system's picker of photos where there is one
+// (what is picked arrives later as a drop, PackHost::TakeDropped).
 #pragma once
+#include <functional>
 #include <string>
 
 namespace ff {
@@ -18,6 +25,19 @@ class SystemCalls {
   virtual void Quit() = 0;
   virtual void Vibrate(int milliseconds) { (void)milliseconds; }
   virtual void Announce(const std::string& text) { (void)text; }
+  // `done` gets "" when the files are kept, else the reason in a player's
+  // words ("storage is full", "storage was refused"); it may come later.
+  virtual void KeepFiles(std::function<void(const std::string& problem)> done) { done(""); }
+  // Shows `prompt` with `initial` to edit; `done` gets true and the text, or
+  // false when the player cancels. Later, from the main thread. A backend
+  // with no way to ask cancels at once.
+  virtual void AskText(const std::string& prompt, const std::string& initial,
+                       std::function<void(bool ok, const std::string& text)> done) {
+    (void)prompt;
+    done(false, initial);
+  }
+  // False when there is no picker: the player drops photos on the window.
+  virtual bool PickPhotos() { return false; }
 };
 
 }  // namespace ff

@@ -9,6 +9,7 @@
 
 #include "SimFixture.h"
 #include "board/Dragone.h"
+#include "platform/DrawList.h"
 
 namespace ff {
 namespace {
@@ -117,6 +118,45 @@ TEST(BoardDrag, PickUpFollowAndRelease) {
   EXPECT_EQ(f.Btn(2).localPosition, kHome[1]);
   EXPECT_FLOAT_EQ(f.Group(2).alpha, 1);
   for (int s = 1; s <= 6; ++s) EXPECT_TRUE(f.Group(s).blocksRaycasts) << "slot " << s;
+}
+
+// The name in hand is drawn above everything else of the scene, its button
+// and label together, marked as lifted (a backend may move it on a layer of
+// its own); once let go it is drawn in its place again.
+TEST(BoardDrag, TheNameInHandIsDrawnAboveTheSceneAndLifted) {
+  Finger f;
+  f.Play(121, 3);
+  const std::string name = f.Label(1);
+  auto draw = [&f] {
+    DrawList l;
+    l.AddScene(*f.sim.GetEngine().Current());
+    return l;
+  };
+  auto lifted = [](const DrawList& l) {
+    std::vector<const DrawCmd*> out;
+    for (const DrawCmd& c : l.Commands())
+      if (c.lifted) out.push_back(&c);
+    return out;
+  };
+  auto labelled = [&name](const DrawCmd* c) { return c->kind == DrawCmd::kText && c->text == name; };
+  EXPECT_TRUE(lifted(draw()).empty()) << "nothing is in hand";
+
+  // Over the names of the row below it, then over a photo.
+  for (Vec2 at : {Vec2{-143, -417}, kQuarter[1]}) {
+    f.HoldAt(1, at);
+    DrawList l = draw();
+    auto up = lifted(l);
+    ASSERT_GE(up.size(), 2u) << "the button and its label";
+    const auto& cmds = l.Commands();
+    EXPECT_EQ(up.front(), &cmds[cmds.size() - up.size()]) << "the lifted records close the list";
+    EXPECT_TRUE(std::any_of(up.begin(), up.end(), labelled)) << "the label goes with its button";
+    EXPECT_EQ(std::count_if(cmds.begin(), cmds.end(), [&](const DrawCmd& c) { return labelled(&c); }), 1);
+    Box b = DrawList::ToCanvas(f.Btn(1).WorldRect());
+    EXPECT_EQ(up.front()->box, b) << "its button, where the finger holds it";
+    f.Up(at);
+    f.sim.Frames(30);
+  }
+  EXPECT_TRUE(lifted(draw()).empty()) << "let go, it is drawn in its place";
 }
 
 // A release anywhere off the board is a neutral return, the bottom strip

@@ -7,15 +7,21 @@
 // canvas is 720 wide), so 48 CSS px is 96 here, 8 px is 16, 14 px text is 28.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
+#include "platform/PackMakerThread.h"
 #include "platform/Scene.h"
 #include "platform/SimAds.h"
+#include "tests/PackFixture.h"
 #include "tests/SimFixture.h"
 
 namespace ff::test {
@@ -30,6 +36,7 @@ constexpr float kBannerGap = 24;   // canvas px between a control and the banner
 struct Screen {
   const char* name;
   const char* script;  // from a fresh game scene
+  int packs = 0;       // packs of the player's own on the shelf; 0 = no shelf
 };
 
 // Coins enough for every lock and purchase; the sim's ads always fill.
@@ -45,6 +52,42 @@ const Screen kScreens[] = {
     {"pause", "frames 5\ntap play btn\nframes 5\ntap category men\nframes 5\ntap tier 1\nframes 30\n"
               "tap pause btn\nseconds 1"},
     {"time's up", "frames 5\ntap play btn\nframes 5\ntap category men\nframes 5\ntap tier 1\nseconds 13"},
+    {"your people, nothing kept here", "frames 5\ntap people btn\nframes 5"},
+    {"your people, a page of packs", "frames 5\ntap people btn\nframes 5\ntap people row 2\nframes 2", 5},
+    {"your people, delete asked", "frames 5\ntap people btn\nframes 5\ntap people row 1\nframes 2\n"
+                                  "tap people delete\nframes 2", 1},
+    {"your people, problems", "frames 5\ntap people btn\nframes 5\ndrop /nonexistent/photos\nwait build\nframes 2", 1},
+};
+
+// A game with `packs` packs of eight faces on a shelf of its own (none: no
+// shelf), which it can build more on.
+class ShelfSim {
+ public:
+  explicit ShelfSim(int packs) {
+    if (packs > 0) {
+      shelf_ = std::filesystem::temp_directory_path() / ("fflayout-" + std::to_string(getpid()));
+      std::filesystem::remove_all(shelf_);
+      for (int k = 1; k <= packs; ++k) {
+        TestPack pack;
+        pack.Unsplit(8, "Pack " + std::to_string(k));
+        std::filesystem::create_directories(shelf_);
+        std::filesystem::copy(pack.Dir(), shelf_ / ("pack-" + std::to_string(k)), std::filesystem::copy_options::recursive);
+      }
+    }
+    SimDriver::Options o;
+    if (packs > 0) o.shelf = shelf_.string();
+    o.makeMaker = [] { return std::make_unique<PackMakerThread>(); };
+    sim_ = std::make_unique<Sim>(o);
+  }
+  ~ShelfSim() {
+    sim_.reset();
+    if (!shelf_.empty()) std::filesystem::remove_all(shelf_);
+  }
+  Sim& operator*() { return *sim_; }
+
+ private:
+  std::filesystem::path shelf_;
+  std::unique_ptr<Sim> sim_;
 };
 
 // The screen sizes: 16:9 (the design height), a 360 x 800 phone, 21:9.
@@ -91,7 +134,8 @@ class ScreensTest : public ::testing::TestWithParam<Vec2> {};
 TEST_P(ScreensTest, ControlsAreFingerSizedApartAndClearOfTheBanner) {
   for (const Screen& screen : kScreens) {
     SCOPED_TRACE(screen.name);
-    Sim sim;
+    ShelfSim game(screen.packs);
+    Sim& sim = *game;
     sim.Prefs().WriteInt("koins", 100000);
     sim.GetEngine().camera.screenW = GetParam().x;
     sim.GetEngine().camera.screenH = GetParam().y;
@@ -127,7 +171,8 @@ TEST_P(ScreensTest, ControlsAreFingerSizedApartAndClearOfTheBanner) {
 TEST_P(ScreensTest, LabelsAreLargeEnoughToRead) {
   for (const Screen& screen : kScreens) {
     SCOPED_TRACE(screen.name);
-    Sim sim;
+    ShelfSim game(screen.packs);
+    Sim& sim = *game;
     sim.GetEngine().camera.screenW = GetParam().x;
     sim.GetEngine().camera.screenH = GetParam().y;
     sim.Run(screen.script);

@@ -256,6 +256,7 @@ TEST_F(PackArchiveTest, AHostileOrBrokenZipGetsOneClearMessageAndLeavesNothing) 
       {"a symlink", Handmade(With(good, {"everyone/link.png", "/etc/passwd", 0, 0120777})), "symbolic link"},
       {"a duplicate name", Handmade(With(good, {"manifest.json", "{}"})), "twice"},
       {"names equal but for case", Handmade(With(good, {"MANIFEST.json", "{}"})), "twice"},
+      {"a file that is also a folder", Handmade(With(good, {"Everyone", "x"})), "a file and a folder at once"},
       {"cut short", valid.substr(0, valid.size() / 2), "not a zip"},
       {"an entry past the end", Handmade(lying), "past the end"},
       {"headers that disagree", Handmade(mismatch), "disagree"},

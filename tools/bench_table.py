@@ -38,6 +38,7 @@ BUDGETS = {
     "web_drag_p95": ("web drag p95, slow phone (CPU 4x)", 16.7, "ms"),
     "web_board_change_max": ("web board change max, slow phone", 50, "ms"),
     "web_menu_cpu": ("web menu, share of one core", 2, "%"),
+    "web_still_menu_cpu": ("web still menu (no offer), share of one core", 2, "%"),
     "axe_violations": ("axe-core violations", 0, "count"),
     "slow_frames": ("desktop frames over 4 ms, boards changing", 1, "%"),
     "pack_12000_build": ("pack of 12,000 photos: build, 6 jobs", 60, "s"),

@@ -1,13 +1,16 @@
 #include "platform/headless/SimDriver.h"
 
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "platform/App.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
+#include "platform/PackMaker.h"
 #include "platform/FileSink.h"
 #include "platform/PrefStore.h"
 #include "platform/Script.h"
@@ -18,10 +21,15 @@ namespace ff {
 
 using nlohmann::json;
 
+namespace {
+constexpr std::chrono::minutes kLongestBuild{10};
+}  // namespace
+
 SimDriver::SimDriver(Options options) : options_(std::move(options)) {
   AppOptions a;
   a.content = options_.content;
   a.pack = options_.pack;
+  a.shelf = options_.shelf;
   a.seed = options_.seed;
   a.firstScene = options_.firstScene;
   a.adFill = options_.adFill;
@@ -34,6 +42,7 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
   app_ = App::Start(a, std::move(prefs), verdict);
   if (!app_) throw ContentError(verdict);
   engine_ = &app_->GetEngine();
+  if (options_.makeMaker) app_->SetPackMaker(options_.makeMaker());
   prefs_ = &app_->Prefs();
   system_ = std::make_unique<RecordingSystem>();
   engine_->SetSystem(system_.get());
@@ -99,6 +108,27 @@ bool SimDriver::Command(const std::string& line, std::ostream& out, std::string&
       case ScriptStep::kCloseAd: app_->Ads().CloseCard(); break;
       case ScriptStep::kShot: break;  // the reader refuses it here: nothing is drawn
       case ScriptStep::kQuit: engine_->RequestQuit(); break;
+      case ScriptStep::kDrop: app_->Dropped(step.paths); break;
+      case ScriptStep::kType:
+        if (!system_->AnswerText(step.file)) {
+          error = "nothing asks for text";
+          return false;
+        }
+        break;
+      case ScriptStep::kWaitBuild: {
+        // The build runs on its own thread in real time; frames go on, a
+        // little apart, until it has ended and the game has taken it.
+        auto until = std::chrono::steady_clock::now() + kLongestBuild;
+        while (app_->Building()) {
+          if (std::chrono::steady_clock::now() > until) {
+            error = "the pack was still being built after 10 minutes";
+            return false;
+          }
+          Frames(1);
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        break;
+      }
     }
     Frames(1);
   }

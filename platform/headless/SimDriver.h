@@ -18,6 +18,7 @@ namespace ff {
 class App;
 class Content;
 class Engine;
+class PackMaker;
 class PrefStore;
 class RecordingSystem;
 
@@ -30,6 +31,10 @@ class SimDriver {
     std::string prefs;    // store file; empty = in memory
     std::string content;  // content folder; empty = the default
     std::string pack;     // picture pack folder; empty = the sample cast
+    std::string shelf;    // the player's own packs; empty = none kept
+    // Makes the pack builder (the native one, platform/PackMakerThread);
+    // unset, the game cannot build packs.
+    std::function<std::unique_ptr<PackMaker>()> makeMaker;
     std::string adFill;        // always | never | ratio:R; empty = the ads configuration's setting
     int adLatencyFrames = -1;  // < 0 = the ads configuration's setting
     double adAutoClose = 1.0;  // seconds an ad card shows before it closes itself; 0 = until closed

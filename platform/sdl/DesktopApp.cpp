@@ -6,13 +6,18 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/App.h"
 #include "platform/Content.h"
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/FileSink.h"
+#include "platform/PackMakerThread.h"
 #include "platform/PrefStore.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlScript.h"
@@ -34,9 +39,46 @@ std::string DesktopPrefPath() {
   return FileSink::DefaultPath();
 }
 
-// Blocks until an event comes (handed to the backend) or `seconds` pass;
+// The player's packs: $XDG_DATA_HOME/fourfaces/packs, else
+// ~/.local/share/fourfaces/packs, else SDL's per-user folder.
+std::string DesktopShelfPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/fourfaces/packs";
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return std::string(home) + "/.local/share/fourfaces/packs";
+  if (char* dir = SDL_GetPrefPath("fourfaces", "fourfaces")) {
+    std::string path = std::string(dir) + "packs";
+    SDL_free(dir);
+    return path;
+  }
+  return "";
+}
+
+// What a file manager drops on the window arrives as a begin, one event per
+// path and a complete; an older SDL sends the paths alone, each a drop.
+struct Drops {
+  bool open = false;
+  std::vector<std::string> paths;
+  // True when the event was a drop; a finished one goes to the game.
+  bool Handle(const SDL_Event& e, App& app) {
+    switch (e.type) {
+      case SDL_DROPBEGIN: open = true, paths.clear(); return true;
+      case SDL_DROPFILE:
+        if (e.drop.file) paths.push_back(e.drop.file);
+        SDL_free(e.drop.file);
+        if (!open) app.Dropped(std::exchange(paths, {}));
+        return true;
+      case SDL_DROPTEXT: SDL_free(e.drop.file); return true;
+      case SDL_DROPCOMPLETE:
+        open = false;
+        if (!paths.empty()) app.Dropped(std::exchange(paths, {}));
+        return true;
+      default: return false;
+    }
+  }
+};
+
+// Blocks until an event comes (handed to `handle`) or `seconds` pass;
 // false when the event asks to quit.
-bool SleepUntil(SdlBackend& b, Engine& engine, double seconds) {
+bool SleepUntil(const std::function<bool(const SDL_Event&)>& handle, double seconds) {
   SDL_Event e;
   int got = 0;
   if (std::isinf(seconds)) {
@@ -45,7 +87,7 @@ bool SleepUntil(SdlBackend& b, Engine& engine, double seconds) {
     int ms = static_cast<int>(std::ceil(seconds * 1000));
     got = ms > 0 ? SDL_WaitEventTimeout(&e, ms) : 0;
   }
-  return !got || SdlProcessEvent(b, engine, e);
+  return !got || handle(e);
 }
 
 }  // namespace
@@ -55,6 +97,7 @@ int RunDesktop(const DesktopOptions& o) {
   AppOptions ao;
   ao.content = o.content;
   ao.pack = o.pack;
+  ao.shelf = o.shelf.empty() ? DesktopShelfPath() : o.shelf;
   ao.seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   ao.firstScene = o.noSplash ? 1 : 0;
   auto prefs = std::make_unique<PrefStore>(std::make_unique<FileSink>(o.prefs.empty() ? DesktopPrefPath() : o.prefs));
@@ -74,6 +117,7 @@ int RunDesktop(const DesktopOptions& o) {
     return 3;
   }
   Engine& engine = app->GetEngine();
+  app->SetPackMaker(std::make_unique<PackMakerThread>());
   engine.GetLog().echo = [](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); };
   SdlSystem system(engine);
   engine.SetSystem(&system);
@@ -120,6 +164,7 @@ int RunDesktop(const DesktopOptions& o) {
   int exitCode = 0;
   app->present = [&](DrawList& list) {
     list.AddNotice(system.Notice(), system.NoticeAlpha(engine.Time()));
+    system.Entry().Draw(list);
     SdlRender(b, list, engine);
     if (!shotFile.empty()) {
       std::string err;
@@ -131,6 +176,12 @@ int RunDesktop(const DesktopOptions& o) {
     }
   };
   app->Boot();
+  Drops drops;
+  // Drops and the question being typed take their events before the game.
+  auto handle = [&](const SDL_Event& e) {
+    if (drops.Handle(e, *app) || system.Entry().Handle(e)) return true;
+    return SdlProcessEvent(b, engine, e);
+  };
 
   bool firstReported = false, lastFrame = false, toldNotSaved = false;
   const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -154,7 +205,7 @@ int RunDesktop(const DesktopOptions& o) {
     bool quit = false;
     SDL_Event e;
     while (SDL_PollEvent(&e))
-      if (!SdlProcessEvent(b, engine, e)) quit = true;
+      if (!handle(e)) quit = true;
     SdlNewFrame(b, engine);
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = scripted ? kScriptDt : std::clamp(static_cast<double>(now - last) / freq, 0.0, kLongestDt);
@@ -176,10 +227,11 @@ int RunDesktop(const DesktopOptions& o) {
     if (quit || lastFrame || app->Stopped()) break;
     if (scripted) continue;
     double until = engine.StillUntil();
-    if (until > engine.Time() && system.NoticeAlpha(engine.Time()) <= 0) {
+    // A build runs on its own thread: frames go on so its progress shows.
+    if (until > engine.Time() && system.NoticeAlpha(engine.Time()) <= 0 && !app->Building()) {
       // Nothing moves: wait for input or for the next timed change, then
       // credit the sleep as game time and carry on with an ordinary frame.
-      if (!SleepUntil(b, engine, until - engine.Time())) quit = true;
+      if (!SleepUntil(handle, until - engine.Time())) quit = true;
       Uint64 woke = SDL_GetPerformanceCounter();
       engine.Rest(static_cast<double>(woke - now) / freq);
       last = woke;

@@ -12,6 +12,7 @@ struct DesktopOptions {
   std::string prefs;       // store file; empty = SDL's per-user pref folder
   std::string content;     // content folder; empty = the default
   std::string pack;        // picture pack folder; empty = the sample cast
+  std::string shelf;       // the player's own packs; empty = the user's data folder
   uint64_t seed = 0;       // 0 = from the clock
   bool noSplash = false;   // start at the game scene (scene 1)
   std::string script;      // commands played through SDL input (SdlScript.h)

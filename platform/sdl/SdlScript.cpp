@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
+#include "platform/PackMaker.h"
 #include "platform/SimAds.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -83,6 +86,43 @@ void PushPlayKey(const ScriptStep& step) {
   PushKey(SDL_KEYUP, sym, code, mod);
 }
 
+// As a file manager drops: a begin, one file event per path, a complete.
+void PushDrop(SdlBackend& b, const std::vector<std::string>& paths) {
+  Uint32 window = b.window ? SDL_GetWindowID(b.window) : 0;
+  SDL_Event e{};
+  e.drop.type = SDL_DROPBEGIN;
+  e.drop.windowID = window;
+  SDL_PushEvent(&e);
+  for (const std::string& p : paths) {
+    SDL_Event f{};
+    f.drop.type = SDL_DROPFILE;
+    f.drop.windowID = window;
+    f.drop.file = SDL_strdup(p.c_str());  // the receiver frees it, as SDL's own
+    SDL_PushEvent(&f);
+  }
+  SDL_Event c{};
+  c.drop.type = SDL_DROPCOMPLETE;
+  c.drop.windowID = window;
+  SDL_PushEvent(&c);
+}
+
+// Text as the keyboard's input method sends it, in pieces that fit an
+// event and never split a character, then Return.
+void PushTyping(const std::string& text) {
+  constexpr size_t kPiece = sizeof(SDL_TextInputEvent::text) - 1;
+  for (size_t at = 0; at < text.size();) {
+    size_t n = std::min(kPiece, text.size() - at);
+    while (n > 0 && at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xc0) == 0x80) --n;
+    SDL_Event e{};
+    e.text.type = SDL_TEXTINPUT;
+    std::memcpy(e.text.text, text.data() + at, n);
+    SDL_PushEvent(&e);
+    at += n;
+  }
+  PushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN);
+  PushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN);
+}
+
 }  // namespace
 
 bool SdlScript::Load(const std::string& file, std::string& error) {
@@ -151,6 +191,12 @@ bool SdlScript::Step(Engine& engine, SdlBackend& b, std::string& error) {
       SDL_PushEvent(&e);
       break;
     }
+    case ScriptStep::kDrop: PushDrop(b, step.paths); break;
+    case ScriptStep::kType: PushTyping(step.file); break;
+    case ScriptStep::kWaitBuild:
+      // Once more next frame while the build runs.
+      if (PackMaker* maker = engine.Packs().Maker(); maker && maker->Poll().running) steps_.push_front(step);
+      break;
   }
   if (step.kind == ScriptStep::kDown || step.kind == ScriptStep::kMove || step.kind == ScriptStep::kUp)
     last_ = step.screen;

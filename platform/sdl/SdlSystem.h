@@ -4,9 +4,11 @@
 // asks the engine to end the loop, which flushes the store on the way out.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/System.h"
+#include "platform/sdl/SdlTextEntry.h"
 
 namespace ff {
 
@@ -18,6 +20,12 @@ class SdlSystem : public SystemCalls {
   void OpenUrl(const std::string& url) override;
   void ShareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) override;
   void Quit() override;
+  // Typed over the game (SdlTextEntry); the loop hands it events and draws it.
+  void AskText(const std::string& prompt, const std::string& initial,
+               std::function<void(bool ok, const std::string& text)> done) override {
+    entry_.Ask(prompt, initial, std::move(done));
+  }
+  SdlTextEntry& Entry() { return entry_; }
 
   // The notice on screen and its opacity at game time `now` (0 when gone).
   const std::string& Notice() const { return notice_; }
@@ -28,6 +36,7 @@ class SdlSystem : public SystemCalls {
 
  private:
   Engine& engine_;
+  SdlTextEntry entry_;
   std::string notice_;
   double noticeAt_ = -1e9;
 };

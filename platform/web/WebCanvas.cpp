@@ -32,7 +32,7 @@ void WebCanvas::Send(const DrawList& list) {
       textLen = static_cast<float>(c.text.size());
       text_ += c.text;
     }
-    float flags = (c.bold ? 1.0f : 0.0f) + (c.fade ? 2.0f : 0.0f);
+    float flags = (c.bold ? 1.0f : 0.0f) + (c.fade ? 2.0f : 0.0f) + (c.lifted ? 4.0f : 0.0f);
     const float rec[kDrawStride] = {static_cast<float>(c.kind),
                                     c.box.x, c.box.y, c.box.w, c.box.h,
                                     c.color.r, c.color.g, c.color.b, c.color.a,

@@ -46,7 +46,7 @@ void ffjs_wake();
 
 namespace ff::web {
 // Floats per draw record: kind, box x y w h, colour r g b a, radius, shadow,
-// fill, size, flags (1 bold, 2 fade), align, width, first, count, text
-// offset, text length, picture id.
+// fill, size, flags (1 bold, 2 fade, 4 lifted: part of what a finger drags),
+// align, width, first, count, text offset, text length, picture id.
 constexpr int kDrawStride = 21;
 }  // namespace ff::web

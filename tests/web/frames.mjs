@@ -76,12 +76,18 @@ export async function slowPhoneFrames(root) {
 }
 
 // The main thread's busy time on the menu over 10 s, as a share of one core
-// (Chromium's own task accounting), and how many frames were painted.
-export async function menuCpu(root) {
+// (Chromium's own task accounting), and how many frames were painted. The
+// menu glows while a rewarded video is ready (its offer cycles colours);
+// `still` turns advertising off first, so no offer shows and nothing moves.
+export async function menuCpu(root, { still = false } = {}) {
   const b = await open({ root, phone: SLOW_PHONE });
   try {
     const { page, cdp, url } = b;
     await page.goto(url);
+    if (still) {
+      await page.evaluate(() => localStorage.setItem('fourfaces.store', 'fourfaces-prefs 1\nads 3\n'));
+      await page.reload();
+    }
     await atMenu(page);
     await new Promise((r) => setTimeout(r, 2000));
     await cdp.send('Performance.enable');
@@ -98,5 +104,6 @@ export async function menuCpu(root) {
 }
 
 if (process.argv[1] && process.argv[1].endsWith('frames.mjs')) {
-  console.log(JSON.stringify({ ...(await slowPhoneFrames(process.argv[2])), menu: await menuCpu(process.argv[2]) }));
+  console.log(JSON.stringify({ ...(await slowPhoneFrames(process.argv[2])), menu: await menuCpu(process.argv[2]),
+    stillMenu: await menuCpu(process.argv[2], { still: true }) }));
 }

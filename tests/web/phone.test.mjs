@@ -9,13 +9,14 @@ import assert from 'node:assert/strict';
 import { open, until, atMenu, tapObject, settledAnswers, nextFrame } from './harness.mjs';
 
 // Every fillText, with its size in CSS px (font size times the canvas
-// transform's scale, over the device pixel ratio).
+// transform's scale, over the canvas's pixels per CSS px).
 const recordText = () => {
   window.__texts = [];
   const fill = CanvasRenderingContext2D.prototype.fillText;
   CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
     const m = /(\d+(?:\.\d+)?)px/.exec(this.font);
-    if (m) window.__texts.push({ text: String(text), css: parseFloat(m[1]) * this.getTransform().a / devicePixelRatio });
+    const c = document.getElementById('game'), ratio = c.width / c.getBoundingClientRect().width;
+    if (m) window.__texts.push({ text: String(text), css: parseFloat(m[1]) * this.getTransform().a / ratio });
     return fill.call(this, text, ...rest);
   };
 };

@@ -28,8 +28,11 @@ void MakeAll(PackBuild& build, const Options& o, std::ostream& report) {
       for (size_t i; (i = next++) < count; ++done)
         build.Make(i, DecodePhoto(build.PhotoPath(i).string(), kQuarterW, kQuarterH));
     });
-  auto show = [&](size_t k) { report << "\rprocessing " << k << "/" << count << std::flush; };
-  if (o.progress) {
+  auto show = [&](size_t k) {
+    if (o.progress) report << "\rprocessing " << k << "/" << count << std::flush;
+    if (o.onProgress) o.onProgress(k, count);
+  };
+  if (o.progress || o.onProgress) {
     size_t shown = SIZE_MAX;
     while (done < count) {
       if (done != shown) show(shown = done);
@@ -37,9 +40,9 @@ void MakeAll(PackBuild& build, const Options& o, std::ostream& report) {
     }
   }
   for (auto& w : workers) w.join();
-  if (o.progress) {
+  if (o.progress || o.onProgress) {
     show(count);
-    report << "\n";
+    if (o.progress) report << "\n";
   }
 }
 

@@ -4,7 +4,9 @@
 // failed run leaves nothing. The steps are PackBuild's; this runs them with
 // the native decoders on every core.
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 
 #include "tools/pack/PackBuild.h"
@@ -16,6 +18,9 @@ struct Options {
   bool progress = false;  // "\rchecking 12/240" lines on the report stream
   int threads = 0;        // 0: one per core
   bool png = false;       // lossless 8-bit PNG instead of JPEG: for flat drawn art, where it is smaller
+  // Photos made so far of all that are made, from the building thread while
+  // the pictures are made (about 20 times a second), and once at the end.
+  std::function<void(size_t done, size_t total)> onProgress;
 };
 
 // Problems and warnings go to `report`, one line each naming the file.

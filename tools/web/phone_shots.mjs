@@ -1,6 +1,7 @@
 // Screenshots of the web game as phones show it (docs/screenshots/web-*.png):
-// a 390 x 844 phone at device scale 3 with a name dragged over a photo, and
-// the same phone on its side. Needs a web build (make web-build) and
+// a board of six names on screens of every shape (16:9, 19.5:9, 21:9 and a
+// tablet), a 390 x 844 phone at device scale 3 with a name dragged over a
+// photo, and the same phone on its side. Needs a web build (make web-build) and
 // playwright-core in tests/web (npm ci there).
 // Usage: node tools/web/phone_shots.mjs [OUTDIR]
 import { join, resolve } from 'node:path';
@@ -8,6 +9,23 @@ import { open, atMenu, tapObject, settledAnswers, nextFrame } from '../../tests/
 
 const out = resolve(process.argv[2] || 'docs/screenshots');
 const phone = (width, height) => ({ viewport: { width, height }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+
+// The board of six names, settled, on each screen's shape.
+for (const [file, w, h] of [['web-16x9', 360, 640], ['web-19.5x9', 390, 844], ['web-21x9', 360, 840], ['web-tablet', 768, 1024]]) {
+  const s = await open({ device: phone(w, h) });
+  try {
+    const { page, cdp, url } = s;
+    await page.goto(url);
+    await atMenu(page);
+    for (const name of ['play btn', 'category men', 'tier 3']) await tapObject(page, cdp, name);
+    await settledAnswers(page);
+    await nextFrame(page, 30);
+    await page.screenshot({ path: join(out, `${file}.png`) });
+    console.log(`wrote ${join(out, `${file}.png`)}`);
+  } finally {
+    await s.close();
+  }
+}
 
 const b = await open({ device: phone(390, 844) });
 try {

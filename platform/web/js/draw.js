@@ -25,6 +25,12 @@
   FF.attachCanvas = function (c) {
     canvas = c;
     ctx = c.getContext('2d', { alpha: false });
+    layer = document.createElement('canvas');
+    layer.id = 'lifted';
+    layer.setAttribute('aria-hidden', 'true');
+    layer.width = layer.height = 1;
+    c.parentNode.insertBefore(layer, c.nextSibling);
+    lctx = layer.getContext('2d');
   };
 
   function rgba(r, g, b, a) {
@@ -163,11 +169,60 @@
     }
   }
 
+  // Pictures as they are drawn: scaled to their box in device pixels, tinted
+  // and cut to their corners, so a repaint copies them pixel for pixel
+  // instead of filtering and clipping a large photo again (the biggest cost
+  // of a whole repaint on a slow phone). A size is kept only once asked for
+  // twice in a row, so a picture that grows or shrinks frame by frame is
+  // drawn directly instead of filling the cache.
+  var SIZED_MAX = 12;
+  var sized = new Map(), wanted = new Map();
+
+  function sizedPicture(id, img, r, g, b, fill, radius, dw, dh, scale) {
+    var key = id + '|' + r + ',' + g + ',' + b + '|' + fill + '|' + radius + '|' + dw + 'x' + dh;
+    var c = sized.get(key);
+    if (c) return c;
+    if (!wanted.has(key)) {
+      if (wanted.size > 64) wanted.clear();
+      wanted.set(key, 1);
+      return null;
+    }
+    wanted.delete(key);
+    c = document.createElement('canvas');
+    c.width = dw;
+    c.height = dh;
+    var main = ctx;
+    ctx = c.getContext('2d');
+    if (radius > 0) {
+      roundRect(0, 0, dw, dh, radius * scale);
+      ctx.clip();
+    }
+    var src = r > 0.995 && g > 0.995 && b > 0.995 ? img : tint(id, img, r, g, b);
+    ctx.drawImage(src, 0, 0, img.naturalWidth * fill, img.naturalHeight, 0, 0, dw, dh);
+    ctx = main;
+    if (sized.size >= SIZED_MAX) sized.delete(sized.keys().next().value);
+    sized.set(key, c);
+    return c;
+  }
+
   function drawImage(f, at) {
     var x = f[at + 1], y = f[at + 2], w = f[at + 3], h = f[at + 4];
     var r = f[at + 5], g = f[at + 6], b = f[at + 7], a = f[at + 8];
     var radius = f[at + 9], fill = f[at + 11], id = f[at + 20];
     var img = picture(id);
+    if (img) {
+      // The transform is a plain scale and offset (FF.view's).
+      var m = ctx.getTransform(), dw = Math.round(w * m.a), dh = Math.round(h * m.d);
+      var ready = dw > 0 && dh > 0 && sizedPicture(id, img, r, g, b, fill, radius, dw, dh, m.a);
+      if (ready) {
+        ctx.save();
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = a;
+        ctx.drawImage(ready, Math.round(m.e + x * m.a), Math.round(m.f + y * m.d));
+        ctx.restore();
+        return;
+      }
+    }
     if (radius > 0) {
       ctx.save();
       roundRect(x, y, w, h, radius);
@@ -201,12 +256,15 @@
       ctx.stroke();
       return;
     }
-    // A trail fades to nothing at its first point.
-    for (var j = 1; j < count; j++) {
-      ctx.strokeStyle = rgba(r, g, b, a * j / (count - 1));
+    // A trail fades to nothing at its first point, in at most BANDS steps of
+    // alpha: a stroke per segment costs a slow phone more than the steps show.
+    var BANDS = 12, per = Math.max(1, Math.ceil((count - 1) / BANDS));
+    for (var j = 1; j < count; j += per) {
+      var end = Math.min(count - 1, j + per - 1);
+      ctx.strokeStyle = rgba(r, g, b, a * ((j + end) / 2) / (count - 1));
       ctx.beginPath();
       ctx.moveTo(pts[p + 2 * j - 2], pts[p + 2 * j - 1]);
-      ctx.lineTo(pts[p + 2 * j], pts[p + 2 * j + 1]);
+      for (var q = j; q <= end; q++) ctx.lineTo(pts[p + 2 * q], pts[p + 2 * q + 1]);
       ctx.stroke();
     }
   }
@@ -217,7 +275,12 @@
     CANVAS_H = h;
   };
   // The canvas was resized, and so emptied.
-  FF.repaint = function () { stale = true; FF.wake(); };
+  FF.repaint = function () {
+    stale = true;
+    canvasBox = null;
+    lastLift = null;
+    FF.wake();
+  };
 
   // The area a record may paint, in canvas units: its box, with room for
   // shadows, round line caps and a label that could not shrink to fit.
@@ -255,33 +318,49 @@
     return true;
   }
 
+  // Two records draw the same: every field alike but where their points and
+  // text sit in this frame's buffers, and those alike.
+  function same(a, i, aPts, aText, b, j, bPts, bText) {
+    for (var k = 0; k < STRIDE; k++) {
+      if (k !== 16 && k !== 18 && a[i + k] !== b[j + k]) return false;
+    }
+    if (a[i] === 2) return sameRange(aText, a[i + 18], bText, b[j + 18], a[i + 19]);
+    if (a[i] === 3) return sameRange(aPts, a[i + 16] * 2, bPts, b[j + 16] * 2, a[i + 17] * 2);
+    return true;
+  }
+
   // What to paint this frame: 'all', nothing (null), or the box around every
   // record that changed since the last frame painted (where it was and where
-  // it is). Keeps this frame's list for the next comparison.
-  function changes(f, at, count, pointsAt, bytes, textPtr, background) {
-    var textEnd = 0, ptsEnd = 0, i, c;
+  // it is). A list of another length is compared by what it shares at both
+  // ends, so a record shown or hidden (a glow, a name taken in hand) repaints
+  // only its own box. Keeps this frame's list for the next comparison.
+  function changes(cmds, count, pts, text, background) {
+    var textEnd = 0, ptsEnd = 0, i, c, n = lastCmds.length / STRIDE;
     for (i = 0; i < count; i++) {
-      c = at + i * STRIDE;
-      if (f[c] === 2) textEnd = Math.max(textEnd, f[c + 18] + f[c + 19]);
-      else if (f[c] === 3) ptsEnd = Math.max(ptsEnd, (f[c + 16] + f[c + 17]) * 2);
+      c = i * STRIDE;
+      if (cmds[c] === 2) textEnd = Math.max(textEnd, cmds[c + 18] + cmds[c + 19]);
+      else if (cmds[c] === 3) ptsEnd = Math.max(ptsEnd, (cmds[c + 16] + cmds[c + 17]) * 2);
     }
-    var cmds = f.subarray(at, at + count * STRIDE);
-    var pts = f.subarray(pointsAt, pointsAt + ptsEnd), text = bytes.subarray(textPtr, textPtr + textEnd);
-    var box = null, all = stale || background !== lastBackground || cmds.length !== lastCmds.length;
-    for (i = 0; !all && i < count; i++) {
-      var k = i * STRIDE;
-      var same = sameRange(cmds, k, lastCmds, k, STRIDE);
-      if (same && cmds[k] === 2) same = sameRange(text, cmds[k + 18], lastText, cmds[k + 18], cmds[k + 19]);
-      if (same && cmds[k] === 3) same = sameRange(pts, cmds[k + 16] * 2, lastPts, cmds[k + 16] * 2, cmds[k + 17] * 2);
-      if (same) continue;
-      box = grow(box, extent(lastCmds, k, lastPts));
-      box = grow(box, extent(cmds, k, pts));
+    var box = null, all = stale || background !== lastBackground;
+    var alike = function (i, j) { return same(cmds, i * STRIDE, pts, text, lastCmds, j * STRIDE, lastPts, lastText); };
+    if (!all && count === n) {
+      for (i = 0; i < count; i++) {
+        if (alike(i, i)) continue;
+        box = grow(box, extent(lastCmds, i * STRIDE, lastPts));
+        box = grow(box, extent(cmds, i * STRIDE, pts));
+      }
+    } else if (!all) {
+      var m = Math.min(count, n), head = 0, tail = 0;
+      while (head < m && alike(head, head)) head++;
+      while (tail < m - head && alike(count - 1 - tail, n - 1 - tail)) tail++;
+      for (i = head; i < n - tail; i++) box = grow(box, extent(lastCmds, i * STRIDE, lastPts));
+      for (i = head; i < count - tail; i++) box = grow(box, extent(cmds, i * STRIDE, pts));
     }
     // Beyond half the screen a partial paint saves nothing.
     if (box && (box[2] - box[0]) * (box[3] - box[1]) > CANVAS_W * CANVAS_H / 2) all = true;
-    lastCmds = cmds.slice();
-    lastPts = pts.slice();
-    lastText = text.slice();
+    lastCmds = cmds.slice(0, count * STRIDE);
+    lastPts = pts.slice(0, ptsEnd);
+    lastText = text.slice(0, textEnd);
     lastBackground = background;
     stale = false;
     return all ? 'all' : box;
@@ -306,17 +385,24 @@
     }
   }
 
-  // A still screen costs no painting (the canvas keeps what it shows); a
-  // name dragged or a colour cycling repaints only the box around it, inside
-  // a clip snapped to whole device pixels so no seam shows.
-  FF.draw = function (heapF32, at, count, pointsAt, heapU8, textPtr, background) {
-    if (!ctx) return;
-    var what = changes(heapF32, at, count, pointsAt, heapU8, textPtr, background);
+  // Paints the records [from, to) of `f` (`at` is where record 0 starts).
+  function paintRange(f, at, from, to, bytes, textPtr, pts, within) {
+    for (var i = from; i < to; i++) {
+      var c = at + i * STRIDE;
+      if (!within || overlaps(extent(f, c, pts), within)) paint(f, c, bytes, textPtr, pts);
+    }
+  }
+
+  // The scene's canvas. A still screen costs no painting (the canvas keeps
+  // what it shows); a colour cycling or a glow shown repaints only the box
+  // around it, inside a clip snapped to whole device pixels so no seam shows.
+  function paintScene(cmds, count, pts, bytes, textPtr, background) {
+    var what = changes(cmds, count, pts, bytes.subarray(textPtr), background);
     if (!what) {
       FF.framesSkipped++;
       return;
     }
-    var pts = heapF32.subarray(pointsAt), v = FF.view(), i, c;
+    var v = FF.view();
     var colour = '#' + ('00000' + background.toString(16)).slice(-6);
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.save();
@@ -349,10 +435,100 @@
     ctx.beginPath();
     ctx.rect(0, 0, CANVAS_W, CANVAS_H);
     ctx.clip();
-    for (i = 0; i < count; i++) {
-      c = at + i * STRIDE;
-      if (overlaps(extent(heapF32, c, pts), what)) paint(heapF32, c, heapU8, textPtr, pts);
-    }
+    paintRange(cmds, 0, 0, count, bytes, textPtr, pts, what);
     ctx.restore();
+  }
+
+  // The name a finger drags lives on a small canvas of its own above the
+  // scene's: touching the scene's canvas at all costs a copy of the whole
+  // screen-sized bitmap, so while the name moves over a still board only
+  // this small one is drawn. The lifted records, when nothing drawn after
+  // them covers them; otherwise they are painted in place like the rest.
+  var LIFTED = 4;
+  var layer = null, lctx = null, layerOn = false, lastLift = null, canvasBox = null;
+  FF.layerPaints = 0;
+
+  function liftedRun(f, at, count, pts) {
+    var from = -1, to = -1, box = null, i;
+    for (i = 0; i < count; i++) {
+      if (f[at + i * STRIDE + 13] & LIFTED) {
+        if (from < 0) from = i;
+        to = i + 1;
+      }
+    }
+    if (from < 0 || !layer) return null;
+    for (i = from; i < to; i++) box = grow(box, extent(f, at + i * STRIDE, pts));
+    for (i = to; i < count; i++) if (overlaps(extent(f, at + i * STRIDE, pts), box)) return null;
+    return { from: from, to: to, box: box };
+  }
+
+  function hideLayer() {
+    if (!layerOn) return;
+    layer.style.display = 'none';
+    layerOn = false;
+    lastLift = null;
+  }
+
+  function paintLayer(f, at, run, pts, bytes, textPtr) {
+    var cmds = f.subarray(at + run.from * STRIDE, at + run.to * STRIDE), text = bytes.subarray(textPtr);
+    if (layerOn && lastLift && lastLift.cmds.length === cmds.length) {
+      var still = true;
+      for (var r = 0; still && r < run.to - run.from; r++) {
+        still = same(cmds, r * STRIDE, pts, text, lastLift.cmds, r * STRIDE, lastLift.pts, lastLift.text);
+      }
+      if (still) return;
+    }
+    var v = FF.view(), b = run.box;
+    var x0 = Math.max(0, Math.floor(v.x + b[0] * v.s)), y0 = Math.max(0, Math.floor(v.y + b[1] * v.s));
+    var x1 = Math.min(canvas.width, Math.ceil(v.x + b[2] * v.s)), y1 = Math.min(canvas.height, Math.ceil(v.y + b[3] * v.s));
+    if (x1 <= x0 || y1 <= y0) {
+      hideLayer();
+      return;
+    }
+    if (!canvasBox) canvasBox = canvas.getBoundingClientRect();
+    var k = canvasBox.width / canvas.width;
+    // The layer only grows: a new size would clear and re-allocate it.
+    if (layer.width < x1 - x0 || layer.height < y1 - y0) {
+      layer.width = Math.max(layer.width, x1 - x0);
+      layer.height = Math.max(layer.height, y1 - y0);
+    }
+    layer.style.width = layer.width * k + 'px';
+    layer.style.height = layer.height * k + 'px';
+    var main = ctx;
+    ctx = lctx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, layer.width, layer.height);
+    ctx.setTransform(v.s, 0, 0, v.s, v.x - x0, v.y - y0);
+    paintRange(f, at, run.from, run.to, bytes, textPtr, pts, null);
+    ctx = main;
+    layer.style.transform = 'translate(' + (canvasBox.left + x0 * k) + 'px,' + (canvasBox.top + y0 * k) + 'px)';
+    if (!layerOn) {
+      layer.style.display = 'block';
+      layerOn = true;
+    }
+    FF.layerPaints++;
+    var ptsEnd = 0, textEnd = 0;
+    for (var i = 0; i < cmds.length; i += STRIDE) {
+      if (cmds[i] === 2) textEnd = Math.max(textEnd, cmds[i + 18] + cmds[i + 19]);
+      else if (cmds[i] === 3) ptsEnd = Math.max(ptsEnd, (cmds[i + 16] + cmds[i + 17]) * 2);
+    }
+    lastLift = { cmds: cmds.slice(), pts: pts.slice(0, ptsEnd), text: text.slice(0, textEnd) };
+  }
+
+  FF.draw = function (heapF32, at, count, pointsAt, heapU8, textPtr, background) {
+    if (!ctx) return;
+    var pts = heapF32.subarray(pointsAt);
+    var run = FF.noLayer ? null : liftedRun(heapF32, at, count, pts);
+    if (!run) {
+      hideLayer();
+      paintScene(heapF32.subarray(at, at + count * STRIDE), count, pts, heapU8, textPtr, background);
+      return;
+    }
+    // The scene's canvas without the lifted records, the layer with them.
+    var n = run.to - run.from, rest = new Float32Array((count - n) * STRIDE);
+    rest.set(heapF32.subarray(at, at + run.from * STRIDE), 0);
+    rest.set(heapF32.subarray(at + run.to * STRIDE, at + count * STRIDE), run.from * STRIDE);
+    paintScene(rest, count - n, pts, heapU8, textPtr, background);
+    paintLayer(heapF32, at, run, pts, heapU8, textPtr);
   };
 })();

@@ -97,11 +97,15 @@
   };
 
   // The canvas covers the window inside its safe area (the page's CSS); its
-  // buffer is that box at the device's pixel ratio, and the engine's camera
-  // fits the portrait game in it, taller on a long phone.
+  // buffer is that box at the device's pixel ratio, at most 2, and the
+  // engine's camera fits the portrait game in it, taller on a long phone.
+  // Every repaint and every frame the browser composites costs in
+  // proportion to the buffer's pixels: on a 3x phone a 2x buffer has 2.25
+  // times fewer, and still draws text and photos sharper than they are made.
+  var MAX_RATIO = 2;
   FF.fitCanvas = function (canvas, M) {
     function fit() {
-      var dpr = window.devicePixelRatio || 1;
+      var dpr = Math.min(window.devicePixelRatio || 1, MAX_RATIO);
       var box = canvas.getBoundingClientRect();
       var w = box.width || window.innerWidth, h = box.height || window.innerHeight;
       canvas.width = Math.max(1, Math.round(w * dpr));

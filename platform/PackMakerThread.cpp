@@ -1,0 +1,75 @@
+#include "platform/PackMakerThread.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "tools/pack/Pack.h"
+
+namespace ff {
+
+namespace fs = std::filesystem;
+
+PackMakerThread::~PackMakerThread() {
+  if (worker_.joinable()) worker_.join();
+}
+
+bool PackMakerThread::Start(const std::string& source, const std::string& out, std::string& why) {
+  if (running_) {
+    why = "a pack is being built already";
+    return false;
+  }
+  if (worker_.joinable()) worker_.join();
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    finished_ = false;
+    result_ = {};
+  }
+  done_ = 0;
+  total_ = 0;
+  running_ = true;
+  worker_ = std::thread([this, source, out] {
+    pack::Options o;
+    o.src = source;
+    o.out = out;
+    o.onProgress = [this](size_t done, size_t total) {
+      total_ = static_cast<int>(total);
+      done_ = static_cast<int>(done);
+    };
+    std::ostringstream report;
+    int code = pack::kWriteFailed;
+    try {
+      code = pack::BuildPack(o, report);
+    } catch (const std::exception& e) {
+      report << "error: " << e.what() << "; nothing was written\n";
+    }
+    Result r;
+    r.ok = code == pack::kOk;
+    std::istringstream lines(report.str());
+    for (std::string l; std::getline(lines, l);)
+      if (!l.empty()) r.lines.push_back(l);
+    if (r.ok) {
+      r.folder = out;
+    } else {
+      std::error_code ignore;
+      fs::remove_all(out, ignore);
+    }
+    std::lock_guard<std::mutex> hold(lock_);
+    result_ = std::move(r);
+    finished_ = true;
+    running_ = false;
+  });
+  return true;
+}
+
+PackMaker::Progress PackMakerThread::Poll() { return {running_.load(), done_.load(), total_.load()}; }
+
+bool PackMakerThread::Take(Result& result) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!finished_) return false;
+  finished_ = false;
+  result = std::move(result_);
+  result_ = {};
+  return true;
+}
+
+}  // namespace ff

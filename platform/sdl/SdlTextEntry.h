@@ -1,0 +1,38 @@
+// The desktop's answer to SystemCalls::AskText: one line of text typed over
+// the game, drawn simply (a card with the question, the text and a caret).
+// While it shows it takes every key and pointer event, so nothing reaches the
+// game beneath; Return keeps the text, Escape (the back key) cancels. The
+// first key typed replaces the text it started with, as a selected field does.
+//
+// Supports: SDL text input (any script the font has), Backspace by whole
+// characters. Does not support: moving the caret, selection, the clipboard.
+#pragma once
+#include <functional>
+#include <string>
+
+union SDL_Event;
+
+namespace ff {
+
+class DrawList;
+
+class SdlTextEntry {
+ public:
+  void Ask(const std::string& prompt, const std::string& initial,
+           std::function<void(bool ok, const std::string& text)> done);
+  bool Active() const { return static_cast<bool>(done_); }
+  // True when the event was the entry's (nothing else should see it).
+  bool Handle(const SDL_Event& e);
+  void Draw(DrawList& list) const;
+
+  static constexpr size_t kMaxBytes = 256;
+
+ private:
+  void Finish(bool ok);
+
+  std::string prompt_, text_;
+  bool fresh_ = false;  // the text is still the one it started with
+  std::function<void(bool, const std::string&)> done_;
+};
+
+}  // namespace ff

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The player's own pack in the real desktop game, through real SDL events:
+# a folder of 25 generated photos dropped on the window (SDL's drop events)
+# becomes a pack on the shelf, which is renamed (SDL text input), played for
+# a whole board and deleted. A folder with problems shows them and keeps
+# nothing.
+set -euo pipefail
+bin="${FF_BIN:-build/bin}/fourfaces-test"
+photos="${FF_BIN:-build/bin}/fourfaces-photos"
+if [ ! -x "$bin" ]; then
+  echo "SKIP: $bin was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
+  exit 0
+fi
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+"$photos" 25 "$tmp/Class 4B" one 800 600 >/dev/null
+mkdir "$tmp/bad"
+cp "$tmp/Class 4B/Pupil 00000.jpg" "$tmp/Class 4B/Pupil 00001.jpg" "$tmp/bad/"
+echo "not a photo" > "$tmp/bad/Notes.jpg"
+
+cat > "$tmp/people.txt" <<SCRIPT
+frames 5
+press Yourpeople.Open
+frames 5
+drop "$tmp/bad"
+wait build
+frames 5
+dump
+key back
+frames 5
+drop "$tmp/Class 4B"
+wait build
+frames 5
+shot $tmp/built.png
+press Yourpeople.Choose(1)
+frames 5
+press Yourpeople.Rename
+frames 5
+type Robins
+frames 5
+dump
+press Yourpeople.Play
+frames 10
+press GameMenu.Sizedeclare(240)
+frames 10
+press Randomgenerate.Setno(1)
+frames 30
+answer 1
+answer 2
+answer 3
+answer 4
+seconds 4
+shot $tmp/board.png
+dump
+press show:pause panel
+frames 5
+press Randomgenerate.Backoff
+frames 10
+key back
+frames 5
+press Yourpeople.Open
+frames 5
+press Yourpeople.Choose(1)
+frames 5
+press Yourpeople.Remove
+frames 5
+press Yourpeople.Confirmyes
+frames 10
+dump
+SCRIPT
+
+status=0
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  "$bin" --prefs "$tmp/prefs.txt" --shelf "$tmp/shelf" --no-splash --seed 5 --window 360x640 \
+  --script "$tmp/people.txt" >"$tmp/out.txt" 2>"$tmp/err.txt" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "FAIL: fourfaces exited with $status"
+  cat "$tmp/err.txt"
+  exit 1
+fi
+
+python3 - "$tmp" <<'PY'
+import json, os, sys
+tmp = sys.argv[1]
+dumps = [json.loads(l) for l in open(os.path.join(tmp, "out.txt")) if l.startswith("{")]
+if len(dumps) != 4:
+    print("FAIL: %d dumps, expected 4" % len(dumps))
+    sys.exit(1)
+fail = []
+def text(d, name):
+    return d["objects"][name].get("text", "")
+def shown(d, name):
+    return d["objects"][name]["shown"]
+bad, renamed, board, gone = dumps
+if not shown(bad, "people problems") or text(bad, "people status") != "Nothing was kept":
+    fail.append("the bad folder did not show its problems: %r" % text(bad, "people status"))
+lines = [text(bad, "people problem %d" % k) for k in range(1, 6)]
+if not any(l.startswith("error: Notes.jpg: ") for l in lines):
+    fail.append("the problem with Notes.jpg is not listed: %r" % lines)
+if text(renamed, "people row 1 title") != "Robins" or text(renamed, "people row 1 count") != "25 faces":
+    fail.append("the built pack is not listed as Robins, 25 faces: %r %r"
+                % (text(renamed, "people row 1 title"), text(renamed, "people row 1 count")))
+names = [board["objects"]["photo %d" % q].get("sprite") or "" for q in range(1, 5)]
+if not all(n.startswith("Pupil ") for n in names):
+    fail.append("the board does not show the pack's photos: %r" % names)
+if text(board, "pack title") != "Robins":
+    fail.append("the category menu names %r, not the pack" % text(board, "pack title"))
+if shown(gone, "people row 1"):
+    fail.append("the deleted pack is still listed")
+left = os.listdir(os.path.join(tmp, "shelf"))
+if left:
+    fail.append("the shelf still holds %r" % left)
+for shot in ("built.png", "board.png"):
+    with open(os.path.join(tmp, shot), "rb") as f:
+        if f.read(8)[1:4] != b"PNG":
+            fail.append("no screenshot " + shot)
+for f in fail:
+    print("FAIL:", f)
+sys.exit(1 if fail else 0)
+PY
+koins=$(awk '$1 == "koins" { print $2 }' "$tmp/prefs.txt")
+if [ -z "$koins" ] || [ "$koins" -le 0 ]; then
+  echo "FAIL: koins is '${koins}' after a board of the pack was finished"
+  exit 1
+fi
+echo "desktop people: ok"
