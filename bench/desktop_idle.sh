@@ -55,10 +55,16 @@ read -r w h < <(xdotool getwindowgeometry --shell "$wid" | awk -F= '/WIDTH/ { w 
 read -r x y < <(awk -v w="$w" -v h="$h" 'BEGIN { s = w / 720 < h / 1280 ? w / 720 : h / 1280;
   printf "%d %d\n", (w - 720 * s) / 2 + 580 * s, (h - 1280 * s) / 2 + 650 * s }')
 xdotool mousemove --window "$wid" "$x" "$y"
+# One xdotool, started and connected beforehand, clicks when told: the
+# figure then leaves out a new process's start-up (10 to 90 ms here).
+mkfifo "$tmp/xdo"
+xdotool - <"$tmp/xdo" >/dev/null 2>&1 &
+exec {xdo}>"$tmp/xdo"
 sleep 0.3
 t0=$(date +%s%N)
-xdotool click 1
+echo "click 1" >&"$xdo"
 wait "$gpid" || true
+exec {xdo}>&-
 echo "$(ms_since "$t0") ms" >"$out/quit_exit.figure"
 echo "Quit to exit: $(cat "$out/quit_exit.figure")"
 
