@@ -33,7 +33,9 @@ test('a still menu asks for no frames, and a tap wakes it at once', { timeout: 6
     // takes two frames.
     assert.ok(z.asked - a.asked <= 6, `animation frames asked on a still menu over 3 s: ${z.asked - a.asked}`);
     assert.ok(z.frames - a.frames <= 6, `game frames on a still menu over 3 s: ${z.frames - a.frames}`);
-    assert.equal(await page.evaluate(() => window.FFWeb.asleep()), true);
+    // The menu's timed step falls every 2 s, so this moment may be one of its
+    // frames: the page must be back asleep right after it.
+    await until(page, () => window.FFWeb.asleep(), null, { timeout: 1000, what: 'the page asleep again on the still menu' });
     await tapObject(page, cdp, 'play btn');
     await until(page, () => window.fourfaces.state().shown.m2, null, { timeout: 1000, what: 'the categories after a tap' });
     assert.deepEqual(b.problems, []);
