@@ -141,6 +141,31 @@
   var args = ['--seed', params.get('seed') || String(Date.now() % 2147483647)];
   if (packDir) args.push('--pack', PACK);
 
+  // One tab plays at a time. Each tab keeps its own copy of the store, so a
+  // second one playing beside the first would undo the other's coins and
+  // levels when it saved. A second tab says so and waits: it starts, reading
+  // the store afresh, once the first one is closed or has quit.
+  function oneTab(M) {
+    if (!navigator.locks) return;
+    M.addRunDependency('one tab');
+    var wait = document.getElementById('elsewhere'), logo = document.getElementById('loading');
+    var show = function (waiting) {
+      if (wait) wait.hidden = !waiting;
+      if (logo) logo.hidden = waiting;
+    };
+    var hold = function () {
+      show(false);
+      M.removeRunDependency('one tab');
+      return new Promise(function (release) { FF.releaseTab = release; });
+    };
+    navigator.locks.request('fourfaces-game', { ifAvailable: true }, function (lock) {
+      if (lock) return hold();
+      show(true);
+      navigator.locks.request('fourfaces-game', hold);
+      return null;
+    });
+  }
+
   var M = window.Module = {
     arguments: args,
     print: FF.log,
@@ -148,6 +173,7 @@
     locateFile: function (p) { return p; },
     onAbort: function (what) { FF.fatal('The game stopped: ' + what); },
     preRun: [function () {
+      oneTab(M);
       if (FF.mountShelf) FF.mountShelf(M);
       M.addRunDependency('content');
       Promise.all([content, pack]).then(function (r) {

@@ -124,6 +124,8 @@
   FF.quit = function () {
     FF.quitted = true;
     screen('goodbye');
+    // The store is saved: another tab may play now.
+    if (FF.releaseTab) FF.releaseTab();
   };
 
   FF.fatal = function (message) {
