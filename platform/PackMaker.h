@@ -7,7 +7,10 @@
 // The desktop and the headless driver build on a worker thread with the
 // pack tool's own code (platform/PackMakerThread); the page brings its own.
 #pragma once
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace ff {
@@ -23,6 +26,23 @@ class PackMaker {
     std::string folder;               // the written pack (the `out` given to Start) when ok
     std::vector<std::string> lines;   // every problem and warning, one line each, then the summary
   };
+
+  // How every maker ends a build: the builder's report split into its
+  // lines, and the folder kept only when the build succeeded.
+  static Result Ended(bool ok, const std::string& report, const std::string& out) {
+    Result r;
+    r.ok = ok;
+    std::istringstream lines(report);
+    for (std::string l; std::getline(lines, l);)
+      if (!l.empty()) r.lines.push_back(l);
+    if (ok) {
+      r.folder = out;
+    } else {
+      std::error_code ignore;
+      std::filesystem::remove_all(out, ignore);
+    }
+    return r;
+  }
 
   virtual ~PackMaker() = default;
   // False with `why` when a build runs already or cannot start.

@@ -1,13 +1,11 @@
 #include "platform/PackMakerThread.h"
 
-#include <filesystem>
 #include <sstream>
 
 #include "tools/pack/Pack.h"
 
 namespace ff {
 
-namespace fs = std::filesystem;
 
 PackMakerThread::~PackMakerThread() {
   if (worker_.joinable()) worker_.join();
@@ -42,17 +40,7 @@ bool PackMakerThread::Start(const std::string& source, const std::string& out, s
     } catch (const std::exception& e) {
       report << "error: " << e.what() << "; nothing was written\n";
     }
-    Result r;
-    r.ok = code == pack::kOk;
-    std::istringstream lines(report.str());
-    for (std::string l; std::getline(lines, l);)
-      if (!l.empty()) r.lines.push_back(l);
-    if (r.ok) {
-      r.folder = out;
-    } else {
-      std::error_code ignore;
-      fs::remove_all(out, ignore);
-    }
+    Result r = Ended(code == pack::kOk, report.str(), out);
     std::lock_guard<std::mutex> hold(lock_);
     result_ = std::move(r);
     finished_ = true;

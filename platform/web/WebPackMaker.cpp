@@ -119,18 +119,7 @@ void WebPackMaker::End() {
   int code = build_->Finish(report);
   build_.reset();
   ++token_;
-  Result r;
-  r.ok = code == pack::kOk;
-  std::istringstream lines(report.str());
-  for (std::string l; std::getline(lines, l);)
-    if (!l.empty()) r.lines.push_back(l);
-  if (r.ok) {
-    r.folder = out_;
-  } else {
-    std::error_code ignore;
-    std::filesystem::remove_all(out_, ignore);
-  }
-  result_ = std::move(r);
+  result_ = Ended(code == pack::kOk, report.str(), out_);
   running_ = false;
   finished_ = true;
 }
