@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The web game on a phone, written as figures into the folder given ($1):
 #   web_transfer_menu    bytes the server sends before the menu is usable, first visit
-#   web_drag_p50/p95/max frame times while a finger drags a name (390 x 844, scale 3, CPU 4x slower)
+#   web_drag_p50/p95/max frame times while a finger drags a name (390 x 844, scale 3, CPU 4x slower),
+#                        counted in whole vsync periods (16.8 ms is one period plus timestamp jitter)
+#   web_drag_late        share of those frames that missed a vsync (took two periods or more)
 #   web_board_change_max the slowest frame around a finished board and the next deal
+#   web_board_change_late share of its frames that missed a vsync
 #   web_menu_cpu         main-thread busy share of one core on the menu over 10 s (its offer glowing)
 #   web_still_menu_cpu   the same with advertising off: no offer, nothing on screen moves
 #   lighthouse_*         Lighthouse's mobile scores; axe_violations from axe-core
@@ -28,8 +31,10 @@ const put = (name, value, unit) => fs.writeFileSync(`${out}/${name}.figure`, `${
 const t = JSON.parse(fs.readFileSync(`${out}/web-transfer.json`, "utf8"));
 put("web_transfer_menu", t.kb, "KB");
 const f = JSON.parse(fs.readFileSync(`${out}/web-frames.json`, "utf8"));
-put("web_drag_p50", f.drag.p50, "ms"); put("web_drag_p95", f.drag.p95, "ms"); put("web_drag_max", f.drag.max, "ms");
-put("web_board_change_max", f.boardChange.max, "ms");
+const inVsyncs = (s, q) => +(s.vsyncs[q] * s.vsyncMs).toFixed(1);
+put("web_drag_p50", inVsyncs(f.drag, "p50"), "ms"); put("web_drag_p95", inVsyncs(f.drag, "p95"), "ms");
+put("web_drag_max", inVsyncs(f.drag, "max"), "ms"); put("web_drag_late", f.drag.latePercent, "%");
+put("web_board_change_max", f.boardChange.max, "ms"); put("web_board_change_late", f.boardChange.latePercent, "%");
 put("web_menu_cpu", f.menu.corePercent, "%"); put("web_still_menu_cpu", f.stillMenu.corePercent, "%");
 try {
   const a = JSON.parse(fs.readFileSync(`${out}/web-audit.json`, "utf8"));
