@@ -1,9 +1,11 @@
 // Frame times of the web game on a slow phone: 390 x 844 CSS px at device
 // scale 3, the CPU throttled 4x, while a finger drags a name across the
 // board, and around a board change (a finished board dealing the next).
-// Usage: node tests/web/frames.mjs [BUILD_DIR]   (prints JSON, milliseconds)
+// Usage: node tests/web/frames.mjs [BUILD_DIR]   (prints JSON, milliseconds;
+// FF_CPU_RATE=6 throttles 6x instead of 4x)
 import { open, atMenu, tapObject, until, settledAnswers, centre, nextFrame } from './harness.mjs';
 
+const SLOW_CPU = Number(process.env.FF_CPU_RATE) || 4;
 const SLOW_PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 // Intervals between animation frames, raw and in display refreshes. A frame
@@ -42,7 +44,7 @@ export async function slowPhoneFrames(root) {
     await tapObject(page, cdp, 'tier 1');
     const board = await settledAnswers(page);
     await nextFrame(page, 30);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOW_CPU });
     const record = () => page.evaluate(() => {
       window.__frames = [];
       let last = 0;
