@@ -1,5 +1,5 @@
 // The game in a browser. The page passes its options as arguments (--pack
-// DIR, --seed N) and has put the content in the in-memory file system before
+// DIR, --pack-pictures when-drawn, --seed N) and has put the content in the in-memory file system before
 // this runs; main() only starts the game. The page's loop (js/loop.js) then
 // calls ff_frame once per animation frame while anything moves, and sleeps
 // while the scene is still.
@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--pack") o.pack = argv[i + 1];
+    else if (a == "--pack-pictures") o.packPicturesWhenDrawn = std::string(argv[i + 1]) == "when-drawn";
     else if (a == "--seed") o.seed = std::strtoull(argv[i + 1], nullptr, 10);
   }
   auto app = ff::web::WebApp::Start(o);

@@ -37,7 +37,9 @@ std::unique_ptr<App> App::Start(const AppOptions& options, std::unique_ptr<PrefS
   app->prefs_ = prefs ? std::move(prefs) : std::make_unique<PrefStore>();
   try {
     app->content_ = std::make_unique<Content>(
-        Content::Load(options.content.empty() ? Content::DefaultRoot() : options.content, options.pack));
+        Content::Load(options.content.empty() ? Content::DefaultRoot() : options.content, options.pack,
+                      options.packPicturesWhenDrawn ? Content::PackPictures::kWhenDrawn
+                                                    : Content::PackPictures::kAtStart));
     SimAds::Config ads = AdSetting(*app->content_, options);
     app->engine_ = std::make_unique<Engine>(*app->content_, *app->prefs_, options.seed);
     auto service = std::make_unique<SimAds>(*app->engine_, ads);
@@ -67,6 +69,14 @@ App::~App() {
   maker_.reset();  // waits for a build under way
   engine_.reset();
   if (prefs_) prefs_->Flush();
+}
+
+bool App::PictureUnusable(const std::string& file, const std::string& why) {
+  const Sprite* sprite = content_->Unusable(file);
+  if (!sprite) return false;
+  engine_->GetLog().Line(content_->PoolDir() + "/manifest.json: picture " + file + " (\"" + sprite->name + "\") " +
+                         why + "; it is dealt no more");
+  return true;
 }
 
 void App::Boot() {

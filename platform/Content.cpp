@@ -26,7 +26,7 @@ constexpr size_t kFacesNeeded = 6;
 // file can make the loader read or build.
 constexpr uintmax_t kLargestJson = 32u << 20;  // a manifest of many thousand pictures
 constexpr uintmax_t kLargestText = 1u << 20;
-constexpr uintmax_t kLargestPicture = 32u << 20;
+constexpr uintmax_t kLargestPicture = kLargestPictureBytes;
 constexpr uintmax_t kLargestSound = 64u << 20;
 constexpr uintmax_t kLargestFont = 32u << 20;
 constexpr int kDeepestJson = 64;
@@ -189,7 +189,7 @@ std::string Content::PathOf(const std::string& relative) const {
   return (fs::path(root_) / relative).string();
 }
 
-Content Content::Load(const std::string& root, const std::string& pack) {
+Content Content::Load(const std::string& root, const std::string& pack, PackPictures pictures) {
   Content c;
   c.root_ = root;
   c.packDir_ = pack;
@@ -209,7 +209,7 @@ Content Content::Load(const std::string& root, const std::string& pack) {
       throw ContentError(file + ": " + e.what());
     }
   };
-  guarded(manifest, [&] { c.LoadPools(manifest); });
+  guarded(manifest, [&] { c.LoadPools(manifest, pack.empty() ? PackPictures::kAtStart : pictures); });
   guarded(c.PathOf("art/art.json"), [&] { c.LoadArt(); });
   guarded(c.PathOf("sounds/sounds.json"), [&] { c.LoadSounds(); });
   guarded(c.PathOf("animations/animations.json"), [&] { c.LoadAnimations(); });
@@ -272,7 +272,7 @@ json Content::ExpandIncludes(const std::string& file, int depth) const {
   return doc;
 }
 
-void Content::LoadPools(const std::string& file) {
+void Content::LoadPools(const std::string& file, PackPictures pictures) {
   json m = ReadJson(file);
   poolDir_ = fs::path(file).parent_path().string();
   auto fail = [&](const std::string& what) { throw ContentError(file + ": " + what); };
@@ -309,7 +309,8 @@ void Content::LoadPools(const std::string& file) {
       if (!names.insert(name).second) fail(where + ": two pictures are named \"" + name + "\"");
       std::string path = (fs::path(poolDir_) / image).string();
       if (Escapes(image)) fail(where + ": image path \"" + image + "\" leaves the pack folder");
-      if (std::string why = PictureProblem(path); !why.empty()) fail(where + " (\"" + name + "\"): picture " + path + " " + why);
+      if (pictures == PackPictures::kAtStart)
+        if (std::string why = PictureProblem(path); !why.empty()) fail(where + " (\"" + name + "\"): picture " + path + " " + why);
       sprites_.push_back({name, path});
       list.push_back(&sprites_.back());
     }
@@ -511,6 +512,19 @@ const std::vector<const Sprite*>* Content::Pool(const std::string& name) const {
   auto it = pools_.find(name);
   return it == pools_.end() ? nullptr : &it->second;
 }
+
+const Sprite* Content::Unusable(const std::string& file) {
+  const Sprite* gone = nullptr;
+  for (auto& [name, pool] : pools_) {
+    auto it = std::find_if(pool.begin(), pool.end(), [&](const Sprite* sp) { return sp->file == file; });
+    if (it == pool.end()) continue;
+    gone = *it;
+    pool.erase(it);
+  }
+  return gone && unusable_.insert(gone).second ? gone : nullptr;
+}
+
+bool Content::IsUnusable(const Sprite* sprite) const { return !unusable_.empty() && unusable_.count(sprite); }
 
 const Sprite* Content::Art(const std::string& name) const {
   auto it = art_.find(name);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,9 +31,16 @@ struct TextAsset {
 
 class Content {
  public:
+  // When a pack's pictures are checked. A pack on a disk or in the page's
+  // storage is read locally, so every picture's header is checked at start.
+  // A pack the page fetches over the network would cost one request per
+  // picture before the menu: its pictures are checked by the front end when
+  // a board first draws them, and one that fails is taken out (Unusable).
+  enum class PackPictures { kAtStart, kWhenDrawn };
   // `root` is the content folder; `pack` an optional folder with a pack
   // manifest that replaces the sample cast.
-  static Content Load(const std::string& root, const std::string& pack = "");
+  static Content Load(const std::string& root, const std::string& pack = "",
+                      PackPictures pictures = PackPictures::kAtStart);
   // Deals from another pack from now on ("" = the sample cast), checked as at
   // a start; a pack that cannot serve throws and the pools stay as they were.
   // The pictures of the pack before stay loaded: a scene being left may
@@ -65,6 +73,14 @@ class Content {
   const TextAsset* Text(const std::string& file) const;
   const nlohmann::json& Config() const { return config_; }
   const std::string& PoolDir() const { return poolDir_; }
+  // A picture of the pools that turned out not to be drawable: it leaves
+  // every pool, so no later deal shows it. Its sprite when `file` was a
+  // picture of the pools still dealt; null when unknown or taken out already.
+  const Sprite* Unusable(const std::string& file);
+  bool IsUnusable(const Sprite* sprite) const;
+  // Pictures taken out so far: a controller holding copies of the pools
+  // compares it with the count it last saw.
+  size_t UnusableCount() const { return unusable_.size(); }
   // The folder of the pack played; empty for the sample cast.
   const std::string& PackDir() const { return packDir_; }
   float QuarterW() const { return quarterW_; }
@@ -72,7 +88,7 @@ class Content {
 
  private:
   nlohmann::json ExpandIncludes(const std::string& file, int depth = 0) const;
-  void LoadPools(const std::string& manifestFile);
+  void LoadPools(const std::string& manifestFile, PackPictures pictures = PackPictures::kAtStart);
   void LoadArt();
   void LoadSounds();
   void LoadAnimations();
@@ -94,6 +110,7 @@ class Content {
   float quarterW_ = 336, quarterH_ = 264;
   std::string packName_, packTitle_;
   std::string packDir_;
+  std::set<const Sprite*> unusable_;
 };
 
 // Reads a whole regular file of at most `limit` bytes; throws ContentError

@@ -80,7 +80,7 @@
   FF.picturesDecoded = 0;
 
   FF.image = function (id, path) {
-    images[id] = { url: FF.urlOf(path), img: null, state: 0 };
+    images[id] = { url: FF.urlOf(path), path: path, img: null, state: 0 };
   };
 
   function picture(id) {
@@ -90,7 +90,13 @@
       e.state = 1;
       var img = new Image();
       img.decoding = 'async';
+      var failed = function (why) {
+        e.state = 3;
+        FF.log('picture ' + e.url + ' cannot be drawn');
+        if (FF.pictureUnusable) FF.pictureUnusable(e.path, why);
+      };
       img.onload = function () {
+        if (img.src.indexOf('blob:') === 0) URL.revokeObjectURL(img.src);
         // Decoded off the main thread before it is first painted, so no frame
         // stops to decode it (and a picture drawn at a new size each frame,
         // as photos are while they are dealt, is not decoded again each time).
@@ -105,8 +111,11 @@
         if (window.createImageBitmap) createImageBitmap(img).then(ready, function () { ready(img); });
         else ready(img);
       };
-      img.onerror = function () { e.state = 3; FF.log('picture ' + e.url + ' cannot be drawn'); };
-      img.src = e.url;
+      img.onerror = function () { failed('cannot be decoded'); };
+      // A pack's pictures are checked as they arrive (packpictures.js).
+      var checked = FF.packPicture ? FF.packPicture(e.path) : null;
+      if (checked) checked.then(function (src) { img.src = src; }, failed);
+      else img.src = e.url;
     }
     return e.state === 2 ? e.img : null;
   }
