@@ -81,7 +81,7 @@ test('a picture cut short or not a picture is named once, and play goes on witho
       await new Promise((r) => setTimeout(r, 300));
       toast = await page.textContent('#toast');
     }
-    assert.match(toast, /A photo of this pack cannot be shown and is left out: everyone\/(cut-short\.png is a PNG cut short|not-a-picture\.png is not a PNG or JPEG)/);
+    assert.match(toast, /^Photo left out: everyone\/(cut-short\.png is a PNG cut short|not-a-picture\.png is not a PNG or JPEG picture)$/);
     const file = toast.match(/everyone\/[a-z-]+\.png/)[0];
     const named = () => lines.filter((l) => l.includes(`/pack/${file}`) && l.includes('dealt no more'));
     assert.equal(named().length, 1, 'the log names the file');

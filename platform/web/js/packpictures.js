@@ -81,6 +81,7 @@
     var first = m._ff_picture_unusable(pp, pw);
     m._free(pp);
     m._free(pw);
-    if (first) FF.toast('A photo of this pack cannot be shown and is left out: ' + path.slice(PACK.length) + ' ' + why);
+    // The notice keeps to the file and the fault; the log has the details.
+    if (first) FF.toast('Photo left out: ' + path.slice(PACK.length) + ' ' + String(why).replace(/ \(.*\)$/, ''));
   };
 })();
