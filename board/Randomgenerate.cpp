@@ -14,13 +14,13 @@
 #include "feedback/Audiomanager.h"
 #include "menus/Backbtns.h"
 #include "menus/Firstmenu.h"
-#include "progress/Progressdata.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/PackHost.h"
 #include "platform/PackShelf.h"
 #include "platform/PrefStore.h"
 #include "platform/Scene.h"
+#include "progress/Progressdata.h"
 
 namespace ff {
 
@@ -116,6 +116,8 @@ void Randomgenerate::Awake() {
 }
 
 void Randomgenerate::Start() {
+  // The scene's pools were copied from the content's as they are now.
+  unusableSeen_ = GetEngine().GetContent().UnusableCount();
   level = 1;
   ShowLevel();
 }
@@ -467,10 +469,9 @@ void Randomgenerate::TakeOutUnusable() {
 }
 
 // As the next-board sequence deals, without its pay, cue or level, and with
-// the clock of timer mode started again. A hint
-// under way pointed at the old board and ends; the first level's free hint
-// is not started again, since a second hint sequence would run beside the
-// first one's last steps.
+// the clock of timer mode started again. A hint under way pointed at the old
+// board and ends; the first level's free hint is not started again, since a
+// second hint sequence would run beside the first one's last steps.
 void Randomgenerate::RedealBoard() {
   if (auto* tg = GetScene().Find<Trailgen>()) tg->Tclear(0);
   if (auto* bs = GetScene().Find<Bscale>()) bs->RescaleButtns();

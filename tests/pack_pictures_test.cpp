@@ -224,15 +224,20 @@ TEST(PackPicturePlay, APoolTooSmallForTheTierReturnsToTheMenu) {
   pack.Unsplit(6);
   Play p(pack);
   p.Start(3);
-  EXPECT_TRUE(p.Unusable(p.Photos()[0]));
+  const std::string gone = p.Photos()[0];
+  EXPECT_TRUE(p.Unusable(gone));
   p.sim.Run("frames 2");
   EXPECT_TRUE(p.sim.Find("menu")->Shown());
   EXPECT_FALSE(p.sim.Find("game")->Shown());
   EXPECT_EQ(p.sim.GetEngine().GetContent().Pool("both")->size(), 5u);
-  // Four photos and one more name still fill the tier of five.
+  // Four photos and one more name still fill the tier of five, from the
+  // scene loaded afresh without it.
   p.Start(2);
+  EXPECT_EQ(p.Pool().size(), 5u);
+  EXPECT_EQ(p.Pool().count(gone), 0u);
   auto photos = p.Photos();
   EXPECT_EQ(std::set<std::string>(photos.begin(), photos.end()).size(), 4u);
+  EXPECT_EQ(std::count(photos.begin(), photos.end(), gone), 0);
 }
 
 }  // namespace
