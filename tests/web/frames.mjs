@@ -95,7 +95,8 @@ export async function slowPhoneFrames(root) {
 }
 
 // The main thread's busy time on the menu over 10 s, as a share of one core
-// (Chromium's own task accounting), and how many frames were painted. The
+// (Chromium's own task accounting), and how many frames were painted (whole,
+// in part, and on the small canvas of a region that keeps changing). The
 // menu glows while a rewarded video is ready (its offer cycles colours);
 // `still` turns advertising off first, so no offer shows and nothing moves.
 export async function menuCpu(root, { still = false } = {}) {
@@ -111,12 +112,12 @@ export async function menuCpu(root, { still = false } = {}) {
     await new Promise((r) => setTimeout(r, 2000));
     await cdp.send('Performance.enable');
     const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-    const painted = () => page.evaluate(() => [window.FFWeb.framesPainted, window.FFWeb.framesPartial || 0]);
+    const painted = () => page.evaluate(() => [window.FFWeb.framesPainted, window.FFWeb.framesPartial || 0, window.FFWeb.hotPaints || 0]);
     const [b0, p0] = [await busy(), await painted()];
     const t0 = Date.now();
     await new Promise((r) => setTimeout(r, 10000));
     const [b1, p1] = [await busy(), await painted()];
-    return { corePercent: +(100 * (b1 - b0) / ((Date.now() - t0) / 1000)).toFixed(2), whole: p1[0] - p0[0], partial: p1[1] - p0[1] };
+    return { corePercent: +(100 * (b1 - b0) / ((Date.now() - t0) / 1000)).toFixed(2), whole: p1[0] - p0[0], partial: p1[1] - p0[1], hot: p1[2] - p0[2] };
   } finally {
     await b.close();
   }

@@ -459,6 +459,10 @@
   // on the canvas, those that touch or nearly touch merged, so that a box
   // is never painted twice and a few neighbours become one clip.
   var NEAR = 8;
+  function touches(a, b) {
+    return a[0] <= b[2] + NEAR && b[0] <= a[2] + NEAR && a[1] <= b[3] + NEAR && b[1] <= a[3] + NEAR;
+  }
+
   function deviceRects(boxes, v, w, h) {
     var rects = [];
     for (var b = 0; b < boxes.length; b++) {
@@ -472,7 +476,7 @@
       for (var i = 0; i < rects.length && !merged; i++) {
         for (var j = i + 1; j < rects.length; j++) {
           var a = rects[i], o = rects[j];
-          if (a[0] <= o[2] + NEAR && o[0] <= a[2] + NEAR && a[1] <= o[3] + NEAR && o[1] <= a[3] + NEAR) {
+          if (touches(a, o)) {
             rects[i] = [Math.min(a[0], o[0]), Math.min(a[1], o[1]), Math.max(a[2], o[2]), Math.max(a[3], o[3])];
             rects.splice(j, 1);
             merged = true;
@@ -567,10 +571,6 @@
   var HOT_AFTER = 4, HOT_MAX = 1 / 8;
   var hot = null, hctx = null, hotBox = null, hotIdle = 0, streak = null, streakN = 0;
   FF.hotPaints = 0;
-
-  function touches(a, b) {
-    return a[0] <= b[2] + NEAR && b[0] <= a[2] + NEAR && a[1] <= b[3] + NEAR && b[1] <= a[3] + NEAR;
-  }
 
   // The hot region's canvas sits on whole device pixels of the screen, so its
   // edges line up with the scene canvas's pixels under it.
