@@ -184,15 +184,37 @@
         FF.fatal('The game cannot load its content: ' + e.message);
       });
     }],
-    postRun: [function () {
+    postRun: [function () { stepStart(M); }]
+  };
+
+  // main() has only begun the start: its steps (the content's parts, each
+  // scene's check) run one per task, so the browser paints and answers
+  // between them instead of waiting for the whole start. A message to
+  // itself is the next task at once; a timer may wait 4 ms or more. How
+  // long each step took, in ms, is kept for the benchmarks.
+  FF.startSteps = [];
+  function stepStart(M) {
+    var channel = new MessageChannel();
+    channel.port1.onmessage = step;
+    function step() {
+      var t = performance.now();
+      var r = M._ff_start_step();
+      FF.startSteps.push(performance.now() - t);
+      if (r > 0) channel.port2.postMessage(0);
+      else if (r === 0) begin();
+      // < 0: the content cannot serve, and the page shows why.
+    }
+    function begin() {
+      channel.port1.close();
       FF.fitCanvas(canvas, M);
       FF.startInput(canvas, M);
       FF.startLoop(M);
       if (FF.startDrops) FF.startDrops();
       FF.started = true;
       FF.registerOffline();
-    }]
-  };
+    }
+    channel.port2.postMessage(0);
+  }
 
   var script = document.createElement('script');
   script.src = 'game.js';
