@@ -33,7 +33,17 @@ page() {
   mkdir -p "$dir"
   rm -rf "$dir/content" "$dir/icons" "$dir/sw.js"
   cp "$wasm/game.js" "$wasm/game.wasm" "$dir/"
-  cp "$root/platform/web/index.html" "$root/platform/web/manifest.webmanifest" "$dir/"
+  cp "$root/platform/web/manifest.webmanifest" "$dir/"
+  # The loading logo is written into the page itself (its SVG, a few hundred
+  # bytes), so it is painted with the page's first paint and waits for no
+  # request: it is what a phone shows first, and the largest paint.
+  node -e '
+    const fs = require("fs"), [page, svg, out] = process.argv.slice(1);
+    const logo = "data:image/svg+xml;base64," + Buffer.from(fs.readFileSync(svg, "utf8").replace(/\s*\n\s*/g, " ")).toString("base64");
+    const html = fs.readFileSync(page, "utf8");
+    if (!html.includes("src=\"content/art/logo.png\"")) throw new Error(page + ": no loading logo to write in");
+    fs.writeFileSync(out, html.replace("src=\"content/art/logo.png\"", `src="${logo}"`));
+  ' "$root/platform/web/index.html" "$root/tools/art/svg/logo.svg" "$dir/index.html"
   cp -r "$root/platform/web/icons" "$dir/icons"
   local parts=()
   for p in "$@"; do parts+=("$web/$p.js"); done

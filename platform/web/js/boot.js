@@ -95,12 +95,28 @@
     }));
   }
 
+  // The page paints its loading logo (written into the page) before it
+  // asks for anything else: the first paint waits for no download, and
+  // the fonts and the game, fetched next, arrive while the logo shows.
+  function afterFirstPaint(run) {
+    var done = false;
+    var once = function () {
+      if (!done) run();
+      done = true;
+    };
+    requestAnimationFrame(function () { setTimeout(once, 0); });
+    // A page opened in the background paints nothing until it is shown.
+    setTimeout(once, 100);
+  }
+
   // The canvas draws with the shipped font as soon as it has arrived; a font
   // the browser cannot use is said once, and the canvas draws with another.
-  if (document.fonts) ['400 20px Quicksand', '700 20px Quicksand'].forEach(function (f) {
-    var broken = function () { FF.log('content/fonts: the font for "' + f + '" cannot be used; drawing with another'); };
-    document.fonts.load(f).then(function (faces) { if (!faces.length) broken(); }, broken);
-  });
+  function loadFonts() {
+    if (document.fonts) ['400 20px Quicksand', '700 20px Quicksand'].forEach(function (f) {
+      var broken = function () { FF.log('content/fonts: the font for "' + f + '" cannot be used; drawing with another'); };
+      document.fonts.load(f).then(function (faces) { if (!faces.length) broken(); }, broken);
+    });
+  }
 
   var started = performance.now();
   var content = json('content/index.json');
@@ -216,8 +232,11 @@
     channel.port2.postMessage(0);
   }
 
-  var script = document.createElement('script');
-  script.src = 'game.js';
-  script.onerror = function () { FF.fatal('The game cannot load (game.js is missing).'); };
-  document.body.appendChild(script);
+  afterFirstPaint(function () {
+    loadFonts();
+    var script = document.createElement('script');
+    script.src = 'game.js';
+    script.onerror = function () { FF.fatal('The game cannot load (game.js is missing).'); };
+    document.body.appendChild(script);
+  });
 })();
