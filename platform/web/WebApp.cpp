@@ -44,16 +44,21 @@ std::unique_ptr<WebApp> WebApp::Begin(const WebOptions& options) {
 }
 
 int WebApp::StartStep() {
-  if (app_) return 0;
-  if (!starting_) return -1;
-  if (starting_->Step()) return 1;
-  app_ = starting_->Take();
+  if (booted_) return 0;
   if (!app_) {
-    ffjs_fatal(starting_->Verdict().c_str());
+    if (!starting_) return -1;
+    if (starting_->Step()) return 1;
+    app_ = starting_->Take();
+    if (!app_) {
+      ffjs_fatal(starting_->Verdict().c_str());
+      starting_.reset();
+      return -1;
+    }
     starting_.reset();
-    return -1;
+    // The first scene loads in a step of its own: the last check was long.
+    return 1;
   }
-  starting_.reset();
+  booted_ = true;
   Engine& e = app_->GetEngine();
   e.GetLog().echo = [](const std::string& l) { ffjs_log(l.c_str()); };
   e.wallClock = [] { return ffjs_now() / 1000.0; };

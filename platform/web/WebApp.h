@@ -74,6 +74,7 @@ class WebApp {
   WebCanvas canvas_;
   std::unique_ptr<App::Starting> starting_;
   std::unique_ptr<App> app_;
+  bool booted_ = false;      // the start is over and the first scene loaded
 
   double last_ = 0;          // ms of the last frame's start
   double splashSeconds_ = 0; // game time spent before the game scene first showed
