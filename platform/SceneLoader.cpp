@@ -28,7 +28,7 @@ struct Loader {
   Scene& scene;
   std::string file;
 
-  std::map<std::string, std::string> fileOf;  // messages name the file an object came from
+  std::map<std::string, std::string> fileOf = {};  // messages name the file an object came from
 
   [[noreturn]] void Fail(const std::string& object, const std::string& problem) const {
     auto it = fileOf.find(object);

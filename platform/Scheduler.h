@@ -56,7 +56,7 @@ class Scheduler {
  private:
   struct Entry {
     Routine routine;
-    ff::Wait wait;
+    ff::Wait wait = {};
     double due = 0;
     long startFrame = 0;
     bool done = false;

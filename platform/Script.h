@@ -44,7 +44,7 @@ struct ScriptStep {
   Vec2 screen;       // pointer steps, in screen pixels
   std::string file;  // kShot; kType: the text
   FocusKey focus = FocusKey::kNext;  // kFocus: Tab, Shift+Tab or an arrow
-  std::vector<std::string> paths;    // kDrop
+  std::vector<std::string> paths = {};  // kDrop
 };
 
 class ScriptReader {

@@ -5,7 +5,8 @@ import { mkdtempSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { until, atMenu, tapObject, where, nextFrame } from './harness.mjs';
+import assert from 'node:assert/strict';
+import { open, until, atMenu, tapObject, where, nextFrame } from './harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const bin = resolve(process.env.FF_BIN || join(here, '../../build/bin'));
@@ -24,6 +25,29 @@ export async function openPeople(page, cdp) {
   await atMenu(page);
   await tapObject(page, cdp, 'people btn');
   await until(page, () => window.fourfaces.where('people').shown, null, { what: 'the people screen' });
+}
+
+// A fresh phone at the people screen, with the deal seeded; `options` go to
+// the harness's open. The caller closes it.
+export async function peopleScreen(seed, options = {}) {
+  const b = await open({ phone: SMALL_PHONE, ...options });
+  try {
+    await b.page.goto(`${b.url}?seed=${seed}`);
+    await openPeople(b.page, b.cdp);
+    return b;
+  } catch (e) {
+    await b.close();
+    throw e;
+  }
+}
+
+// From the screen a pack's Play or Study opens to its first board: the one
+// group of a pack of made-up photos, then the first tier.
+export async function firstBoardOfPack(page, cdp) {
+  await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories of the pack' });
+  await tapObject(page, cdp, 'category everyone');
+  await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
+  await tapObject(page, cdp, 'tier 1');
 }
 
 // Taps "add photos", then the page's "Choose photos", and hands the chooser
@@ -61,6 +85,13 @@ export const keptFiles = (page) => page.evaluate(() => new Promise((ok) => {
     all.onerror = () => ok([]);
   };
 }));
+
+// After a refusal: the shelf lists no pack and IndexedDB holds no file of one.
+export async function assertNothingKept(page) {
+  await nextFrame(page, 30);
+  assert.equal((await where(page, 'people row 1')).shown, false, 'no pack is listed');
+  assert.deepEqual((await keptFiles(page)).filter((k) => /\.jpg$|manifest/.test(k)), [], 'no pack file is kept');
+}
 
 
 // The names of the entries of a zip, from its central directory.

@@ -8,7 +8,8 @@ import { mkdtempSync, rmSync, writeFileSync, copyFileSync, truncateSync, readFil
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { open, until, tapObject, settledAnswers, where, nextFrame, drag, centre } from './harness.mjs';
-import { SMALL_PHONE, photos, openPeople, pickPhotos, followBuild, keptFiles, zipNames } from './people.mjs';
+import { SMALL_PHONE, photos, openPeople, pickPhotos, followBuild, keptFiles, zipNames, peopleScreen, firstBoardOfPack,
+  assertNothingKept } from './people.mjs';
 
 const controlled = (page) => until(page, async () => {
   const reg = await navigator.serviceWorker.getRegistration();
@@ -19,11 +20,9 @@ let sharedZip = null;  // the pack shared by the first test, for the bad copies 
 
 test('25 picked photos become a pack on the page, renamed, shared as one zip, kept across an offline reload and played', { timeout: 300000 }, async () => {
   const shots = photos(25);
-  const b = await open({ phone: SMALL_PHONE });
+  const b = await peopleScreen(7);
   try {
-    const { page, cdp, url, context } = b;
-    await page.goto(`${url}?seed=7`);
-    await openPeople(page, cdp);
+    const { page, cdp, context } = b;
     await controlled(page);
     await pickPhotos(page, cdp, shots.files);
     const seen = await followBuild(page);
@@ -77,10 +76,7 @@ test('25 picked photos become a pack on the page, renamed, shared as one zip, ke
     assert.equal(row.text, 'Class 4B', 'the kept pack is listed after the reload, under its new name');
     await tapObject(page, cdp, 'people row 1');
     await tapObject(page, cdp, 'people play');
-    await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories of the pack' });
-    await tapObject(page, cdp, 'category everyone');
-    await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
-    await tapObject(page, cdp, 'tier 1');
+    await firstBoardOfPack(page, cdp);
     const board = await settledAnswers(page);
     for (const q of board) assert.match(q.name, /^Pupil \d{5}$/, 'names come from the picked files');
     // The photos are drawn, from the browser's own storage.
@@ -93,10 +89,8 @@ test('25 picked photos become a pack on the page, renamed, shared as one zip, ke
     await page.screenshot({ path: join(tmpdir(), 'fourfaces-yourpeople-board.png') });
     assert.deepEqual(b.problems, []);
     // The shared file, taken in by another phone: a fresh profile.
-    const other = await open({ phone: SMALL_PHONE });
+    const other = await peopleScreen(7);
     try {
-      await other.page.goto(`${other.url}?seed=7`);
-      await openPeople(other.page, other.cdp);
       await pickPhotos(other.page, other.cdp, [zipPath]);
       await until(other.page, () => /is on the shelf|Nothing was kept/.test(window.fourfaces.where('people status').text),
         null, { what: 'the shared pack to be taken in', timeout: 30000 });
@@ -121,11 +115,9 @@ test('bad photos are listed at once, and nothing is kept', { timeout: 120000 }, 
   const huge = join(bad, 'Huge Photo.jpg');
   copyFileSync(shots.files[0], huge);
   truncateSync(huge, 2 * 1024 * 1024 * 1024);
-  const b = await open({ phone: SMALL_PHONE });
+  const b = await peopleScreen(7);
   try {
-    const { page, cdp, url } = b;
-    await page.goto(`${url}?seed=7`);
-    await openPeople(page, cdp);
+    const { page, cdp } = b;
     await pickPhotos(page, cdp, [...shots.files, join(bad, 'Not A Photo.jpg'), huge]);
     const seen = await followBuild(page);
     assert.match(seen[seen.length - 1], /Nothing was kept/);
@@ -140,9 +132,7 @@ test('bad photos are listed at once, and nothing is kept', { timeout: 120000 }, 
     assert.match(all, /Huge Photo\.jpg: the file is 2048 MB; at most 256 MB are read/, all);
     assert.match(all, /nothing was written/, all);
     await page.screenshot({ path: join(tmpdir(), 'fourfaces-yourpeople-problems.png') });
-    await nextFrame(page, 30);
-    assert.deepEqual((await keptFiles(page)).filter((k) => /\.jpg$|manifest/.test(k)), [], 'no pack file is kept');
-    assert.equal((await where(page, 'people row 1')).shown, false, 'no pack is listed');
+    await assertNothingKept(page);
   } finally {
     await b.close();
     rmSync(shots.dir, { recursive: true, force: true });
@@ -152,11 +142,9 @@ test('bad photos are listed at once, and nothing is kept', { timeout: 120000 }, 
 
 test('too few faces is said before any photo is read', { timeout: 120000 }, async () => {
   const shots = photos(3);
-  const b = await open({ phone: SMALL_PHONE });
+  const b = await peopleScreen(7);
   try {
-    const { page, cdp, url } = b;
-    await page.goto(`${url}?seed=7`);
-    await openPeople(page, cdp);
+    const { page, cdp } = b;
     await pickPhotos(page, cdp, shots.files);
     const seen = await followBuild(page);
     assert.match(seen[seen.length - 1], /Nothing was kept/);
@@ -187,12 +175,10 @@ test('a full or refused storage says so once, and keeps no half of a pack', { ti
     await full.close();
   }
   // Refused: a browser with no IndexedDB at all (some private modes).
-  const refused = await open({ phone: SMALL_PHONE,
-    initScript: () => Object.defineProperty(window, 'indexedDB', { value: undefined }) });
+  const refused = await peopleScreen(7,
+    { initScript: () => Object.defineProperty(window, 'indexedDB', { value: undefined }) });
   try {
-    const { page, cdp, url } = refused;
-    await page.goto(`${url}?seed=7`);
-    await openPeople(page, cdp);
+    const { page, cdp } = refused;
     await pickPhotos(page, cdp, shots.files);
     await followBuild(page);
     await until(page, () => /Not kept on this device: storage was refused/.test(window.fourfaces.where('people status').text),
@@ -216,11 +202,9 @@ test('a shared file that reaches outside its folder, or is huge, is refused and 
   const huge = join(dir, 'huge.zip');
   writeFileSync(huge, '');
   truncateSync(huge, 2 * 1024 * 1024 * 1024);
-  const b = await open({ phone: SMALL_PHONE });
+  const b = await peopleScreen(7);
   try {
-    const { page, cdp, url } = b;
-    await page.goto(`${url}?seed=7`);
-    await openPeople(page, cdp);
+    const { page, cdp } = b;
     await pickPhotos(page, cdp, [join(dir, 'escape.zip')]);
     await until(page, () => /Nothing was kept/.test(window.fourfaces.where('people status').text), null,
       { what: 'the refusal', timeout: 30000 });
@@ -228,9 +212,7 @@ test('a shared file that reaches outside its folder, or is huge, is refused and 
     await pickPhotos(page, cdp, [huge]);
     await until(page, () => /huge\.zip" is 2048 MB: a shared pack is at most 1024 MB/.test(
       document.getElementById('toast').textContent), null, { what: 'the size refusal' });
-    await nextFrame(page, 30);
-    assert.equal((await where(page, 'people row 1')).shown, false, 'no pack is listed');
-    assert.deepEqual((await keptFiles(page)).filter((k) => /\.jpg$|manifest/.test(k)), [], 'no pack file is kept');
+    await assertNothingKept(page);
     assert.deepEqual(b.problems, []);
   } finally {
     await b.close();
@@ -240,18 +222,13 @@ test('a shared file that reaches outside its folder, or is huge, is refused and 
 
 test('a pack played in study mode brings a missed face back within three boards', { timeout: 240000 }, async () => {
   const shots = photos(25);
-  const b = await open({ phone: SMALL_PHONE });
+  const b = await peopleScreen(11);
   try {
-    const { page, cdp, url } = b;
-    await page.goto(`${url}?seed=11`);
-    await openPeople(page, cdp);
+    const { page, cdp } = b;
     await pickPhotos(page, cdp, shots.files);
     assert.match((await followBuild(page)).pop(), /is ready/);
     await tapObject(page, cdp, 'people study');
-    await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories of the pack' });
-    await tapObject(page, cdp, 'category everyone');
-    await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
-    await tapObject(page, cdp, 'tier 1');
+    await firstBoardOfPack(page, cdp);
     const names = (a) => a.map((q) => q.name).join('|');
     let board = await settledAnswers(page);
     // The name of the second face dropped on the first: the first face is missed.

@@ -461,28 +461,6 @@ TEST(SdlAudioMixer, EveryShippedClipDecodesToItsFullLength) {
   }
 }
 
-TEST(SdlPictures, AreDecodedWhenDrawnAndTheLeastRecentGoFirst) {
-  BackendRig rig(json::array(), 360, 640);
-  ASSERT_TRUE(rig.ok);
-  SdlImages images(3);
-  images.SetRenderer(rig.b.renderer, nullptr);
-  const auto& pool = *rig.content.Pool("female");
-  const SDL_Rect at{0, 0, 100, 80};
-  for (long frame = 1; frame <= 5; ++frame) ASSERT_TRUE(images.Draw(pool[frame]->file, frame, at));
-  EXPECT_EQ(images.Decodes(), 5u);
-  images.Draw(pool[1]->file, 6, at);  // drawn again, so recent
-  EXPECT_EQ(images.Decodes(), 5u) << "a held picture is not decoded again";
-  images.Trim(7);
-  EXPECT_EQ(images.Held(), 3u);
-  images.Draw(pool[1]->file, 8, at);
-  images.Draw(pool[5]->file, 8, at);
-  EXPECT_EQ(images.Decodes(), 5u) << "the most recent pictures stayed";
-  images.Draw(pool[2]->file, 8, at);
-  EXPECT_EQ(images.Decodes(), 6u) << "the oldest went";
-  EXPECT_FALSE(images.Draw(rig.files.Root() + "/missing.png", 9, at));
-  images.Clear();
-}
-
 // A software renderer drawing into a surface of the test's own, whose
 // pixels the test reads.
 struct Canvas {
@@ -502,9 +480,54 @@ struct Canvas {
     SDL_RenderFlush(soft);
     return static_cast<Uint32*>(target->pixels)[y * target->pitch / 4 + x] & 0xFFFFFF;
   }
+  // The pixels of a rectangle, row by row.
+  std::vector<Uint32> Area(SDL_Rect r) {
+    std::vector<Uint32> out;
+    out.reserve(static_cast<size_t>(r.w) * r.h);
+    for (int y = 0; y < r.h; ++y)
+      for (int x = 0; x < r.w; ++x) out.push_back(At(r.x + x, r.y + y));
+    return out;
+  }
   SDL_Surface* target = nullptr;
   SDL_Renderer* soft = nullptr;
 };
+
+// Pictures drawn by the window's image cache onto a software canvas that the
+// test reads back; the rig brings the content (the pack's photos).
+class SdlPictures : public ::testing::Test {
+ protected:
+  void Draw(int w, int h) {
+    surface = std::make_unique<Canvas>(w, h);
+    ASSERT_TRUE(rig.ok);
+    ASSERT_NE(surface->soft, nullptr);
+    images.SetRenderer(surface->soft, nullptr);
+  }
+  void TearDown() override { images.Clear(); }
+  BackendRig rig{json::array(), 360, 640};
+  std::unique_ptr<Canvas> surface;
+  SdlImages images{4};
+};
+
+TEST_F(SdlPictures, AreDecodedWhenDrawnAndTheLeastRecentGoFirst) {
+  ASSERT_TRUE(rig.ok);
+  SdlImages few(3);  // a cache of three pictures, on the window's renderer
+  few.SetRenderer(rig.b.renderer, nullptr);
+  const auto& pool = *rig.content.Pool("female");
+  const SDL_Rect at{0, 0, 100, 80};
+  for (long frame = 1; frame <= 5; ++frame) ASSERT_TRUE(few.Draw(pool[frame]->file, frame, at));
+  EXPECT_EQ(few.Decodes(), 5u);
+  few.Draw(pool[1]->file, 6, at);  // drawn again, so recent
+  EXPECT_EQ(few.Decodes(), 5u) << "a held picture is not decoded again";
+  few.Trim(7);
+  EXPECT_EQ(few.Held(), 3u);
+  few.Draw(pool[1]->file, 8, at);
+  few.Draw(pool[5]->file, 8, at);
+  EXPECT_EQ(few.Decodes(), 5u) << "the most recent pictures stayed";
+  few.Draw(pool[2]->file, 8, at);
+  EXPECT_EQ(few.Decodes(), 6u) << "the oldest went";
+  EXPECT_FALSE(few.Draw(rig.files.Root() + "/missing.png", 9, at));
+  few.Clear();
+}
 
 int Channel(Uint32 p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
 int Distance(Uint32 a, Uint32 b) {
@@ -516,13 +539,9 @@ int Distance(Uint32 a, Uint32 b) {
 // The board's entry animation draws each photo at a new scale every frame,
 // so its corner share changes every frame: the picture is still decoded once,
 // and its corners follow the latest radius, square again at none.
-TEST(SdlPictures, AreDecodedOnceWhateverTheirCorners) {
-  BackendRig rig(json::array(), 360, 640);
-  ASSERT_TRUE(rig.ok);
-  Canvas canvas(400, 300);
-  ASSERT_NE(canvas.soft, nullptr);
-  SdlImages images(4);
-  images.SetRenderer(canvas.soft, nullptr);
+TEST_F(SdlPictures, AreDecodedOnceWhateverTheirCorners) {
+  ASSERT_NO_FATAL_FAILURE(Draw(400, 300));
+  Canvas& canvas = *surface;
   const std::string file = (*rig.content.Pool("male"))[0]->file;
   SDL_Surface* decoded = IMG_Load(file.c_str());
   ASSERT_NE(decoded, nullptr);
@@ -558,20 +577,15 @@ TEST(SdlPictures, AreDecodedOnceWhateverTheirCorners) {
   EXPECT_EQ(pixel(0, 0), corner) << "square again";
   EXPECT_EQ(pixel(w - 1, h - 1), farCorner);
   EXPECT_EQ(images.Decodes(), 1u);
-  images.Clear();
 }
 
 // A photo is drawn unblended in pieces around four blended corners: at any
 // size, scaled as it is drawn or from a copy made for that size, faded or
 // cut short by its fill, its corners show the background and every pixel
 // between them is the photo's, with no seam where the pieces meet.
-TEST(SdlPictures, PhotosKeepRoundCornersAndNoSeamsAtEverySize) {
-  BackendRig rig(json::array(), 360, 640);
-  ASSERT_TRUE(rig.ok);
-  Canvas canvas(400, 300);
-  ASSERT_NE(canvas.soft, nullptr);
-  SdlImages images(4);
-  images.SetRenderer(canvas.soft, nullptr);
+TEST_F(SdlPictures, PhotosKeepRoundCornersAndNoSeamsAtEverySize) {
+  ASSERT_NO_FATAL_FAILURE(Draw(400, 300));
+  Canvas& canvas = *surface;
   const std::string file = (*rig.content.Pool("female"))[3]->file;
   const Uint32 kBack = 0xFF00FF;
   struct Case {
@@ -595,9 +609,7 @@ TEST(SdlPictures, PhotosKeepRoundCornersAndNoSeamsAtEverySize) {
       SCOPED_TRACE(std::string(c.name) + (pass ? ", from its scaled copy" : ", scaled as drawn"));
       canvas.Clear(0, 0, 0);
       images.Draw(file, ++frame, c.at, c.fill, 0);
-      std::vector<Uint32> square(static_cast<size_t>(c.at.w) * c.at.h);
-      for (int y = 0; y < c.at.h; ++y)
-        for (int x = 0; x < c.at.w; ++x) square[static_cast<size_t>(y) * c.at.w + x] = canvas.At(c.at.x + x, c.at.y + y);
+      const std::vector<Uint32> square = canvas.Area(c.at);
       canvas.Clear(0xFF, 0, 0xFF);
       images.Draw(file, ++frame, c.at, c.fill, 0.08f);
       images.Draw(file, ++frame, c.at, c.fill, 0.08f);
@@ -636,28 +648,21 @@ TEST(SdlPictures, PhotosKeepRoundCornersAndNoSeamsAtEverySize) {
   EXPECT_LE(Distance(canvas.At(at.x + 125, at.y + 98), half(middle, kBack)), 3) << "half the photo over the background";
   EXPECT_LE(Distance(canvas.At(at.x + 20, at.y + 20), half(inCorner, kBack)), 3) << "its corners fade alike";
   EXPECT_EQ(images.Decodes(), 1u);
-  images.Clear();
 }
 
 // An icon drawn at one size frame after frame is scaled once, to a copy of
 // that size that later frames copy unscaled; a new window size drops the
 // copies, and the next steady size makes one again.
-TEST(SdlPictures, IconsAreScaledOnceForTheSizeTheyStayAt) {
-  BackendRig rig(json::array(), 360, 640);
-  ASSERT_TRUE(rig.ok);
-  Canvas canvas(200, 200);
-  ASSERT_NE(canvas.soft, nullptr);
-  SdlImages images(4);
-  images.SetRenderer(canvas.soft, nullptr);
+TEST_F(SdlPictures, IconsAreScaledOnceForTheSizeTheyStayAt) {
+  ASSERT_NO_FATAL_FAILURE(Draw(200, 200));
+  Canvas& canvas = *surface;
   const std::string icon = std::string(FF_SOURCE_DIR) + "/content/art/coin.png";
   const SDL_Rect at{10, 10, 61, 61};
   std::vector<Uint32> first;
   for (long frame = 1; frame <= 5; ++frame) {
     canvas.Clear(30, 60, 90);
     ASSERT_TRUE(images.Draw(icon, frame, at));
-    std::vector<Uint32> now;
-    for (int y = 0; y < at.h; ++y)
-      for (int x = 0; x < at.w; ++x) now.push_back(canvas.At(at.x + x, at.y + y));
+    const std::vector<Uint32> now = canvas.Area(at);
     if (frame == 1) first = now;
     int worst = 0;
     for (size_t i = 0; i < now.size(); ++i) worst = std::max(worst, Distance(now[i], first[i]));
@@ -671,7 +676,6 @@ TEST(SdlPictures, IconsAreScaledOnceForTheSizeTheyStayAt) {
   for (long frame = 8; frame <= 10; ++frame) images.Draw(icon, frame, {10, 10, 45, 45});
   EXPECT_EQ(images.ScaledCopies(), 2u);
   EXPECT_EQ(images.Decodes(), 1u);
-  images.Clear();
 }
 
 TEST(SdlLabels, ShrinkAndWrapToFitTheirBox) {
