@@ -129,10 +129,27 @@
     return (m ? packFiles(m) : Promise.resolve([])).then(function (heads) { return { text: text, heads: heads }; });
   }) : Promise.resolve(null);
 
+  // Runs step() once per task while it returns true, then done(). A message
+  // to itself is the next task at once; a timer may wait 4 ms or more.
+  function eachTask(step, done) {
+    var channel = new MessageChannel();
+    channel.port1.onmessage = function () {
+      if (step()) return channel.port2.postMessage(0);
+      channel.port1.close();
+      done();
+    };
+    channel.port2.postMessage(0);
+  }
+
+  // The folders made so far: asking the file system to make one that is
+  // there costs it an exception.
+  var made = {};
   function mkdirs(FS, path) {
     var parts = path.split('/'), at = '';
     for (var i = 1; i < parts.length - 1; i++) {
       at += '/' + parts[i];
+      if (made[at]) continue;
+      made[at] = true;
       try { FS.mkdir(at); } catch (e) { /* exists */ }
     }
   }
@@ -142,14 +159,30 @@
     FS.writeFile(path, data);
   }
 
-  function install(M, index, packed) {
-    var FS = M.FS;
-    Object.keys(index.files).forEach(function (rel) { write(FS, CONTENT + '/' + rel, index.files[rel]); });
-    Object.keys(index.heads).forEach(function (rel) { write(FS, CONTENT + '/' + rel, base64(index.heads[rel])); });
+  // Some 300 files go into the in-memory file system, more than a slow
+  // phone writes in a frame's time: they are written a share per task.
+  var SLICE_MS = 8;
+  function install(M, index, packed, done) {
+    var FS = M.FS, files = [];
+    Object.keys(index.files).forEach(function (rel) { files.push([CONTENT + '/' + rel, index.files[rel]]); });
+    Object.keys(index.heads).forEach(function (rel) { files.push([CONTENT + '/' + rel, index.heads[rel], true]); });
     if (packed) {
-      write(FS, PACK + '/manifest.json', packed.text);
-      packed.heads.forEach(function (h) { write(FS, PACK + '/' + h[0], h[1]); });
+      files.push([PACK + '/manifest.json', packed.text]);
+      packed.heads.forEach(function (h) { files.push([PACK + '/' + h[0], h[1]]); });
     }
+    var next = 0;
+    eachTask(function () {
+      try {
+        for (var end = performance.now() + SLICE_MS; next < files.length && performance.now() < end; next++) {
+          var f = files[next];
+          write(FS, f[0], f[2] ? base64(f[1]) : f[1]);
+        }
+      } catch (e) {
+        FF.fatal('The game cannot load its content: ' + f[0] + ': ' + e.message);
+        return false;
+      }
+      return next < files.length;
+    }, function () { if (next === files.length) done(); });
   }
 
   var canvas = document.getElementById('game');
@@ -193,9 +226,10 @@
       if (FF.mountShelf) FF.mountShelf(M);
       M.addRunDependency('content');
       Promise.all([content, pack]).then(function (r) {
-        install(M, r[0], r[1]);
-        FF.contentMs = performance.now() - started;
-        M.removeRunDependency('content');
+        install(M, r[0], r[1], function () {
+          FF.contentMs = performance.now() - started;
+          M.removeRunDependency('content');
+        });
       }).catch(function (e) {
         FF.fatal('The game cannot load its content: ' + e.message);
       });
@@ -205,31 +239,26 @@
 
   // main() has only begun the start: its steps (the content's parts, each
   // scene's check) run one per task, so the browser paints and answers
-  // between them instead of waiting for the whole start. A message to
-  // itself is the next task at once; a timer may wait 4 ms or more. How
-  // long each step took, in ms, is kept for the benchmarks.
+  // between them instead of waiting for the whole start. How long each step
+  // took, in ms, is kept for the benchmarks.
   FF.startSteps = [];
   function stepStart(M) {
-    var channel = new MessageChannel();
-    channel.port1.onmessage = step;
-    function step() {
+    var r = 1;
+    eachTask(function () {
       var t = performance.now();
-      var r = M._ff_start_step();
+      r = M._ff_start_step();
       FF.startSteps.push(performance.now() - t);
-      if (r > 0) channel.port2.postMessage(0);
-      else if (r === 0) begin();
+      return r > 0;
+    }, function () {
       // < 0: the content cannot serve, and the page shows why.
-    }
-    function begin() {
-      channel.port1.close();
+      if (r !== 0) return;
       FF.fitCanvas(canvas, M);
       FF.startInput(canvas, M);
       FF.startLoop(M);
       if (FF.startDrops) FF.startDrops();
       FF.started = true;
       FF.registerOffline();
-    }
-    channel.port2.postMessage(0);
+    });
   }
 
   afterFirstPaint(function () {
