@@ -122,6 +122,7 @@ void Randomgenerate::Start() {
 // after the screen starts. An emptied no-repeat cycle starts again here; one
 // that runs out in the middle of a deal starts again there (`DrawPhoto`).
 void Randomgenerate::Update() {
+  if (GetEngine().GetContent().UnusableCount() != unusableSeen_) TakeOutUnusable();
   if (level <= 1) Lvlshow();
   if (pl3.empty()) Max(1);
   // The level as the frame leaves it, said once per level reached, once a
@@ -407,6 +408,71 @@ void Randomgenerate::Rpichange(int f) {
   a = f;
   auto it = std::find(ranpath.begin(), ranpath.end(), f);
   if (it != ranpath.end()) ranpath.erase(it);
+}
+
+// ---- pictures that cannot be drawn ---------------------------------------
+
+// A pack fetched over the network has its pictures checked when a board
+// first draws them; one that fails leaves the content's pools, and here it
+// leaves this scene's copies of them. The no-repeat cycle keeps its place:
+// the indices after the picture move down by one. A board that shows it is
+// dealt again from the pictures that work, charging nothing, and its other
+// photos go back into the cycle, since the player never played them; when
+// the pool can no longer fill the tier, play returns to the menu, which then
+// offers only what the pack can still fill.
+void Randomgenerate::TakeOutUnusable() {
+  const Content& content = GetEngine().GetContent();
+  unusableSeen_ = content.UnusableCount();
+  auto unusable = [&](const Sprite* sp) { return sp && content.IsUnusable(sp); };
+  bool shown = std::any_of(pic.begin(), pic.end(), [&](const Image* im) { return im && unusable(im->sprite); });
+  if (const auto* pool = Pool()) {
+    std::vector<int> gone;
+    for (size_t j = 0; j < pool->size(); ++j)
+      if (unusable((*pool)[j])) gone.push_back(static_cast<int>(j));
+    std::vector<int> kept;
+    for (int v : pl3) {
+      if (std::binary_search(gone.begin(), gone.end(), v)) continue;
+      kept.push_back(v - static_cast<int>(std::lower_bound(gone.begin(), gone.end(), v) - gone.begin()));
+    }
+    pl3 = std::move(kept);
+  }
+  std::vector<const Sprite*> onBoard;
+  for (const Image* im : pic)
+    if (im && im->sprite && !unusable(im->sprite)) onBoard.push_back(im->sprite);
+  for (auto* list : {&Mceleb, &Fceleb, &mfCeleb}) list->erase(std::remove_if(list->begin(), list->end(), unusable), list->end());
+  if (!Pool()) return;  // nothing dealt yet
+  if (static_cast<int>(Pool()->size()) < std::max(nob, 4)) {
+    Backoff();
+    return;
+  }
+  if (shown) {
+    for (const Sprite* sp : onBoard) {
+      auto at = std::find(Pool()->begin(), Pool()->end(), sp);
+      int index = static_cast<int>(at - Pool()->begin());
+      if (at != Pool()->end() && std::find(pl3.begin(), pl3.end(), index) == pl3.end()) pl3.push_back(index);
+    }
+  }
+  // The lists of the next deal, as a deal leaves them, for the smaller pool.
+  pl1.clear();
+  pl2.clear();
+  ebtn.clear();
+  eopt.clear();
+  std::vector<int> unanswered = ranpath;
+  Optlist();
+  FillDealLists(true);
+  if (shown) RedealBoard();
+  else ranpath = std::move(unanswered);
+}
+
+// As the next-board sequence deals, without its pay, cue or level. A hint
+// under way pointed at the old board and ends; the first level's free hint
+// is not started again, since a second hint sequence would run beside the
+// first one's last steps.
+void Randomgenerate::RedealBoard() {
+  if (auto* tg = GetScene().Find<Trailgen>()) tg->Tclear(0);
+  if (auto* bs = GetScene().Find<Bscale>()) bs->RescaleButtns();
+  Quizgen();
+  if (auto* d = GetScene().Find<Dropone>()) d->Backing();
 }
 
 // ---- leaving ---------------------------------------------------------------

@@ -67,6 +67,8 @@ class Randomgenerate : public Behaviour {
   std::vector<std::string> PoolNames() const;
   bool OnBoard(const std::string& name) const;
   void SaveStudy();
+  void TakeOutUnusable();
+  void RedealBoard();
 
   std::vector<int> pl1;
   std::vector<int> pl2;
@@ -108,6 +110,7 @@ class Randomgenerate : public Behaviour {
   mutable char key_[4] = {};  // the record key, "m1" .. "mf3"
   int announced_ = 0;         // the level last said for screen readers
   int study = 0;
+  size_t unusableSeen_ = 0;  // the content's count of pictures taken out, as last acted on
   std::unique_ptr<Studybook> book_;
   std::vector<std::string> judged_;  // faces of this board whose first try is counted
   std::vector<std::string> hinted_;  // faces of this board a hint has pointed at

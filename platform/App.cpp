@@ -53,8 +53,9 @@ bool App::Starting::Step() {
   try {
     if (!a.content_) {
       if (!loading_)
-        loading_ = std::make_unique<Content>(
-            Content::Begin(o.content.empty() ? Content::DefaultRoot() : o.content, o.pack));
+        loading_ = std::make_unique<Content>(Content::Begin(
+            o.content.empty() ? Content::DefaultRoot() : o.content, o.pack,
+            o.packPicturesWhenDrawn ? Content::PackPictures::kWhenDrawn : Content::PackPictures::kAtStart));
       if (!loading_->LoadPart()) a.content_ = std::move(loading_);
       return true;
     }
@@ -103,6 +104,14 @@ App::~App() {
   maker_.reset();  // waits for a build under way
   engine_.reset();
   if (prefs_) prefs_->Flush();
+}
+
+bool App::PictureUnusable(const std::string& file, const std::string& why) {
+  const Sprite* sprite = content_->Unusable(file);
+  if (!sprite) return false;
+  engine_->GetLog().Line(content_->PoolDir() + "/manifest.json: picture " + file + " (\"" + sprite->name + "\") " +
+                         why + "; it is dealt no more");
+  return true;
 }
 
 void App::Boot() {

@@ -42,6 +42,9 @@ class SimAds;
 struct AppOptions {
   std::string content;       // content folder; empty = Content::DefaultRoot()
   std::string pack;          // picture pack folder; empty = the sample cast
+  // The pack's pictures are fetched from afar (the page's ?pack=): their
+  // manifest is checked at start, each picture when a board first draws it.
+  bool packPicturesWhenDrawn = false;
   std::string shelf;         // the player's own packs (PackShelf); empty = none kept
   uint64_t seed = 1;
   int firstScene = 0;        // 0 the splash, 1 the game scene
@@ -106,6 +109,13 @@ class App : public PackHost {
   void Flush();
 
   bool Stopped() const;
+
+  // A picture the front end could not draw (fetched and found cut short,
+  // not a picture, too big): it is dealt no more, a board showing it is
+  // dealt again, and one log line names the file. True when it was a
+  // picture of the pools not reported before, so the front end tells the
+  // player once.
+  bool PictureUnusable(const std::string& file, const std::string& why);
 
   // The front end's pack builder; without one the menu cannot build.
   void SetPackMaker(std::unique_ptr<PackMaker> maker);

@@ -28,7 +28,7 @@ constexpr size_t kFacesNeeded = 6;
 // file can make the loader read or build.
 constexpr uintmax_t kLargestJson = 32u << 20;  // a manifest of many thousand pictures
 constexpr uintmax_t kLargestText = 1u << 20;
-constexpr uintmax_t kLargestPicture = 32u << 20;
+constexpr uintmax_t kLargestPicture = kLargestPictureBytes;
 constexpr uintmax_t kLargestSound = 64u << 20;
 constexpr uintmax_t kLargestFont = 32u << 20;
 constexpr int kDeepestJson = 64;
@@ -194,17 +194,18 @@ std::string Content::PathOf(const std::string& relative) const {
   return (fs::path(root_) / relative).string();
 }
 
-Content Content::Load(const std::string& root, const std::string& pack) {
-  Content c = Begin(root, pack);
+Content Content::Load(const std::string& root, const std::string& pack, PackPictures pictures) {
+  Content c = Begin(root, pack, pictures);
   while (c.LoadPart()) {
   }
   return c;
 }
 
-Content Content::Begin(const std::string& root, const std::string& pack) {
+Content Content::Begin(const std::string& root, const std::string& pack, PackPictures pictures) {
   Content c;
   c.root_ = root;
   c.packDir_ = pack;
+  c.pictures_ = pack.empty() ? PackPictures::kAtStart : pictures;
   if (!fs::is_directory(root)) throw ContentError(root + ": content folder not found");
   return c;
 }
@@ -242,7 +243,7 @@ bool Content::LoadPart() {
   std::string manifest =
       packDir_.empty() ? PathOf("pools/manifest.json") : (fs::path(packDir_) / "manifest.json").string();
   switch (part_ - kScenes) {
-    case 0: guarded(manifest, [&] { LoadPools(manifest); }); break;
+    case 0: guarded(manifest, [&] { LoadPools(manifest, pictures_); }); break;
     case 1:
       // A share of the pictures per part, each share about as costly as
       // a small file.
@@ -323,7 +324,7 @@ void Content::ExpandRoot(const std::string& file, json& node, int depth, json& o
   }
 }
 
-void Content::LoadPools(const std::string& file) {
+void Content::LoadPools(const std::string& file, PackPictures pictures) {
   json m = ReadJson(file);
   poolDir_ = fs::path(file).parent_path().string();
   unchecked_.clear();
@@ -367,7 +368,7 @@ void Content::LoadPools(const std::string& file) {
       if (!names.insert(name).second) fail(where + ": two pictures are named \"" + name + "\"");
       std::string path = (fs::path(poolDir_) / image).string();
       if (Escapes(image)) fail(where + ": image path \"" + image + "\" leaves the pack folder");
-      unchecked_.push_back({file, where, name, path});
+      if (pictures == PackPictures::kAtStart) unchecked_.push_back({file, where, name, path});
       sprites_.push_back({name, path});
       list.push_back(&sprites_.back());
     }
@@ -581,6 +582,19 @@ const std::vector<const Sprite*>* Content::Pool(const std::string& name) const {
   auto it = pools_.find(name);
   return it == pools_.end() ? nullptr : &it->second;
 }
+
+const Sprite* Content::Unusable(const std::string& file) {
+  const Sprite* gone = nullptr;
+  for (auto& [name, pool] : pools_) {
+    auto it = std::find_if(pool.begin(), pool.end(), [&](const Sprite* sp) { return sp->file == file; });
+    if (it == pool.end()) continue;
+    gone = *it;
+    pool.erase(it);
+  }
+  return gone && unusable_.insert(gone).second ? gone : nullptr;
+}
+
+bool Content::IsUnusable(const Sprite* sprite) const { return !unusable_.empty() && unusable_.count(sprite); }
 
 const Sprite* Content::Art(const std::string& name) const {
   auto it = art_.find(name);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,13 +31,21 @@ struct TextAsset {
 
 class Content {
  public:
+  // When a pack's pictures are checked. A pack on a disk or in the page's
+  // storage is read locally, so every picture's header is checked at start.
+  // A pack the page fetches over the network would cost one request per
+  // picture before the menu: its pictures are checked by the front end when
+  // a board first draws them, and one that fails is taken out (Unusable).
+  enum class PackPictures { kAtStart, kWhenDrawn };
   // `root` is the content folder; `pack` an optional folder with a pack
   // manifest that replaces the sample cast.
-  static Content Load(const std::string& root, const std::string& pack = "");
+  static Content Load(const std::string& root, const std::string& pack = "",
+                      PackPictures pictures = PackPictures::kAtStart);
   // The same load in parts, for a front end that gives its thread back
   // between them: Begin checks the folder, and each LoadPart call takes the
   // next part in Load's order, true while parts are left. Throws as Load.
-  static Content Begin(const std::string& root, const std::string& pack = "");
+  static Content Begin(const std::string& root, const std::string& pack = "",
+                       PackPictures pictures = PackPictures::kAtStart);
   bool LoadPart();
   // Deals from another pack from now on ("" = the sample cast), checked as at
   // a start; a pack that cannot serve throws and the pools stay as they were.
@@ -70,6 +79,14 @@ class Content {
   const TextAsset* Text(const std::string& file) const;
   const nlohmann::json& Config() const { return config_; }
   const std::string& PoolDir() const { return poolDir_; }
+  // A picture of the pools that turned out not to be drawable: it leaves
+  // every pool, so no later deal shows it. Its sprite when `file` was a
+  // picture of the pools still dealt; null when unknown or taken out already.
+  const Sprite* Unusable(const std::string& file);
+  bool IsUnusable(const Sprite* sprite) const;
+  // Pictures taken out so far: a controller holding copies of the pools
+  // compares it with the count it last saw.
+  size_t UnusableCount() const { return unusable_.size(); }
   // The folder of the pack played; empty for the sample cast.
   const std::string& PackDir() const { return packDir_; }
   float QuarterW() const { return quarterW_; }
@@ -81,10 +98,10 @@ class Content {
   // time (a root that includes a file brings that file's roots).
   nlohmann::json ReadScene(const std::string& file, int depth) const;
   void ExpandRoot(const std::string& file, nlohmann::json& node, int depth, nlohmann::json& out) const;
-  // Reads a manifest into the pools; its pictures wait in unchecked_ for
-  // CheckPictures, which a load takes a share at a time (the checks are
-  // most of what a load costs).
-  void LoadPools(const std::string& manifestFile);
+  // Reads a manifest into the pools; pictures to check at start wait in
+  // unchecked_ for CheckPictures, which a load takes a share at a time (the
+  // checks are most of what a load costs).
+  void LoadPools(const std::string& manifestFile, PackPictures pictures = PackPictures::kAtStart);
   // Checks up to `most` waiting pictures, in the manifest's order; true
   // while some wait.
   bool CheckPictures(size_t most);
@@ -110,6 +127,7 @@ class Content {
   std::string packName_, packTitle_;
   std::string packDir_;
   int part_ = 0;  // the next part LoadPart takes
+  PackPictures pictures_ = PackPictures::kAtStart;
   // A scene file LoadPart has begun: its document and the roots it has left.
   nlohmann::json sceneDoc_, sceneRoots_;
   size_t sceneRoot_ = 0;
@@ -118,6 +136,7 @@ class Content {
   };
   std::vector<UncheckedPicture> unchecked_;
   size_t checked_ = 0;
+  std::set<const Sprite*> unusable_;
 };
 
 // Reads a whole regular file of at most `limit` bytes; throws ContentError

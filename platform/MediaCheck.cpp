@@ -1,5 +1,6 @@
 #include "platform/MediaCheck.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -147,6 +148,21 @@ PictureInfo ReadPictureHeader(const std::vector<uint8_t>& b) {
   if (b.size() >= 8 && std::memcmp(b.data(), kPng, 8) == 0) return Png(b);
   if (b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff) return Jpeg(b);
   return {0, 0, b.empty() ? "is empty" : "is not a PNG or JPEG picture"};
+}
+
+std::string PictureFileProblem(const std::vector<uint8_t>& head, const std::vector<uint8_t>& tail, uint64_t size) {
+  if (size > kLargestPictureBytes)
+    return "is " + std::to_string(size) + " bytes; at most " + std::to_string(kLargestPictureBytes) + " are read";
+  PictureInfo info = ReadPictureHeader(head);
+  if (!info.problem.empty()) return info.problem;
+  static const uint8_t kIend[] = {'I', 'E', 'N', 'D'}, kEoi[] = {0xff, 0xd9};
+  auto holds = [&](const uint8_t* marker, size_t n) {
+    return std::search(tail.begin(), tail.end(), marker, marker + n) != tail.end();
+  };
+  bool png = head[0] == 0x89;
+  if (png && !holds(kIend, 4)) return "is a PNG cut short (the file ends before its IEND chunk)";
+  if (!png && !holds(kEoi, 2)) return "is a JPEG cut short (the file ends before its end-of-image marker)";
+  return "";
 }
 
 std::string SoundProblem(const std::vector<uint8_t>& b) {

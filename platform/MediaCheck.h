@@ -16,6 +16,11 @@ inline constexpr uint64_t kLargestPicturePixels = 4u << 20;
 // How much of a picture's start is read for its size; a JPEG's frame header
 // follows its metadata segments, which stay well inside this.
 inline constexpr size_t kPictureHeadBytes = 256 * 1024;
+// No picture of a pack comes near this many bytes.
+inline constexpr uint64_t kLargestPictureBytes = 32u << 20;
+// A picture's end marker (a PNG's IEND chunk, a JPEG's end of image) lies
+// within this many bytes of the end of the file, padding included.
+inline constexpr size_t kPictureTailBytes = 1024;
 
 struct PictureInfo {
   uint32_t w = 0, h = 0;
@@ -25,6 +30,12 @@ struct PictureInfo {
 // A PNG's or JPEG's size from the first bytes of the file; a problem when it
 // is neither, its header is damaged, or it exceeds the limits above.
 PictureInfo ReadPictureHeader(const std::vector<uint8_t>& head);
+
+// Why a whole picture file cannot be drawn, or empty: `head` is its start
+// (up to kPictureHeadBytes), `tail` its last bytes (up to kPictureTailBytes)
+// and `size` its length. Beside the header's verdict, a file too big or cut
+// short (no end marker) is refused, which a browser would draw half grey.
+std::string PictureFileProblem(const std::vector<uint8_t>& head, const std::vector<uint8_t>& tail, uint64_t size);
 
 // Why a sound file cannot be played (WAV with a PCM or float format, Ogg
 // Vorbis or Opus, MP3), or empty. Only the start of the file is needed.

@@ -29,6 +29,7 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
   AppOptions a;
   a.content = options_.content;
   a.pack = options_.pack;
+  a.packPicturesWhenDrawn = options_.packPicturesWhenDrawn;
   a.shelf = options_.shelf;
   a.seed = options_.seed;
   a.firstScene = options_.firstScene;

@@ -31,6 +31,7 @@ class SimDriver {
     std::string prefs;    // store file; empty = in memory
     std::string content;  // content folder; empty = the default
     std::string pack;     // picture pack folder; empty = the sample cast
+    bool packPicturesWhenDrawn = false;  // as the page plays a fetched pack (AppOptions)
     std::string shelf;    // the player's own packs; empty = none kept
     // Makes the pack builder (the native one, platform/PackMakerThread);
     // unset, the game cannot build packs.
@@ -54,6 +55,7 @@ class SimDriver {
   bool Command(const std::string& line, std::ostream& out, std::string& error);
 
   Engine& GetEngine();
+  App& GetApp() { return *app_; }
   PrefStore& Prefs() { return *prefs_; }
   void Frames(int n);
   // Runs after every frame the driver advances (checks and tools).

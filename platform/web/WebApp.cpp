@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
+#include "platform/MediaCheck.h"
 #include "platform/PrefStore.h"
 #include "platform/Scene.h"
 #ifdef FF_TEST_HOOKS
@@ -34,6 +35,7 @@ std::unique_ptr<WebApp> WebApp::Begin(const WebOptions& options) {
   AppOptions ao;
   ao.content = options.content;
   ao.pack = options.pack;
+  ao.packPicturesWhenDrawn = options.packPicturesWhenDrawn;
   ao.shelf = options.shelf;
   ao.seed = options.seed;
   auto store = std::make_unique<WebStore>();
@@ -71,6 +73,10 @@ int WebApp::StartStep() {
   app_->Boot();
   last_ = ffjs_now();
   return 0;
+}
+
+bool WebApp::PictureUnusable(const std::string& path, const std::string& why) {
+  return app_->PictureUnusable(path, why);
 }
 
 WebApp::~WebApp() {
@@ -247,6 +253,21 @@ EMSCRIPTEN_KEEPALIVE void ff_dropped(const char* json) {
   for (const auto& p : list)
     if (p.is_string()) paths.push_back(p.get<std::string>());
   gApp->Dropped(std::move(paths));
+}
+// The page's check of a fetched pack picture: its first bytes (up to
+// kPictureHeadBytes), its last ones (up to kPictureTailBytes) and its size.
+// Empty when it can be drawn, else the problem.
+EMSCRIPTEN_KEEPALIVE const char* ff_picture_problem(const uint8_t* head, int headLen, const uint8_t* tail, int tailLen,
+                                                    double size) {
+  static std::string problem;
+  problem = ff::PictureFileProblem(std::vector<uint8_t>(head, head + std::max(headLen, 0)),
+                                   std::vector<uint8_t>(tail, tail + std::max(tailLen, 0)), static_cast<uint64_t>(size));
+  return problem.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int ff_picture_unusable(const char* path, const char* why) {
+  bool first = gApp && gApp->PictureUnusable(path, why);
+  ffjs_wake();
+  return first ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void ff_kept(int token, const char* problem) {
   if (gApp) gApp->System().Kept(token, problem);

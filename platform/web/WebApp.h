@@ -21,6 +21,7 @@ namespace ff::web {
 struct WebOptions {
   std::string content = "/content";  // the content folder on the in-memory file system
   std::string pack;                  // a pack folder that replaces the sample cast, or empty
+  bool packPicturesWhenDrawn = false; // the pack is fetched: its pictures are checked as boards draw them
   std::string shelf = "/shelf";      // the player's own packs, kept in IndexedDB by the page
   uint64_t seed = 1;
 };
@@ -56,6 +57,9 @@ class WebApp {
   // Photos, folders or an archive the player picked or dropped, as paths in
   // the file system (platform/web/js/packs.js lays them out).
   void Dropped(std::vector<std::string> paths);
+  // A pack picture the page fetched and could not use; true the first time
+  // it names a picture the game deals (the page then tells the player).
+  bool PictureUnusable(const std::string& path, const std::string& why);
   WebSystem& System() { return system_; }
 #ifdef FF_TEST_HOOKS
   // The test hook's answers, state and positions, and the frame timings;

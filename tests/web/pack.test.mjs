@@ -40,7 +40,7 @@ test('?pack= deals the names and pictures of another pack', { timeout: 60000 }, 
   const pack = makePack('Pack ');
   const b = await open({
     mounts: { testpack: pack },
-    // Room for the pictures' entries after the many small header fetches.
+    // Room for every picture's entry, however many boards are dealt.
     initScript: () => performance.setResourceTimingBufferSize(2000),
   });
   try {
@@ -48,10 +48,11 @@ test('?pack= deals the names and pictures of another pack', { timeout: 60000 }, 
     await page.goto(`${url}?pack=testpack&seed=7`);
     const board = await boardOfMen(page, cdp);
     for (const q of board) assert.match(q.name, /^Pack /, 'names come from the pack');
-    // The pictures are the pack's files, drawn once the browser has them.
+    // The pictures are the pack's files, fetched and checked as the board
+    // draws them, and drawn once the browser has them.
     const loaded = await until(page, () => {
       const urls = performance.getEntriesByType('resource')
-        .filter((e) => e.initiatorType === 'img').map((e) => e.name);
+        .filter((e) => e.initiatorType === 'img' || e.initiatorType === 'fetch').map((e) => e.name);
       return urls.filter((u) => u.includes('/testpack/male/')).length >= 4 ? urls : null;
     }, null, { what: 'the pack pictures to load' });
     assert.ok(loaded.length > 0);

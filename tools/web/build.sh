@@ -63,6 +63,6 @@ page() {
   # Last: the worker lists every file above and takes its version from them.
   node "$root/tools/web/precache.mjs" "$root/platform/web/sw.js" "$dir"
 }
-page "$out" "$obj" system draw audio input loop offline packs boot
-page "$testout" "$obj/test" system draw audio input loop offline packs testhook boot
+page "$out" "$obj" system draw audio input loop offline packs packpictures boot
+page "$testout" "$obj/test" system draw audio input loop offline packs packpictures testhook boot
 echo "web build in $out (browser tests' variant in $testout)"

@@ -1,7 +1,6 @@
 // A small static server for the web build: the right MIME types (wasm must
 // be application/wasm to stream-compile), gzip for text and wasm, byte
-// ranges (the page fetches only the first bytes of a pack's pictures), and
-// revalidation so a rebuilt game is picked up on reload.
+// ranges, and revalidation so a rebuilt game is picked up on reload.
 // Usage: node tools/web/serve.mjs [DIR] [--port N] [--host ADDR] [--pack NAME=FOLDER]...
 // A --pack folder is served at /NAME/, beside the game, for its ?pack=NAME.
 // The default host is 127.0.0.1; --host 0.0.0.0 lets a phone on the same

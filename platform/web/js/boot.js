@@ -1,7 +1,8 @@
 // Starts the game on the page: fetches the content index (and, with
-// ?pack=DIR, that pack's manifest) while the wasm downloads, writes them into
-// the in-memory file system before main() runs, then hands the canvas, input
-// and the test hook to the game.
+// ?pack=DIR, that pack's manifest, but none of its pictures) while the wasm
+// downloads, writes them into the in-memory file system before main() runs,
+// takes the start's steps, then hands the canvas, input and the test hook
+// to the game.
 //
 // URL parameters: pack=NAME (a folder beside the page holding a pack's
 // manifest.json and pictures), seed=N (the random seed; the clock otherwise).
@@ -28,11 +29,7 @@
     FF.toast('This pack cannot be opened: playing the sample cast');
   }
   var packDir = packUrl.replace(/\/$/, '');
-  // A picture the manifest names, when it lies inside the pack's folder.
-  function inPack(rel) {
-    var url = new URL(rel, packUrl);
-    return url.href.indexOf(packUrl) === 0 && url.search === '' && url.hash === '' ? url.href : '';
-  }
+  FF.packUrl = packUrl;
 
   // A path in the in-memory file system to the address the browser fetches.
   FF.urlOf = function (path) {
@@ -54,45 +51,6 @@
     var s = atob(text), b = new Uint8Array(s.length);
     for (var i = 0; i < s.length; i++) b[i] = s.charCodeAt(i);
     return b;
-  }
-
-  // The loader checks each picture's header (its kind and size): fetch only
-  // the start of the file, more for a JPEG whose metadata comes first.
-  var HEAD = 1024, JPEG_HEAD = 262144;
-  function range(url, bytes) {
-    return fetch(url, { headers: { Range: 'bytes=0-' + (bytes - 1) } }).then(function (r) {
-      if (!r.ok) return new Uint8Array(0);
-      return r.arrayBuffer().then(function (b) { return new Uint8Array(b.slice(0, bytes)); });
-    }, function () { return new Uint8Array(0); });
-  }
-  function frameWithin(b) {
-    for (var i = 2; i + 9 < b.length;) {
-      if (b[i] !== 0xff) return false;
-      while (b[i] === 0xff && i < b.length) i++;
-      var m = b[i++];
-      if ((m >= 0xd0 && m <= 0xd7) || m === 0x01) continue;
-      if (m >= 0xc0 && m <= 0xcf && m !== 0xc4 && m !== 0xc8 && m !== 0xcc) return i + 7 < b.length;
-      i += (b[i] << 8) | b[i + 1];
-    }
-    return false;
-  }
-  function head(url) {
-    return range(url, HEAD).then(function (b) {
-      var jpeg = b.length >= 3 && b[0] === 0xff && b[1] === 0xd8 && b[2] === 0xff;
-      return jpeg && b.length === HEAD && !frameWithin(b) ? range(url, JPEG_HEAD) : b;
-    });
-  }
-
-  function packFiles(manifest) {
-    var list = [];
-    ['male', 'female', 'everyone'].forEach(function (pool) {
-      (manifest[pool] || []).forEach(function (e) {
-        if (e && typeof e.image === 'string' && e.image.indexOf('..') < 0 && inPack(e.image)) list.push(e.image);
-      });
-    });
-    return Promise.all(list.map(function (rel) {
-      return head(inPack(rel)).then(function (bytes) { return [rel, bytes]; });
-    }));
   }
 
   // The page paints its loading logo (written into the page) before it
@@ -120,13 +78,12 @@
 
   var started = performance.now();
   var content = json('content/index.json');
+  // A pack's start is its manifest alone, one request whatever its size: its
+  // pictures are fetched, and checked, when a board first draws them
+  // (packpictures.js).
   var pack = packDir ? fetch(packDir + '/manifest.json').then(function (r) {
     if (!r.ok) throw new Error(packDir + '/manifest.json: HTTP ' + r.status);
     return r.text();
-  }).then(function (text) {
-    var m = null;
-    try { m = JSON.parse(text); } catch (e) { /* the loader names the problem */ }
-    return (m ? packFiles(m) : Promise.resolve([])).then(function (heads) { return { text: text, heads: heads }; });
   }) : Promise.resolve(null);
 
   // Runs step() once per task while it returns true, then done(). A message
@@ -166,10 +123,7 @@
     var FS = M.FS, files = [];
     Object.keys(index.files).forEach(function (rel) { files.push([CONTENT + '/' + rel, index.files[rel]]); });
     Object.keys(index.heads).forEach(function (rel) { files.push([CONTENT + '/' + rel, index.heads[rel], true]); });
-    if (packed) {
-      files.push([PACK + '/manifest.json', packed.text]);
-      packed.heads.forEach(function (h) { files.push([PACK + '/' + h[0], h[1]]); });
-    }
+    if (packed !== null) files.push([PACK + '/manifest.json', packed]);
     var next = 0;
     eachTask(function () {
       try {
@@ -188,7 +142,7 @@
   var canvas = document.getElementById('game');
   FF.attachCanvas(canvas);
   var args = ['--seed', params.get('seed') || String(Date.now() % 2147483647)];
-  if (packDir) args.push('--pack', PACK);
+  if (packDir) args.push('--pack', PACK, '--pack-pictures', 'when-drawn');
 
   // One tab plays at a time. Each tab keeps its own copy of the store, so a
   // second one playing beside the first would undo the other's coins and

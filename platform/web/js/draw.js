@@ -53,7 +53,7 @@
   }
 
   FF.image = function (id, path) {
-    images[id] = { url: FF.urlOf(path), img: null, state: 0 };
+    images[id] = { url: FF.urlOf(path), path: path, img: null, state: 0 };
   };
 
   function picture(id) {
@@ -63,9 +63,20 @@
       e.state = 1;
       var img = new Image();
       img.decoding = 'async';
-      img.onload = function () { e.img = img; e.state = 2; stale = true; FF.wake(); };
-      img.onerror = function () { e.state = 3; FF.log('picture ' + e.url + ' cannot be drawn'); };
-      img.src = e.url;
+      var failed = function (why) {
+        e.state = 3;
+        FF.log('picture ' + e.url + ' cannot be drawn');
+        if (FF.pictureUnusable) FF.pictureUnusable(e.path, why);
+      };
+      img.onload = function () {
+        if (img.src.indexOf('blob:') === 0) URL.revokeObjectURL(img.src);
+        e.img = img; e.state = 2; stale = true; FF.wake();
+      };
+      img.onerror = function () { failed('cannot be decoded'); };
+      // A pack's pictures are checked as they arrive (packpictures.js).
+      var checked = FF.packPicture ? FF.packPicture(e.path) : null;
+      if (checked) checked.then(function (src) { img.src = src; }, failed);
+      else img.src = e.url;
     }
     return e.state === 2 ? e.img : null;
   }
