@@ -14,6 +14,7 @@
 #include "feedback/Audiomanager.h"
 #include "menus/Backbtns.h"
 #include "menus/Firstmenu.h"
+#include "progress/Progressdata.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/PackHost.h"
@@ -23,7 +24,8 @@
 
 namespace ff {
 
-FF_CONTROLLER_NEEDS(Randomgenerate, "GameMenu", "Dropone", "Bscale", "Trailgen", "Firstmenu", "Backbtns", "Audiomanager")
+FF_CONTROLLER_NEEDS(Randomgenerate, "GameMenu", "Dropone", "Bscale", "Trailgen", "Firstmenu", "Backbtns", "Audiomanager",
+                    "Progressdata")
 
 namespace {
 
@@ -464,7 +466,8 @@ void Randomgenerate::TakeOutUnusable() {
   else ranpath = std::move(unanswered);
 }
 
-// As the next-board sequence deals, without its pay, cue or level. A hint
+// As the next-board sequence deals, without its pay, cue or level, and with
+// the clock of timer mode started again. A hint
 // under way pointed at the old board and ends; the first level's free hint
 // is not started again, since a second hint sequence would run beside the
 // first one's last steps.
@@ -473,6 +476,7 @@ void Randomgenerate::RedealBoard() {
   if (auto* bs = GetScene().Find<Bscale>()) bs->RescaleButtns();
   Quizgen();
   if (auto* d = GetScene().Find<Dropone>()) d->Backing();
+  if (auto* pd = GetScene().Find<Progressdata>()) pd->Boardagain();
 }
 
 // ---- leaving ---------------------------------------------------------------

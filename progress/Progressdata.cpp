@@ -371,4 +371,8 @@ void Progressdata::Newrun() {
   }
 }
 
+void Progressdata::Boardagain() {
+  if (letcount) ResetCountdown();
+}
+
 }  // namespace ff

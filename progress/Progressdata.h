@@ -31,6 +31,10 @@ class Progressdata : public Behaviour {
   // Play again after a result panel: the panel goes and a new run starts on
   // the same board screen, with the mode already chosen.
   void Newrun();
+  // A board dealt again in place of one whose photo could not be shown: a
+  // running clock starts again from the full count, as for any new board,
+  // so the player pays no time for it.
+  void Boardagain();
 
   // The wallet's ledger, for checks that the balance moves by exactly its
   // awards: the balance, coins still to count onto it, the run's net awards

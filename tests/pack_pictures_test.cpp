@@ -183,6 +183,19 @@ TEST(PackPicturePlay, ABoardShowingAnUnusablePictureIsDealtAgainWithoutIt) {
   for (const std::string& name : p.Pool()) EXPECT_EQ(shown.count(name), 2u) << name;
 }
 
+// In timer mode the board dealt again gets the whole ten seconds.
+TEST(PackPicturePlay, ATimedBoardDealtAgainStartsItsClockAgain) {
+  test::TestPack pack;
+  pack.Unsplit(9);
+  Play p(pack);
+  p.Start(1);
+  p.sim.Run("call Progressdata.Heartfill(4)\ncall Progressdata.Lcount\nseconds 4");
+  EXPECT_NEAR(p.sim.Inspect("Progressdata")["count"].get<float>(), 6, 0.05);
+  EXPECT_TRUE(p.Unusable(p.Photos()[2]));
+  EXPECT_NEAR(p.sim.Inspect("Progressdata")["count"].get<float>(), 10, 0.05);
+  EXPECT_EQ(p.sim.Find("timer")->text->text, "10");
+}
+
 // A picture taken out while another board plays leaves the board alone, and
 // an unknown file changes nothing.
 TEST(PackPicturePlay, APictureOffTheBoardLeavesTheBoardAsItIs) {

@@ -35,7 +35,8 @@ BUDGETS = {
     "web_first_frame": ("web first interactive frame", 1000, "ms"),
     "web_drag_frame": ("web slowest frame while dragging", 16.7, "ms"),
     "web_transfer_menu": ("web transfer before the menu", 600, "KB"),
-    "web_drag_p95": ("web drag p95, slow phone (CPU 4x)", 16.7, "ms"),
+    "web_drag_p95": ("web drag p95 in vsyncs, slow phone (CPU 4x)", 16.7, "ms"),
+    "web_drag_late": ("web drag frames that missed a vsync", 5, "%"),
     "web_board_change_max": ("web board change max, slow phone", 50, "ms"),
     "web_menu_cpu": ("web menu, share of one core", 2, "%"),
     "web_still_menu_cpu": ("web still menu (no offer), share of one core", 2, "%"),
@@ -51,6 +52,7 @@ BUDGETS = {
     "pack_12000_picture": ("pack picture, average of 12,000", 30, "KB"),
     "web_pack_build_25": ("web: build a pack of 25 photos, CPU 4x", 30, "s"),
     "web_pack_build_240": ("web: build a pack of 240 photos, CPU 4x", 300, "s"),
+    "web_pack_start_requests_12000": ("web ?pack= of 12,000: pack requests to menu", 1, "count"),
 }
 # Figures that must reach their budget rather than stay under it.
 AT_LEAST = {

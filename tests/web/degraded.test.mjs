@@ -10,9 +10,8 @@ import { open, until, state, tapObject, atMenu } from './harness.mjs';
 // Brightness of the canvas where the storage notice sits (192 canvas px
 // above the foot of the canvas, which is taller on a long phone).
 const noticeSpot = (page) => page.evaluate(() => {
-  const c = document.getElementById('game');
   const v = window.FFWeb.view();
-  const px = c.getContext('2d').getImageData(Math.round(v.x + 360 * v.s), Math.round(v.y + (v.h - 192) * v.s), 1, 1).data;
+  const px = window.FFWeb.pixel(v.x + 360 * v.s, v.y + (v.h - 192) * v.s);
   return (px[0] + px[1] + px[2]) / 3;
 });
 

@@ -1,15 +1,34 @@
 // Frame times of the web game on a slow phone: 390 x 844 CSS px at device
 // scale 3, the CPU throttled 4x, while a finger drags a name across the
 // board, and around a board change (a finished board dealing the next).
-// Usage: node tests/web/frames.mjs [BUILD_DIR]   (prints JSON, milliseconds)
+// Usage: node tests/web/frames.mjs [BUILD_DIR]   (prints JSON, milliseconds;
+// FF_CPU_RATE=6 throttles 6x instead of 4x)
 import { open, atMenu, tapObject, until, settledAnswers, centre, nextFrame } from './harness.mjs';
 
+const SLOW_CPU = Number(process.env.FF_CPU_RATE) || 4;
 const SLOW_PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-function stats(list) {
+// Intervals between animation frames, raw and in display refreshes. A frame
+// is shown on a vsync, so an interval is a whole number of vsync periods
+// plus the jitter of the timestamps (16.8 ms is one period, on time). The
+// period is the typical short interval; `late` counts intervals that took
+// two periods or more (a missed refresh, not jitter), `missed` the refreshes
+// they missed in all, and p50/p95/max in `vsyncs` are what the screen
+// showed. A refresh missed is never rounded away: 1.5 periods counts as 2.
+export function stats(list) {
   const s = [...list].sort((a, b) => a - b);
-  const at = (q) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
-  return { frames: s.length, p50: +at(0.5).toFixed(1), p95: +at(0.95).toFixed(1), max: +s[s.length - 1].toFixed(1) };
+  const at = (arr, q) => arr[Math.min(arr.length - 1, Math.floor(q * arr.length))];
+  const short = s.filter((x) => x < 25);
+  const vsync = short.length ? at(short, 0.5) : 1000 / 60;
+  const periods = s.map((x) => Math.max(1, Math.round(x / vsync)));
+  const late = periods.filter((n) => n >= 2);
+  return {
+    frames: s.length, p50: +at(s, 0.5).toFixed(1), p95: +at(s, 0.95).toFixed(1), max: +s[s.length - 1].toFixed(1),
+    vsyncMs: +vsync.toFixed(2),
+    vsyncs: { p50: at(periods, 0.5), p95: at(periods, 0.95), max: periods[periods.length - 1] },
+    late: late.length, latePercent: +(100 * late.length / s.length).toFixed(1),
+    missed: late.reduce((sum, n) => sum + n - 1, 0),
+  };
 }
 
 export async function slowPhoneFrames(root) {
@@ -25,7 +44,7 @@ export async function slowPhoneFrames(root) {
     await tapObject(page, cdp, 'tier 1');
     const board = await settledAnswers(page);
     await nextFrame(page, 30);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOW_CPU });
     const record = () => page.evaluate(() => {
       window.__frames = [];
       let last = 0;

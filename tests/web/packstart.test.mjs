@@ -81,7 +81,7 @@ test('a picture cut short or not a picture is named once, and play goes on witho
       await new Promise((r) => setTimeout(r, 300));
       toast = await page.textContent('#toast');
     }
-    assert.match(toast, /A photo of this pack cannot be shown and is left out: everyone\/(cut-short\.png is a PNG cut short|not-a-picture\.png is not a PNG or JPEG)/);
+    assert.match(toast, /^Photo left out: everyone\/(cut-short\.png is a PNG cut short|not-a-picture\.png is not a PNG or JPEG picture)$/);
     const file = toast.match(/everyone\/[a-z-]+\.png/)[0];
     const named = () => lines.filter((l) => l.includes(`/pack/${file}`) && l.includes('dealt no more'));
     assert.equal(named().length, 1, 'the log names the file');
@@ -92,6 +92,38 @@ test('a picture cut short or not a picture is named once, and play goes on witho
     const next = await settledAnswers(page, (a) => a.map((q) => q.name).join() !== board.map((q) => q.name).join());
     assert.equal(next.length, 4);
     assert.equal(named().length, 1, 'the picture is named once');
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+    pack.remove();
+  }
+});
+
+test('offline, the pack keeps its pictures: they come, and the board plays, once the network is back', { timeout: 120000 }, async () => {
+  const pack = makeFetchedPack(12);
+  const b = await open({ mounts: { fetched: pack.dir } });
+  const lines = [];
+  b.page.on('console', (m) => lines.push(m.text()));
+  try {
+    const { page, cdp, url, context } = b;
+    await page.goto(`${url}?pack=fetched&seed=4`);
+    await atMenu(page);
+    await context.setOffline(true);
+    await boardOfEveryone(page, cdp);
+    const board = await settledAnswers(page);
+    await until(page, () => /^Offline/.test(document.getElementById('toast').textContent), null,
+      { what: 'the offline notice' });
+    await context.setOffline(false);
+    const files = board.map((q) => `/fetched/everyone/face-${q.name.slice(5)}.png`);
+    await until(page, (want) => {
+      const got = new Set(performance.getEntriesByType('resource')
+        .filter((e) => e.responseStatus === 200).map((e) => new URL(e.name).pathname));
+      return want.every((f) => got.has(f));
+    }, files, { what: "the board's pictures once online" });
+    const names = (a) => a.map((q) => q.name).join();
+    assert.equal(names(await settledAnswers(page)), names(board), 'the same board, nothing dealt again');
+    assert.equal(lines.filter((l) => l.includes('dealt no more')).length, 0, 'no picture was left out');
+    await finishBoard(page, cdp, board);
     assert.deepEqual(b.problems, []);
   } finally {
     await b.close();

@@ -10,15 +10,20 @@ import { open, until, atMenu, tapObject, settledAnswers, nextFrame } from './har
 
 // Every fillText, with its size in CSS px (font size times the canvas
 // transform's scale, over the canvas's pixels per CSS px).
+// The game's canvas may draw through an offscreen surface, so both kinds of
+// context are watched.
 const recordText = () => {
   window.__texts = [];
-  const fill = CanvasRenderingContext2D.prototype.fillText;
-  CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
-    const m = /(\d+(?:\.\d+)?)px/.exec(this.font);
-    const c = document.getElementById('game'), ratio = c.width / c.getBoundingClientRect().width;
-    if (m) window.__texts.push({ text: String(text), css: parseFloat(m[1]) * this.getTransform().a / ratio });
-    return fill.call(this, text, ...rest);
-  };
+  for (const kind of [window.CanvasRenderingContext2D, window.OffscreenCanvasRenderingContext2D]) {
+    if (!kind) continue;
+    const fill = kind.prototype.fillText;
+    kind.prototype.fillText = function (text, ...rest) {
+      const m = /(\d+(?:\.\d+)?)px/.exec(this.font);
+      const c = document.getElementById('game'), ratio = c.width / c.getBoundingClientRect().width;
+      if (m) window.__texts.push({ text: String(text), css: parseFloat(m[1]) * this.getTransform().a / ratio });
+      return fill.call(this, text, ...rest);
+    };
+  }
 };
 
 const phone = (width, height) => ({ viewport: { width, height }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });

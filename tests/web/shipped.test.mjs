@@ -21,8 +21,8 @@ test('the shipped page has no test hook and still starts the game', { timeout: 6
     await until(page, () => window.FFWeb && window.FFWeb.started, null, { what: 'the game to start' });
     // A few frames of the splash have been painted on the canvas.
     await until(page, () => {
-      const c = document.getElementById('game');
-      const px = c.getContext('2d').getImageData(c.width >> 1, c.height >> 1, 1, 1).data;
+      const size = window.FFWeb.canvasSize();
+      const px = window.FFWeb.pixel(size.width >> 1, size.height >> 1);
       return px[3] > 0;
     }, null, { what: 'a painted frame' });
     const hooks = await page.evaluate(() => ({

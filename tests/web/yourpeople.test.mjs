@@ -82,8 +82,8 @@ test('25 picked photos become a pack on the page, renamed, shared as one zip, ke
     // The photos are drawn, from the browser's own storage.
     await until(page, () => {
       const c = document.getElementById('game');
-      const a = window.fourfaces.answers()[0].photo, k = c.width / c.getBoundingClientRect().width;
-      const px = c.getContext('2d').getImageData((a.x + a.w / 2) * k, (a.y + a.h / 2) * k, 1, 1).data;
+      const a = window.fourfaces.answers()[0].photo, k = window.FFWeb.canvasSize().width / c.getBoundingClientRect().width;
+      const px = window.FFWeb.pixel((a.x + a.w / 2) * k, (a.y + a.h / 2) * k);
       return px[3] === 255 && !(px[0] === px[1] && px[1] === px[2]);
     }, null, { what: 'a photo of the pack to be drawn' });
     await page.screenshot({ path: join(tmpdir(), 'fourfaces-yourpeople-board.png') });

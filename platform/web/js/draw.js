@@ -22,15 +22,37 @@
   FF.framesPartial = 0;
   FF.framesSkipped = 0;
 
+  // The scene's canvas draws through an OffscreenCanvas where the browser
+  // has one. Chromium copies the bitmap of every ordinary canvas on the page
+  // into the next frame whenever anything on the page changes, even a canvas
+  // that was not drawn; an offscreen surface hands over a new frame only
+  // when it was drawn. So a small layer that changes (the name in hand, a
+  // region that keeps changing) costs a frame of its own size, not of the
+  // screen's.
+  var surface = null;
   FF.attachCanvas = function (c) {
     canvas = c;
-    ctx = c.getContext('2d', { alpha: false });
+    surface = c;
+    if (c.transferControlToOffscreen && window.OffscreenCanvasRenderingContext2D && !FF.noOffscreen) {
+      try {
+        surface = c.transferControlToOffscreen();
+      } catch (e) {
+        surface = c;
+      }
+    }
+    ctx = surface.getContext('2d', { alpha: false });
     layer = document.createElement('canvas');
     layer.id = 'lifted';
     layer.setAttribute('aria-hidden', 'true');
     layer.width = layer.height = 1;
     c.parentNode.insertBefore(layer, c.nextSibling);
     lctx = layer.getContext('2d');
+    hot = document.createElement('canvas');
+    hot.id = 'hot';
+    hot.setAttribute('aria-hidden', 'true');
+    hot.width = hot.height = 1;
+    c.parentNode.insertBefore(hot, layer);
+    hctx = hot.getContext('2d', { alpha: false });
   };
 
   function rgba(r, g, b, a) {
@@ -52,6 +74,11 @@
     ctx.closePath();
   }
 
+  // A picture's own size, whether it is an <img> or an ImageBitmap.
+  function natW(img) { return img.naturalWidth || img.width; }
+  function natH(img) { return img.naturalHeight || img.height; }
+  FF.picturesDecoded = 0;
+
   FF.image = function (id, path) {
     images[id] = { url: FF.urlOf(path), path: path, img: null, state: 0 };
   };
@@ -70,7 +97,19 @@
       };
       img.onload = function () {
         if (img.src.indexOf('blob:') === 0) URL.revokeObjectURL(img.src);
-        e.img = img; e.state = 2; stale = true; FF.wake();
+        // Decoded off the main thread before it is first painted, so no frame
+        // stops to decode it (and a picture drawn at a new size each frame,
+        // as photos are while they are dealt, is not decoded again each time).
+        var ready = function (src) {
+          e.img = src;
+          e.state = 2;
+          arrived.push(id);
+          lastLift = null;
+          FF.picturesDecoded++;
+          FF.wake();
+        };
+        if (window.createImageBitmap) createImageBitmap(img).then(ready, function () { ready(img); });
+        else ready(img);
       };
       img.onerror = function () { failed('cannot be decoded'); };
       // A pack's pictures are checked as they arrive (packpictures.js).
@@ -87,8 +126,8 @@
     var c = tinted.get(key);
     if (c) return c;
     c = document.createElement('canvas');
-    c.width = img.naturalWidth;
-    c.height = img.naturalHeight;
+    c.width = natW(img);
+    c.height = natH(img);
     var t = c.getContext('2d');
     t.drawImage(img, 0, 0);
     t.globalCompositeOperation = 'multiply';
@@ -209,7 +248,7 @@
       ctx.clip();
     }
     var src = r > 0.995 && g > 0.995 && b > 0.995 ? img : tint(id, img, r, g, b);
-    ctx.drawImage(src, 0, 0, img.naturalWidth * fill, img.naturalHeight, 0, 0, dw, dh);
+    ctx.drawImage(src, 0, 0, natW(img) * fill, natH(img), 0, 0, dw, dh);
     ctx = main;
     if (sized.size >= SIZED_MAX) sized.delete(sized.keys().next().value);
     sized.set(key, c);
@@ -221,34 +260,38 @@
     var r = f[at + 5], g = f[at + 6], b = f[at + 7], a = f[at + 8];
     var radius = f[at + 9], fill = f[at + 11], id = f[at + 20];
     var img = picture(id);
-    if (img) {
-      // The transform is a plain scale and offset (FF.view's).
-      var m = ctx.getTransform(), dw = Math.round(w * m.a), dh = Math.round(h * m.d);
-      var ready = dw > 0 && dh > 0 && sizedPicture(id, img, r, g, b, fill, radius, dw, dh, m.a);
-      if (ready) {
-        ctx.save();
-        ctx.setTransform(1, 0, 0, 1, 0, 0);
-        ctx.globalAlpha = a;
-        ctx.drawImage(ready, Math.round(m.e + x * m.a), Math.round(m.f + y * m.d));
-        ctx.restore();
-        return;
-      }
-    }
-    if (radius > 0) {
-      ctx.save();
-      roundRect(x, y, w, h, radius);
-      ctx.clip();
-    }
+    // The transform is a plain scale and offset (FF.view's).
+    var m = ctx.getTransform(), dw = Math.round(w * m.a), dh = Math.round(h * m.d);
     if (!img) {
+      if (radius > 0) {
+        ctx.save();
+        roundRect(x, y, w, h, radius);
+        ctx.clip();
+      }
       ctx.fillStyle = 'rgba(35,35,58,' + (0.08 * a) + ')';
       ctx.fillRect(x, y, w, h);
-    } else {
-      var src = r > 0.995 && g > 0.995 && b > 0.995 ? img : tint(id, img, r, g, b);
-      ctx.globalAlpha = a;
-      ctx.drawImage(src, 0, 0, img.naturalWidth * fill, img.naturalHeight, x, y, w, h);
-      ctx.globalAlpha = 1;
+      if (radius > 0) ctx.restore();
+      return;
     }
-    if (radius > 0) ctx.restore();
+    if (dw <= 0 || dh <= 0) return;
+    // On whole device pixels, cached or not, so that a picture does not
+    // shift by a fraction of a pixel once its sized copy is kept.
+    var dx = Math.round(m.e + x * m.a), dy = Math.round(m.f + y * m.d);
+    var ready = sizedPicture(id, img, r, g, b, fill, radius, dw, dh, m.a);
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = a;
+    if (ready) {
+      ctx.drawImage(ready, dx, dy);
+    } else {
+      if (radius > 0) {
+        roundRect(dx, dy, dw, dh, radius * m.a);
+        ctx.clip();
+      }
+      var src = r > 0.995 && g > 0.995 && b > 0.995 ? img : tint(id, img, r, g, b);
+      ctx.drawImage(src, 0, 0, natW(img) * fill, natH(img), dx, dy, dw, dh);
+    }
+    ctx.restore();
   }
 
   function drawLine(f, at, pts) {
@@ -284,6 +327,23 @@
   FF.canvasHeight = function (h) {
     if (h !== CANVAS_H) stale = true;
     CANVAS_H = h;
+  };
+  // The canvas's buffer, in device pixels: set through here, since a canvas
+  // handed to an offscreen surface takes no new size itself.
+  FF.sizeCanvas = function (w, h) {
+    surface.width = w;
+    surface.height = h;
+  };
+  FF.canvasSize = function () {
+    return { width: surface.width, height: surface.height };
+  };
+  // What the scene's canvas holds: a box of it as ImageData, one pixel as
+  // [r, g, b, a] (an offscreen surface cannot be read through the element).
+  FF.pixels = function (x, y, w, h) {
+    return ctx.getImageData(x, y, w, h);
+  };
+  FF.pixel = function (x, y) {
+    return Array.from(FF.pixels(Math.round(x), Math.round(y), 1, 1).data);
   };
   // The canvas was resized, and so emptied.
   FF.repaint = function () {
@@ -340,41 +400,98 @@
     return true;
   }
 
-  // What to paint this frame: 'all', nothing (null), or the box around every
+  // Pictures that arrived since the last frame painted: only the records
+  // drawing them are repainted.
+  var arrived = [];
+
+  // What to paint this frame: 'all', nothing (null), or the boxes of every
   // record that changed since the last frame painted (where it was and where
-  // it is). A list of another length is compared by what it shares at both
-  // ends, so a record shown or hidden (a glow, a name taken in hand) repaints
-  // only its own box. Keeps this frame's list for the next comparison.
+  // it is). The two lists are walked side by side; where they part, the
+  // nearest record that lines them up again is looked for a few records
+  // ahead in either, so a record shown or hidden (a glow, a name taken in
+  // hand) repaints only its own box and the rest still pairs up. Keeps this
+  // frame's list for the next comparison.
+  var AHEAD = 8;
   function changes(cmds, count, pts, text, background) {
-    var textEnd = 0, ptsEnd = 0, i, c, n = lastCmds.length / STRIDE;
+    var textEnd = 0, ptsEnd = 0, i, j, c, n = lastCmds.length / STRIDE;
     for (i = 0; i < count; i++) {
       c = i * STRIDE;
       if (cmds[c] === 2) textEnd = Math.max(textEnd, cmds[c + 18] + cmds[c + 19]);
       else if (cmds[c] === 3) ptsEnd = Math.max(ptsEnd, (cmds[c + 16] + cmds[c + 17]) * 2);
     }
-    var box = null, all = stale || background !== lastBackground;
+    var boxes = [], all = stale || background !== lastBackground;
     var alike = function (i, j) { return same(cmds, i * STRIDE, pts, text, lastCmds, j * STRIDE, lastPts, lastText); };
-    if (!all && count === n) {
-      for (i = 0; i < count; i++) {
-        if (alike(i, i)) continue;
-        box = grow(box, extent(lastCmds, i * STRIDE, lastPts));
-        box = grow(box, extent(cmds, i * STRIDE, pts));
+    var was = function (j) { var e = extent(lastCmds, j * STRIDE, lastPts); if (e) boxes.push(e); };
+    var is = function (i) { var e = extent(cmds, i * STRIDE, pts); if (e) boxes.push(e); };
+    i = 0;
+    j = 0;
+    while (!all && (i < count || j < n)) {
+      if (i < count && j < n && alike(i, j)) {
+        if (arrived.length && cmds[i * STRIDE] === 1 && arrived.indexOf(cmds[i * STRIDE + 20]) >= 0) is(i);
+        i++;
+        j++;
+        continue;
       }
-    } else if (!all) {
-      var m = Math.min(count, n), head = 0, tail = 0;
-      while (head < m && alike(head, head)) head++;
-      while (tail < m - head && alike(count - 1 - tail, n - 1 - tail)) tail++;
-      for (i = head; i < n - tail; i++) box = grow(box, extent(lastCmds, i * STRIDE, lastPts));
-      for (i = head; i < count - tail; i++) box = grow(box, extent(cmds, i * STRIDE, pts));
+      var d, gone = 0, shown = 0;
+      for (d = 1; d <= AHEAD && !gone && !shown; d++) {
+        if (i < count && j + d < n && alike(i, j + d)) gone = d;
+        else if (j < n && i + d < count && alike(i + d, j)) shown = d;
+      }
+      if (gone) {
+        for (; gone > 0; gone--) was(j++);
+      } else if (shown) {
+        for (; shown > 0; shown--) is(i++);
+      } else {
+        if (i < count) is(i++);
+        if (j < n) was(j++);
+      }
     }
-    // Beyond half the screen a partial paint saves nothing.
-    if (box && (box[2] - box[0]) * (box[3] - box[1]) > CANVAS_W * CANVAS_H / 2) all = true;
+    arrived = [];
     lastCmds = cmds.slice(0, count * STRIDE);
     lastPts = pts.slice(0, ptsEnd);
     lastText = text.slice(0, textEnd);
     lastBackground = background;
     stale = false;
-    return all ? 'all' : box;
+    return all ? 'all' : boxes.length ? boxes : null;
+  }
+
+  // Boxes in canvas units to whole device-pixel rectangles [x0, y0, x1, y1]
+  // on the canvas, those that touch or nearly touch merged, so that a box
+  // is never painted twice and a few neighbours become one clip.
+  var NEAR = 8;
+  function deviceRects(boxes, v, w, h) {
+    var rects = [];
+    for (var b = 0; b < boxes.length; b++) {
+      var e = boxes[b];
+      var r = [Math.max(0, Math.floor(v.x + Math.max(0, e[0]) * v.s)), Math.max(0, Math.floor(v.y + Math.max(0, e[1]) * v.s)),
+        Math.min(w, Math.ceil(v.x + Math.min(CANVAS_W, e[2]) * v.s)), Math.min(h, Math.ceil(v.y + Math.min(CANVAS_H, e[3]) * v.s))];
+      if (r[2] > r[0] && r[3] > r[1]) rects.push(r);
+    }
+    for (var merged = true; merged;) {
+      merged = false;
+      for (var i = 0; i < rects.length && !merged; i++) {
+        for (var j = i + 1; j < rects.length; j++) {
+          var a = rects[i], o = rects[j];
+          if (a[0] <= o[2] + NEAR && o[0] <= a[2] + NEAR && a[1] <= o[3] + NEAR && o[1] <= a[3] + NEAR) {
+            rects[i] = [Math.min(a[0], o[0]), Math.min(a[1], o[1]), Math.max(a[2], o[2]), Math.max(a[3], o[3])];
+            rects.splice(j, 1);
+            merged = true;
+            break;
+          }
+        }
+      }
+    }
+    return rects;
+  }
+
+  function area(rects) {
+    var sum = 0;
+    for (var i = 0; i < rects.length; i++) sum += (rects[i][2] - rects[i][0]) * (rects[i][3] - rects[i][1]);
+    return sum;
+  }
+
+  function inside(r, box) {
+    return r[0] >= box[0] && r[1] >= box[1] && r[2] <= box[2] && r[3] <= box[3];
   }
 
   function overlaps(e, box) {
@@ -383,8 +500,8 @@
 
   // The canvas as the engine's camera sees it: 720 wide, letterboxed.
   FF.view = function () {
-    var s = Math.min(canvas.width / CANVAS_W, canvas.height / CANVAS_H);
-    return { s: s, x: (canvas.width - CANVAS_W * s) / 2, y: (canvas.height - CANVAS_H * s) / 2, h: CANVAS_H };
+    var s = Math.min(surface.width / CANVAS_W, surface.height / CANVAS_H);
+    return { s: s, x: (surface.width - CANVAS_W * s) / 2, y: (surface.height - CANVAS_H * s) / 2, h: CANVAS_H };
   };
 
   function paint(f, c, bytes, textPtr, pts) {
@@ -396,58 +513,173 @@
     }
   }
 
-  // Paints the records [from, to) of `f` (`at` is where record 0 starts).
+  function overlapsAny(e, boxes) {
+    for (var i = 0; i < boxes.length; i++) if (overlaps(e, boxes[i])) return true;
+    return false;
+  }
+
+  // Paints the records [from, to) of `f` (`at` is where record 0 starts),
+  // only those that reach into one of the boxes `within` when it is given.
   function paintRange(f, at, from, to, bytes, textPtr, pts, within) {
     for (var i = from; i < to; i++) {
       var c = at + i * STRIDE;
-      if (!within || overlaps(extent(f, c, pts), within)) paint(f, c, bytes, textPtr, pts);
+      if (!within || overlapsAny(extent(f, c, pts), within)) paint(f, c, bytes, textPtr, pts);
     }
   }
 
+  // Repaints `rects` (device pixels of the scene's canvas) on `target`, a
+  // canvas whose top left corner is the scene canvas's pixel (ox, oy): the
+  // background, then every record that reaches into them, clipped to them.
+  function paintRects(target, rects, ox, oy, cmds, count, pts, bytes, textPtr, colour, v) {
+    var main = ctx, within = [], i, r;
+    ctx = target;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.save();
+    ctx.fillStyle = colour;
+    ctx.beginPath();
+    for (i = 0; i < rects.length; i++) {
+      r = rects[i];
+      ctx.rect(r[0] - ox, r[1] - oy, r[2] - r[0], r[3] - r[1]);
+      within.push([(r[0] - v.x) / v.s - 1, (r[1] - v.y) / v.s - 1, (r[2] - v.x) / v.s + 1, (r[3] - v.y) / v.s + 1]);
+    }
+    ctx.clip();
+    for (i = 0; i < rects.length; i++) {
+      r = rects[i];
+      ctx.fillRect(r[0] - ox, r[1] - oy, r[2] - r[0], r[3] - r[1]);
+    }
+    ctx.setTransform(v.s, 0, 0, v.s, v.x - ox, v.y - oy);
+    ctx.beginPath();
+    ctx.rect(0, 0, CANVAS_W, CANVAS_H);
+    ctx.clip();
+    paintRange(cmds, 0, 0, count, bytes, textPtr, pts, within);
+    ctx.restore();
+    ctx = main;
+  }
+
+  // A small region that keeps changing while the rest of the screen stays
+  // still (a colour cycling, a count running up) moves onto a canvas of its
+  // own over the scene's, for the same reason as the name in hand below:
+  // then each frame touches only that small bitmap. A region qualifies once
+  // it has changed in HOT_AFTER painted frames in a row and covers at most
+  // HOT_MAX of the screen; the scene's canvas under it is brought up to date
+  // when the region is given back (another one takes its place, or the
+  // screen is repainted whole).
+  var HOT_AFTER = 4, HOT_MAX = 1 / 8;
+  var hot = null, hctx = null, hotBox = null, hotIdle = 0, streak = null, streakN = 0;
+  FF.hotPaints = 0;
+
+  function touches(a, b) {
+    return a[0] <= b[2] + NEAR && b[0] <= a[2] + NEAR && a[1] <= b[3] + NEAR && b[1] <= a[3] + NEAR;
+  }
+
+  // The hot region's canvas sits on whole device pixels of the screen, so its
+  // edges line up with the scene canvas's pixels under it.
+  function snapStep() {
+    var kd = canvasBox.width / surface.width * (window.devicePixelRatio || 1);
+    for (var q = 1; q <= 4; q++) if (Math.abs(q * kd - Math.round(q * kd)) < 1e-3) return q;
+    return 1;
+  }
+
+  function showHot(r) {
+    if (!canvasBox) canvasBox = canvas.getBoundingClientRect();
+    var q = snapStep(), k = canvasBox.width / surface.width;
+    var x0 = Math.max(0, Math.floor(r[0] / q) * q), y0 = Math.max(0, Math.floor(r[1] / q) * q);
+    var x1 = Math.min(surface.width, Math.ceil(r[2] / q) * q), y1 = Math.min(surface.height, Math.ceil(r[3] / q) * q);
+    hotBox = [x0, y0, x1, y1];
+    hot.width = x1 - x0;
+    hot.height = y1 - y0;
+    hot.style.width = hot.width * k + 'px';
+    hot.style.height = hot.height * k + 'px';
+    hot.style.transform = 'translate(' + (canvasBox.left + x0 * k) + 'px,' + (canvasBox.top + y0 * k) + 'px)';
+    hot.style.display = 'block';
+    hotIdle = 0;
+  }
+
+  function hideHot() {
+    if (!hotBox) return;
+    hot.style.display = 'none';
+    hotBox = null;
+  }
+
+  // The hot region on the scene's canvas, in its device pixels, or null.
+  FF.hotBox = function () {
+    return hotBox && hotBox.slice();
+  };
+
+  // The last frame painted whole on a canvas of its own: what the scene's
+  // canvas and the hot region's together show (the name in hand aside), for
+  // checks that the frames painted in part add up to the same picture.
+  FF.wholeFrame = function () {
+    var c = document.createElement('canvas');
+    c.width = surface.width;
+    c.height = surface.height;
+    var colour = '#' + ('00000' + lastBackground.toString(16)).slice(-6);
+    paintRects(c.getContext('2d', { alpha: false }), [[0, 0, c.width, c.height]], 0, 0, lastCmds, lastCmds.length / STRIDE,
+      lastPts, lastText, 0, colour, FF.view());
+    return c;
+  };
+
   // The scene's canvas. A still screen costs no painting (the canvas keeps
-  // what it shows); a colour cycling or a glow shown repaints only the box
-  // around it, inside a clip snapped to whole device pixels so no seam shows.
+  // what it shows); what changed is repainted in its boxes, inside a clip
+  // snapped to whole device pixels so no seam shows.
   function paintScene(cmds, count, pts, bytes, textPtr, background) {
     var what = changes(cmds, count, pts, bytes.subarray(textPtr), background);
     if (!what) {
       FF.framesSkipped++;
       return;
     }
-    var v = FF.view();
+    var v = FF.view(), W = surface.width, H = surface.height;
     var colour = '#' + ('00000' + background.toString(16)).slice(-6);
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.save();
-    ctx.fillStyle = colour;
-    if (what === 'all') {
+    var rects = what === 'all' ? null : deviceRects(what, v, W, H);
+    if (rects && !rects.length) return;
+    // Beyond half the screen a partial paint saves nothing.
+    if (!rects || area(rects) > W * H / 2) {
       if (!FF.framesPainted) {
         var loading = document.getElementById('loading');
         if (loading) loading.hidden = true;
       }
       FF.framesPainted++;
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
-      what = [0, 0, CANVAS_W, CANVAS_H];
-    } else {
-      FF.framesPartial++;
-      var x0 = Math.max(0, Math.floor(v.x + Math.max(0, what[0]) * v.s));
-      var y0 = Math.max(0, Math.floor(v.y + Math.max(0, what[1]) * v.s));
-      var x1 = Math.min(canvas.width, Math.ceil(v.x + Math.min(CANVAS_W, what[2]) * v.s));
-      var y1 = Math.min(canvas.height, Math.ceil(v.y + Math.min(CANVAS_H, what[3]) * v.s));
-      if (x1 <= x0 || y1 <= y0) {
-        ctx.restore();
-        return;
-      }
-      ctx.beginPath();
-      ctx.rect(x0, y0, x1 - x0, y1 - y0);
-      ctx.clip();
-      ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
-      what = [(x0 - v.x) / v.s - 1, (y0 - v.y) / v.s - 1, (x1 - v.x) / v.s + 1, (y1 - v.y) / v.s + 1];
+      hideHot();
+      streak = null;
+      streakN = 0;
+      paintRects(ctx, [[0, 0, W, H]], 0, 0, cmds, count, pts, bytes, textPtr, colour, v);
+      return;
     }
-    ctx.setTransform(v.s, 0, 0, v.s, v.x, v.y);
-    ctx.beginPath();
-    ctx.rect(0, 0, CANVAS_W, CANVAS_H);
-    ctx.clip();
-    paintRange(cmds, 0, 0, count, bytes, textPtr, pts, what);
-    ctx.restore();
+    var big = [], hotDirty = false, i, r;
+    for (i = 0; i < rects.length; i++) {
+      r = rects[i];
+      if (hotBox && overlaps(r, hotBox)) hotDirty = true;
+      if (!hotBox || !inside(r, hotBox)) big.push(r);
+    }
+    hotIdle = hotDirty ? 0 : hotIdle + 1;
+    // The region changing frame after frame outside the hot one, if any.
+    var next = null;
+    for (i = 0; i < big.length && !next; i++) if (streak && touches(big[i], streak)) next = big[i];
+    if (next) {
+      streak = [Math.min(streak[0], next[0]), Math.min(streak[1], next[1]), Math.max(streak[2], next[2]), Math.max(streak[3], next[3])];
+      streakN++;
+    } else {
+      streak = big.length ? big[0].slice() : null;
+      streakN = big.length ? 1 : 0;
+    }
+    if (hot && !FF.noLayer && streakN >= HOT_AFTER && area([streak]) <= W * H * HOT_MAX && (!hotBox || hotIdle >= HOT_AFTER)) {
+      if (hotBox) big.push(hotBox);
+      showHot(streak);
+      streak = null;
+      streakN = 0;
+      hotDirty = true;
+      var keep = [];
+      for (i = 0; i < big.length; i++) if (!inside(big[i], hotBox)) keep.push(big[i]);
+      big = keep;
+    }
+    if (big.length) {
+      FF.framesPartial++;
+      paintRects(ctx, big, 0, 0, cmds, count, pts, bytes, textPtr, colour, v);
+    }
+    if (hotDirty) {
+      FF.hotPaints++;
+      paintRects(hctx, [hotBox], hotBox[0], hotBox[1], cmds, count, pts, bytes, textPtr, colour, v);
+    }
   }
 
   // The name a finger drags lives on a small canvas of its own above the
@@ -491,13 +723,13 @@
     }
     var v = FF.view(), b = run.box;
     var x0 = Math.max(0, Math.floor(v.x + b[0] * v.s)), y0 = Math.max(0, Math.floor(v.y + b[1] * v.s));
-    var x1 = Math.min(canvas.width, Math.ceil(v.x + b[2] * v.s)), y1 = Math.min(canvas.height, Math.ceil(v.y + b[3] * v.s));
+    var x1 = Math.min(surface.width, Math.ceil(v.x + b[2] * v.s)), y1 = Math.min(surface.height, Math.ceil(v.y + b[3] * v.s));
     if (x1 <= x0 || y1 <= y0) {
       hideLayer();
       return;
     }
     if (!canvasBox) canvasBox = canvas.getBoundingClientRect();
-    var k = canvasBox.width / canvas.width;
+    var k = canvasBox.width / surface.width;
     // The layer only grows: a new size would clear and re-allocate it.
     if (layer.width < x1 - x0 || layer.height < y1 - y0) {
       layer.width = Math.max(layer.width, x1 - x0);
@@ -529,6 +761,8 @@
   FF.draw = function (heapF32, at, count, pointsAt, heapU8, textPtr, background) {
     if (!ctx) return;
     var pts = heapF32.subarray(pointsAt);
+    // Without layers the scene's canvas shows everything, the hot region too.
+    if (FF.noLayer && hotBox) stale = true;
     var run = FF.noLayer ? null : liftedRun(heapF32, at, count, pts);
     if (!run) {
       hideLayer();

@@ -13,8 +13,8 @@
     var active = null;
 
     function toCanvas(e) {
-      var r = canvas.getBoundingClientRect();
-      return [(e.clientX - r.left) * canvas.width / r.width, (e.clientY - r.top) * canvas.height / r.height];
+      var r = canvas.getBoundingClientRect(), size = FF.canvasSize();
+      return [(e.clientX - r.left) * size.width / r.width, (e.clientY - r.top) * size.height / r.height];
     }
 
     function send(phase, e) {
@@ -108,10 +108,10 @@
       var dpr = Math.min(window.devicePixelRatio || 1, MAX_RATIO);
       var box = canvas.getBoundingClientRect();
       var w = box.width || window.innerWidth, h = box.height || window.innerHeight;
-      canvas.width = Math.max(1, Math.round(w * dpr));
-      canvas.height = Math.max(1, Math.round(h * dpr));
+      FF.sizeCanvas(Math.max(1, Math.round(w * dpr)), Math.max(1, Math.round(h * dpr)));
       FF.repaint();
-      M._ff_resize(canvas.width, canvas.height);
+      var size = FF.canvasSize();
+      M._ff_resize(size.width, size.height);
     }
     window.addEventListener('resize', fit);
     window.addEventListener('orientationchange', fit);

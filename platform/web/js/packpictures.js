@@ -42,17 +42,29 @@
     return why;
   }
 
+  // A device that is offline is no fault of the picture: it is fetched once
+  // the network is back, and the player is told once why photos are missing.
+  // A fetch that fails while online (the server is gone) is the picture's.
+  var toldOffline = false;
+  function fetched(url) {
+    return fetch(url).catch(function () {
+      if (navigator.onLine !== false) throw 'cannot be fetched (the network failed)';
+      if (!toldOffline) FF.toast('Offline: the photos of this pack come back with the network');
+      toldOffline = true;
+      return new Promise(function (back) { window.addEventListener('online', back, { once: true }); })
+        .then(function () { return fetched(url); });
+    });
+  }
+
   // For a picture of the pack: a promise of an address the browser can
   // draw from, or of the reason it cannot. Null for any other picture.
   FF.packPicture = function (path) {
     if (!ofPack(path)) return null;
     var url = inPack(path.slice(PACK.length));
     if (!url) return Promise.reject('lies outside the pack');
-    return fetch(url).then(function (r) {
+    return fetched(url).then(function (r) {
       if (!r.ok) throw 'cannot be fetched (HTTP ' + r.status + ')';
       return r.arrayBuffer();
-    }, function () {
-      throw 'cannot be fetched (the network failed)';
     }).then(function (buffer) {
       var why = problem(new Uint8Array(buffer));
       if (why) throw why;
@@ -69,6 +81,7 @@
     var first = m._ff_picture_unusable(pp, pw);
     m._free(pp);
     m._free(pw);
-    if (first) FF.toast('A photo of this pack cannot be shown and is left out: ' + path.slice(PACK.length) + ' ' + why);
+    // The notice keeps to the file and the fault; the log has the details.
+    if (first) FF.toast('Photo left out: ' + path.slice(PACK.length) + ' ' + String(why).replace(/ \(.*\)$/, ''));
   };
 })();

@@ -19,7 +19,7 @@
   function css(rect) {
     if (!rect) return rect;
     var c = document.getElementById('game'), b = c.getBoundingClientRect();
-    var k = b.width / c.width;
+    var k = b.width / FF.canvasSize().width;
     var out = { x: b.left + rect.x * k, y: b.top + rect.y * k, w: rect.w * k, h: rect.h * k };
     for (var key in rect) if (!(key in out)) out[key] = rect[key];
     out.cx = out.x + out.w / 2;
