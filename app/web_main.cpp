@@ -1,8 +1,9 @@
 // The game in a browser. The page passes its options as arguments (--pack
-// DIR, --pack-pictures when-drawn, --seed N) and has put the content in the in-memory file system before
-// this runs; main() only starts the game. The page's loop (js/loop.js) then
-// calls ff_frame once per animation frame while anything moves, and sleeps
-// while the scene is still.
+// DIR, --pack-pictures when-drawn, --seed N) and has put the content in the
+// in-memory file system before this runs; main() only begins the start. The
+// page then takes the start's steps (ff_start_step), each in a task of its
+// own, and its loop (js/loop.js) calls ff_frame once per animation frame
+// while anything moves, and sleeps while the scene is still.
 #include <cstdlib>
 #include <string>
 
@@ -16,8 +17,6 @@ int main(int argc, char** argv) {
     else if (a == "--pack-pictures") o.packPicturesWhenDrawn = std::string(argv[i + 1]) == "when-drawn";
     else if (a == "--seed") o.seed = std::strtoull(argv[i + 1], nullptr, 10);
   }
-  auto app = ff::web::WebApp::Start(o);
-  if (!app) return 1;
-  ff::web::Install(std::move(app));
+  ff::web::Install(ff::web::WebApp::Begin(o));
   return 0;
 }

@@ -8,7 +8,10 @@
 #   web_board_change_late share of its frames that missed a vsync
 #   web_menu_cpu         main-thread busy share of one core on the menu over 10 s (its offer glowing)
 #   web_still_menu_cpu   the same with advertising off: no offer, nothing on screen moves
-#   lighthouse_*         Lighthouse's mobile scores; axe_violations from axe-core
+#   web_start_longest_step  the longest step of a cold start, same slow phone (3 starts)
+#   web_start_longest_task  the longest task of the page until the splash shows, same
+#   lighthouse_*         Lighthouse's mobile scores, the lowest of 3 runs; the
+#                        slowest run's TBT and LCP; axe_violations from axe-core
 #   web_pack_start_requests_12000, web_pack_start_kb_12000  requests for files of
 #                        a ?pack= of 12,000 pictures before the menu (its manifest
 #                        alone), and what they sent gzipped (25 pictures beside it
@@ -26,6 +29,7 @@ cd "$root/tests/web"
 node -e "require.resolve('playwright-core')" 2>/dev/null || npm ci --no-audit --no-fund --loglevel=error
 node transfer.mjs "$web" >"$out/web-transfer.json"
 node frames.mjs "$web" >"$out/web-frames.json"
+node startup.mjs "$web" 3 >"$out/web-startup.json"
 node fetchedpack.mjs "$web" 25 12000 >"$out/web-packstart.json"
 (cd "$root/tools/web/audit" && { [ -d node_modules/lighthouse ] || npm ci --no-audit --no-fund --loglevel=error; } &&
   node audit.mjs "$web" >"$out/web-audit.json") || echo "lighthouse/axe did not run" >&2
@@ -41,6 +45,8 @@ put("web_drag_p50", inVsyncs(f.drag, "p50"), "ms"); put("web_drag_p95", inVsyncs
 put("web_drag_max", inVsyncs(f.drag, "max"), "ms"); put("web_drag_late", f.drag.latePercent, "%");
 put("web_board_change_max", f.boardChange.max, "ms"); put("web_board_change_late", f.boardChange.latePercent, "%");
 put("web_menu_cpu", f.menu.corePercent, "%"); put("web_still_menu_cpu", f.stillMenu.corePercent, "%");
+const s = JSON.parse(fs.readFileSync(`${out}/web-startup.json`, "utf8"));
+put("web_start_longest_step", s.longestStep, "ms"); put("web_start_longest_task", s.longestTask, "ms");
 for (const c of JSON.parse(fs.readFileSync(`${out}/web-packstart.json`, "utf8")).filter((c) => c.pictures === 12000)) {
   put("web_pack_start_requests_12000", c.packRequests, "count"); put("web_pack_start_kb_12000", Math.round(c.packBytes / 1024), "KB");
 }
@@ -48,6 +54,7 @@ try {
   const a = JSON.parse(fs.readFileSync(`${out}/web-audit.json`, "utf8"));
   put("lighthouse_performance", a.performance, "score"); put("lighthouse_accessibility", a.accessibility, "score");
   put("lighthouse_best_practices", a.bestPractices, "score"); put("axe_violations", a.axeViolations.length, "count");
+  put("lighthouse_tbt", a.tbtMs, "ms"); put("lighthouse_lcp", a.lcpMs, "ms");
 } catch (e) { /* reported above */ }
 ' "$out"
-cat "$out/web-transfer.json" "$out/web-frames.json" "$out/web-packstart.json" "$out/web-audit.json" 2>/dev/null
+cat "$out/web-transfer.json" "$out/web-frames.json" "$out/web-startup.json" "$out/web-packstart.json" "$out/web-audit.json" 2>/dev/null

@@ -32,36 +32,71 @@ SimAds::Config AdSetting(const Content& content, const AppOptions& o) {
 }  // namespace
 
 std::unique_ptr<App> App::Start(const AppOptions& options, std::unique_ptr<PrefStore> prefs, std::string& verdict) {
-  std::unique_ptr<App> app(new App());
-  app->options_ = options;
-  app->prefs_ = prefs ? std::move(prefs) : std::make_unique<PrefStore>();
-  try {
-    app->content_ = std::make_unique<Content>(
-        Content::Load(options.content.empty() ? Content::DefaultRoot() : options.content, options.pack,
-                      options.packPicturesWhenDrawn ? Content::PackPictures::kWhenDrawn
-                                                    : Content::PackPictures::kAtStart));
-    SimAds::Config ads = AdSetting(*app->content_, options);
-    app->engine_ = std::make_unique<Engine>(*app->content_, *app->prefs_, options.seed);
-    auto service = std::make_unique<SimAds>(*app->engine_, ads);
-    app->ads_ = service.get();
-    app->engine_->SetAds(std::move(service));
-    for (int index = 0; index < app->content_->SceneCount(); ++index)
-      CheckScene(*app->engine_, *app->content_, index, options.requirePeers);
-  } catch (const ContentError& e) {
-    verdict = e.what();
-    return nullptr;
+  Starting start(options, std::move(prefs));
+  while (start.Step()) {
   }
-  app->list_ = std::make_unique<DrawList>(app->content_.get());
-  app->engine_->onDraw = [a = app.get()] { a->Draw(); };
-  app->engine_->SetPacks(app.get());
-  if (!options.shelf.empty()) {
-    app->shelf_ = std::make_unique<PackShelf>(options.shelf);
-    app->shelf_->changed = [a = app.get()] {
+  verdict = start.Verdict();
+  return start.Take();
+}
+
+App::Starting::Starting(const AppOptions& options, std::unique_ptr<PrefStore> prefs) : app_(new App()) {
+  app_->options_ = options;
+  app_->prefs_ = prefs ? std::move(prefs) : std::make_unique<PrefStore>();
+}
+
+App::Starting::~Starting() = default;
+
+bool App::Starting::Step() {
+  if (over_) return false;
+  App& a = *app_;
+  const AppOptions& o = a.options_;
+  try {
+    if (!a.content_) {
+      if (!loading_)
+        loading_ = std::make_unique<Content>(Content::Begin(
+            o.content.empty() ? Content::DefaultRoot() : o.content, o.pack,
+            o.packPicturesWhenDrawn ? Content::PackPictures::kWhenDrawn : Content::PackPictures::kAtStart));
+      if (!loading_->LoadPart()) a.content_ = std::move(loading_);
+      return true;
+    }
+    if (scene_ < 0) {
+      SimAds::Config ads = AdSetting(*a.content_, o);
+      a.engine_ = std::make_unique<Engine>(*a.content_, *a.prefs_, o.seed);
+      auto service = std::make_unique<SimAds>(*a.engine_, ads);
+      a.ads_ = service.get();
+      a.engine_->SetAds(std::move(service));
+      scene_ = 0;
+      return true;
+    }
+    if (scene_ < a.content_->SceneCount()) {
+      CheckScene(*a.engine_, *a.content_, scene_++, o.requirePeers);
+      if (scene_ < a.content_->SceneCount()) return true;
+    }
+  } catch (const ContentError& e) {
+    verdict_ = e.what();
+    app_.reset();
+    over_ = true;
+    return false;
+  }
+  Finish();
+  return false;
+}
+
+void App::Starting::Finish() {
+  over_ = true;
+  App* a = app_.get();
+  a->list_ = std::make_unique<DrawList>(a->content_.get());
+  a->engine_->onDraw = [a] { a->Draw(); };
+  a->engine_->SetPacks(a);
+  if (!a->options_.shelf.empty()) {
+    a->shelf_ = std::make_unique<PackShelf>(a->options_.shelf);
+    a->shelf_->changed = [a] {
       a->engine_->System().KeepFiles([a](const std::string& problem) { a->shelf_->SetStorageProblem(problem); });
     };
   }
-  return app;
 }
+
+std::unique_ptr<App> App::Starting::Take() { return over_ ? std::move(app_) : nullptr; }
 
 App::~App() {
   if (engine_) engine_->onDraw = nullptr;

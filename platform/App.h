@@ -14,7 +14,10 @@
 //      class needs;
 //   4. only then does the first scene load.
 // Any fault stops the start with one line that names the file, the object and
-// the problem; nothing of it is found later in play.
+// the problem; nothing of it is found later in play. App::Starting takes the
+// same steps in the same order one at a time, for a front end that must give
+// its thread back between them (the page: the browser paints and answers
+// between steps); Start runs them all at once.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -62,6 +65,31 @@ class App : public PackHost {
   // Null when the content cannot serve; `verdict` then holds the one line.
   static std::unique_ptr<App> Start(const AppOptions& options, std::unique_ptr<PrefStore> prefs,
                                     std::string& verdict);
+
+  // The start, one step per call: each content part, then the ad setting
+  // and the engine, then each scene's check. No scene loads and no
+  // controller wakes before the last step has passed.
+  class Starting {
+   public:
+    Starting(const AppOptions& options, std::unique_ptr<PrefStore> prefs);
+    ~Starting();
+    Starting(const Starting&) = delete;
+    Starting& operator=(const Starting&) = delete;
+    // Takes the next step; false once none is left, when Take() gives the
+    // application, or null with Verdict() holding the one line.
+    bool Step();
+    std::unique_ptr<App> Take();
+    const std::string& Verdict() const { return verdict_; }
+
+   private:
+    void Finish();
+
+    std::unique_ptr<App> app_;
+    std::unique_ptr<Content> loading_;
+    int scene_ = -1;  // the next scene to check; -1 before the engine is made
+    bool over_ = false;
+    std::string verdict_;
+  };
   ~App() override;
   App(const App&) = delete;
   App& operator=(const App&) = delete;

@@ -1,9 +1,11 @@
 #include "platform/Content.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -32,6 +34,8 @@ constexpr uintmax_t kLargestFont = 32u << 20;
 constexpr int kDeepestJson = 64;
 constexpr size_t kLongestJsonText = 4096;
 constexpr size_t kSoundHeadBytes = 4096;
+// Pictures checked in one part of a load taken in parts.
+constexpr size_t kPicturesPerPart = 48;
 
 const char* kSceneFiles[] = {"scenes/splash.json", "scenes/game.json"};
 
@@ -173,6 +177,7 @@ std::string Content::PackProblem(const std::string& folder, std::vector<std::str
   const std::string manifest = (fs::path(folder) / "manifest.json").string();
   try {
     c.LoadPools(manifest);
+    c.CheckPictures(SIZE_MAX);
   } catch (const ContentError& e) {
     return e.what();
   } catch (const json::exception& e) {
@@ -190,16 +195,22 @@ std::string Content::PathOf(const std::string& relative) const {
 }
 
 Content Content::Load(const std::string& root, const std::string& pack, PackPictures pictures) {
+  Content c = Begin(root, pack, pictures);
+  while (c.LoadPart()) {
+  }
+  return c;
+}
+
+Content Content::Begin(const std::string& root, const std::string& pack, PackPictures pictures) {
   Content c;
   c.root_ = root;
   c.packDir_ = pack;
+  c.pictures_ = pack.empty() ? PackPictures::kAtStart : pictures;
   if (!fs::is_directory(root)) throw ContentError(root + ": content folder not found");
-  for (const char* f : kSceneFiles) {
-    c.sceneFiles_.push_back(c.PathOf(f));
-    c.scenes_.push_back(c.ExpandIncludes(c.PathOf(f)));
-  }
-  std::string manifest = pack.empty() ? c.PathOf("pools/manifest.json")
-                                      : (fs::path(pack) / "manifest.json").string();
+  return c;
+}
+
+bool Content::LoadPart() {
   // A value of the wrong type inside a file (a text where a number belongs)
   // is a content problem like any other: one line naming the file.
   auto guarded = [](const std::string& file, auto&& load) {
@@ -209,14 +220,47 @@ Content Content::Load(const std::string& root, const std::string& pack, PackPict
       throw ContentError(file + ": " + e.what());
     }
   };
-  guarded(manifest, [&] { c.LoadPools(manifest, pack.empty() ? PackPictures::kAtStart : pictures); });
-  guarded(c.PathOf("art/art.json"), [&] { c.LoadArt(); });
-  guarded(c.PathOf("sounds/sounds.json"), [&] { c.LoadSounds(); });
-  guarded(c.PathOf("animations/animations.json"), [&] { c.LoadAnimations(); });
-  c.LoadTexts();
-  c.LoadFonts();
-  guarded(c.PathOf("config"), [&] { c.LoadConfig(); });
-  return c;
+  constexpr int kScenes = static_cast<int>(std::size(kSceneFiles));
+  // A scene file takes a part for its own list and one for each root: a
+  // root that includes a file reads and parses all of it.
+  if (part_ < kScenes) {
+    if (sceneFiles_.size() == static_cast<size_t>(part_)) {
+      sceneFiles_.push_back(PathOf(kSceneFiles[part_]));
+      sceneDoc_ = ReadScene(sceneFiles_.back(), 0);
+      sceneRoots_ = json::array();
+      sceneRoot_ = 0;
+    } else if (sceneRoot_ < sceneDoc_["objects"].size()) {
+      ExpandRoot(sceneFiles_.back(), sceneDoc_["objects"][sceneRoot_++], 0, sceneRoots_);
+    }
+    if (sceneRoot_ == sceneDoc_["objects"].size()) {
+      sceneDoc_["objects"] = std::move(sceneRoots_);
+      scenes_.push_back(std::move(sceneDoc_));
+      sceneDoc_ = json();
+      ++part_;
+    }
+    return true;
+  }
+  std::string manifest =
+      packDir_.empty() ? PathOf("pools/manifest.json") : (fs::path(packDir_) / "manifest.json").string();
+  switch (part_ - kScenes) {
+    case 0: guarded(manifest, [&] { LoadPools(manifest, pictures_); }); break;
+    case 1:
+      // A share of the pictures per part, each share about as costly as
+      // a small file.
+      if (CheckPictures(kPicturesPerPart)) return true;
+      break;
+    case 2: guarded(PathOf("art/art.json"), [&] { LoadArt(); }); break;
+    case 3: guarded(PathOf("sounds/sounds.json"), [&] { LoadSounds(); }); break;
+    case 4: guarded(PathOf("animations/animations.json"), [&] { LoadAnimations(); }); break;
+    case 5:
+      LoadTexts();
+      LoadFonts();
+      break;
+    case 6: guarded(PathOf("config"), [&] { LoadConfig(); }); ++part_; return false;
+    default: return false;
+  }
+  ++part_;
+  return true;
 }
 
 void Content::UsePack(const std::string& pack) {
@@ -233,6 +277,7 @@ void Content::UsePack(const std::string& pack) {
   try {
     try {
       LoadPools(manifest);
+      CheckPictures(SIZE_MAX);
     } catch (const json::exception& e) {
       throw ContentError(manifest + ": " + e.what());
     }
@@ -251,31 +296,45 @@ void Content::UsePack(const std::string& pack) {
 // A scene's root list may name other files, {"include": "scenes/game/board.json"},
 // whose own "objects" take that place; each root remembers its file for messages.
 json Content::ExpandIncludes(const std::string& file, int depth) const {
+  json doc = ReadScene(file, depth);
+  json out = json::array();
+  for (json& node : doc["objects"]) ExpandRoot(file, node, depth, out);
+  doc["objects"] = std::move(out);
+  return doc;
+}
+
+json Content::ReadScene(const std::string& file, int depth) const {
   json doc = ReadJson(file);
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     throw ContentError(file + ": needs an \"objects\" list");
   if (depth > 8) throw ContentError(file + ": includes nest too deep");
-  json out = json::array();
-  for (json& node : doc["objects"]) {
-    if (node.is_object() && node.contains("include")) {
-      if (!node["include"].is_string()) throw ContentError(file + ": \"include\" names a file");
-      std::string rel = node["include"];
-      if (Escapes(rel)) throw ContentError(file + ": include \"" + rel + "\" leaves the content folder");
-      json sub = ExpandIncludes(PathOf(rel), depth + 1);
-      for (json& n : sub["objects"]) out.push_back(std::move(n));
-    } else {
-      if (node.is_object() && !node.contains("__file")) node["__file"] = file;
-      out.push_back(std::move(node));
-    }
-  }
-  doc["objects"] = std::move(out);
   return doc;
+}
+
+void Content::ExpandRoot(const std::string& file, json& node, int depth, json& out) const {
+  if (node.is_object() && node.contains("include")) {
+    if (!node["include"].is_string()) throw ContentError(file + ": \"include\" names a file");
+    std::string rel = node["include"];
+    if (Escapes(rel)) throw ContentError(file + ": include \"" + rel + "\" leaves the content folder");
+    json sub = ExpandIncludes(PathOf(rel), depth + 1);
+    for (json& n : sub["objects"]) out.push_back(std::move(n));
+  } else {
+    if (node.is_object() && !node.contains("__file")) node["__file"] = file;
+    out.push_back(std::move(node));
+  }
 }
 
 void Content::LoadPools(const std::string& file, PackPictures pictures) {
   json m = ReadJson(file);
   poolDir_ = fs::path(file).parent_path().string();
-  auto fail = [&](const std::string& what) { throw ContentError(file + ": " + what); };
+  unchecked_.clear();
+  checked_ = 0;
+  // A fault found in the list comes after any fault of the pictures before
+  // it, as if each picture were checked as it is read.
+  auto fail = [&](const std::string& what) {
+    CheckPictures(SIZE_MAX);
+    throw ContentError(file + ": " + what);
+  };
   if (!m.is_object() || m.value("format", "") != "fourfaces-pack") fail("not a Four Faces pack manifest (\"format\" must be \"fourfaces-pack\")");
   if (!m.contains("version") || IntOf(m["version"]) != 1) fail("unsupported pack version");
   if (m.contains("quarter")) {
@@ -309,8 +368,7 @@ void Content::LoadPools(const std::string& file, PackPictures pictures) {
       if (!names.insert(name).second) fail(where + ": two pictures are named \"" + name + "\"");
       std::string path = (fs::path(poolDir_) / image).string();
       if (Escapes(image)) fail(where + ": image path \"" + image + "\" leaves the pack folder");
-      if (pictures == PackPictures::kAtStart)
-        if (std::string why = PictureProblem(path); !why.empty()) fail(where + " (\"" + name + "\"): picture " + path + " " + why);
+      if (pictures == PackPictures::kAtStart) unchecked_.push_back({file, where, name, path});
       sprites_.push_back({name, path});
       list.push_back(&sprites_.back());
     }
@@ -331,6 +389,18 @@ void Content::LoadPools(const std::string& file, PackPictures pictures) {
   if (both.size() < kFacesNeeded)
     fail("has " + std::to_string(both.size()) + " pictures; a pack needs at least " + std::to_string(kFacesNeeded) +
          " (a board of four and two other names)");
+}
+
+bool Content::CheckPictures(size_t most) {
+  for (; most > 0 && checked_ < unchecked_.size(); --most) {
+    const UncheckedPicture& u = unchecked_[checked_++];
+    if (std::string why = PictureProblem(u.path); !why.empty())
+      throw ContentError(u.manifest + ": " + u.where + " (\"" + u.name + "\"): picture " + u.path + " " + why);
+  }
+  if (checked_ < unchecked_.size()) return true;
+  unchecked_.clear();
+  checked_ = 0;
+  return false;
 }
 
 void Content::LoadArt() {

@@ -41,6 +41,12 @@ class Content {
   // manifest that replaces the sample cast.
   static Content Load(const std::string& root, const std::string& pack = "",
                       PackPictures pictures = PackPictures::kAtStart);
+  // The same load in parts, for a front end that gives its thread back
+  // between them: Begin checks the folder, and each LoadPart call takes the
+  // next part in Load's order, true while parts are left. Throws as Load.
+  static Content Begin(const std::string& root, const std::string& pack = "",
+                       PackPictures pictures = PackPictures::kAtStart);
+  bool LoadPart();
   // Deals from another pack from now on ("" = the sample cast), checked as at
   // a start; a pack that cannot serve throws and the pools stay as they were.
   // The pictures of the pack before stay loaded: a scene being left may
@@ -88,7 +94,17 @@ class Content {
 
  private:
   nlohmann::json ExpandIncludes(const std::string& file, int depth = 0) const;
+  // ExpandIncludes in pieces: the file and its list, then one root at a
+  // time (a root that includes a file brings that file's roots).
+  nlohmann::json ReadScene(const std::string& file, int depth) const;
+  void ExpandRoot(const std::string& file, nlohmann::json& node, int depth, nlohmann::json& out) const;
+  // Reads a manifest into the pools; pictures to check at start wait in
+  // unchecked_ for CheckPictures, which a load takes a share at a time (the
+  // checks are most of what a load costs).
   void LoadPools(const std::string& manifestFile, PackPictures pictures = PackPictures::kAtStart);
+  // Checks up to `most` waiting pictures, in the manifest's order; true
+  // while some wait.
+  bool CheckPictures(size_t most);
   void LoadArt();
   void LoadSounds();
   void LoadAnimations();
@@ -110,6 +126,16 @@ class Content {
   float quarterW_ = 336, quarterH_ = 264;
   std::string packName_, packTitle_;
   std::string packDir_;
+  int part_ = 0;  // the next part LoadPart takes
+  PackPictures pictures_ = PackPictures::kAtStart;
+  // A scene file LoadPart has begun: its document and the roots it has left.
+  nlohmann::json sceneDoc_, sceneRoots_;
+  size_t sceneRoot_ = 0;
+  struct UncheckedPicture {
+    std::string manifest, where, name, path;
+  };
+  std::vector<UncheckedPicture> unchecked_;
+  size_t checked_ = 0;
   std::set<const Sprite*> unusable_;
 };
 

@@ -2,10 +2,13 @@
 // the peers a controller class declares, and a check that wakes no controller.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "PackFixture.h"
 #include "platform/App.h"
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
@@ -144,6 +147,71 @@ TEST(AppStart, TheCheckWakesNoControllerAndThePlayedSceneRunsAsBefore) {
   EXPECT_EQ(Seen().peerCalls, 1);
   s.app.reset();
   EXPECT_EQ(Seen().destroyed, 2);
+}
+
+// The start taken one step at a time (the page yields to the browser between
+// steps) reaches the verdict the whole start reaches, and no scene loads
+// before its last step: the splash of damaged content never shows.
+TEST(AppStart, TakenInStepsItGivesTheSameVerdictAndShowsNothingBeforeTheEnd) {
+  const json splash = json::array({Holder("splash peer", {"StartPeer"})});
+  const json good = json::array({Holder("caller", {"StartCaller"}), Holder("peer", {"StartPeer"})});
+  struct Case {
+    const char* what;
+    json game;
+    const char* ads;      // config/ads.json, or null
+    int brokenPicture;    // a pool picture made not a picture, or -1
+    const char* verdict;  // empty: it starts
+  };
+  const Case cases[] = {
+      {"sound content", good, nullptr, -1, ""},
+      {"the game scene names no class", json::array({{{"name", "x"}, {"controllers", {{{"class", "Nope"}}}}}}), nullptr,
+       -1, "game.json: object 'x': unknown controller class \"Nope\""},
+      {"the game scene lacks a peer", json::array({Holder("caller", {"StartCaller"})}), nullptr, -1,
+       "StartCaller needs a StartPeer in the scene"},
+      {"the ad setting", good, R"({"simulated": {"fill": "sometimes"}})", -1, "config/ads.json: "},
+      {"a picture late in the pools", good, nullptr, 200, "is not a PNG or JPEG picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempContent files(c.game, splash);
+    if (c.ads) files.Write("config/ads.json", c.ads);
+    test::TestPack pack;
+    pack.Split(121, 119);
+    if (c.brokenPicture >= 0) {
+      std::string file = pack.Dir() + "/female/" + std::to_string(c.brokenPicture - 121) + ".png";
+      std::filesystem::remove(file);
+      std::ofstream(file) << "not a picture";
+    }
+    AppOptions o;
+    o.content = files.Root();
+    o.pack = pack.Dir();
+    std::string whole;
+    bool started = App::Start(o, std::make_unique<PrefStore>(), whole) != nullptr;
+
+    Seen() = {};
+    App::Starting start(o, std::make_unique<PrefStore>());
+    int steps = 1;
+    while (start.Step()) {
+      ++steps;
+      EXPECT_EQ(start.Take(), nullptr) << "an application before the last step";
+    }
+    EXPECT_EQ(Seen().awake, 0) << "a scene loaded during the start";
+    EXPECT_GT(steps, 1);
+    EXPECT_EQ(start.Verdict(), whole);
+    std::unique_ptr<App> app = start.Take();
+    if (*c.verdict) {
+      EXPECT_FALSE(started);
+      EXPECT_EQ(app, nullptr);
+      EXPECT_NE(start.Verdict().find(c.verdict), std::string::npos) << start.Verdict();
+      EXPECT_FALSE(start.Step());
+      continue;
+    }
+    ASSERT_NE(app, nullptr) << start.Verdict();
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(app->Frame(1.0 / 60));
+    EXPECT_EQ(app->GetEngine().Current()->Index(), 0);
+    EXPECT_EQ(Seen().awake, 1) << "the splash's one controller";
+  }
 }
 
 TEST(AppStart, StopsWithoutAFaultWhenTheGameQuits) {

@@ -102,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadPack{"five unsplit", [](test::TestPack& p) { p.Unsplit(5); }, "has 5 pictures; a pack needs at least 6"},
         BadPack{"duplicate", [](test::TestPack& p) { p.Split(121, 119, "male 7"); }, "two pictures are named \"male 7\""},
         BadPack{"broken picture", [](test::TestPack& p) { p.Split(121, 119, "", true); }, "female/3.png is not a PNG or JPEG picture"},
+        // The list's own fault comes later than the picture's.
+        BadPack{"broken picture before a duplicate", [](test::TestPack& p) { p.Split(121, 119, "female 9", true); },
+                "female/3.png is not a PNG or JPEG picture"},
         BadPack{"both shapes",
                 [](test::TestPack& p) {
                   p.Raw({{"format", "fourfaces-pack"}, {"version", 1}, {"male", p.Entries("male", 6)},

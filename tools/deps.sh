@@ -15,7 +15,7 @@ pkgs_desktop="xvfb xdotool"
 pkgs_package="dpkg-dev fakeroot file lintian appstream desktop-file-utils"
 # The web build and its browser test. Debian's npm is asked for only where no
 # npm came with Node.js (NodeSource's nodejs bundles one and conflicts with it).
-pkgs_web="emscripten node-acorn woff2 chromium nodejs $(command -v npm >/dev/null 2>&1 || echo npm)"
+pkgs_web="emscripten node-acorn woff2 optipng chromium nodejs $(command -v npm >/dev/null 2>&1 || echo npm)"
 pkgs_browser="chromium nodejs npm"
 # Regenerating the shipped sounds (tools/sounds): the MP3 encoder.
 pkgs_sounds="lame python3"

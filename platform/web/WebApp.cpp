@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/App.h"
 #include "platform/Engine.h"
 #include "platform/MediaCheck.h"
 #include "platform/PrefStore.h"
@@ -30,7 +29,7 @@ const char* kStorageNotice = "This browser will not keep your progress: playing 
 
 }  // namespace
 
-std::unique_ptr<WebApp> WebApp::Start(const WebOptions& options) {
+std::unique_ptr<WebApp> WebApp::Begin(const WebOptions& options) {
   std::unique_ptr<WebApp> app(new WebApp());
   app->options_ = options;
   AppOptions ao;
@@ -39,27 +38,41 @@ std::unique_ptr<WebApp> WebApp::Start(const WebOptions& options) {
   ao.packPicturesWhenDrawn = options.packPicturesWhenDrawn;
   ao.shelf = options.shelf;
   ao.seed = options.seed;
-  std::string verdict;
   auto store = std::make_unique<WebStore>();
   app->store_ = store.get();
-  app->app_ = App::Start(
-      ao, std::make_unique<PrefStore>(std::move(store), [](const std::string& l) { ffjs_log(l.c_str()); }), verdict);
-  if (!app->app_) {
-    ffjs_fatal(verdict.c_str());
-    return nullptr;
+  app->starting_ = std::make_unique<App::Starting>(
+      ao, std::make_unique<PrefStore>(std::move(store), [](const std::string& l) { ffjs_log(l.c_str()); }));
+  return app;
+}
+
+int WebApp::StartStep() {
+  if (booted_) return 0;
+  if (!app_) {
+    if (!starting_) return -1;
+    if (starting_->Step()) return 1;
+    app_ = starting_->Take();
+    if (!app_) {
+      ffjs_fatal(starting_->Verdict().c_str());
+      starting_.reset();
+      return -1;
+    }
+    starting_.reset();
+    // The first scene loads in a step of its own: the last check was long.
+    return 1;
   }
-  Engine& e = app->app_->GetEngine();
+  booted_ = true;
+  Engine& e = app_->GetEngine();
   e.GetLog().echo = [](const std::string& l) { ffjs_log(l.c_str()); };
   e.wallClock = [] { return ffjs_now() / 1000.0; };
-  e.SetSystem(&app->system_);
+  e.SetSystem(&system_);
   // The page sleeps while the scene is still (Frame says for how long).
   e.TrackStillness(true);
-  e.Audio().SetSink(&app->audio_);
-  app->app_->present = [a = app.get()](DrawList& list) { a->Draw(list); };
-  app->app_->SetPackMaker(std::make_unique<WebPackMaker>());
-  app->app_->Boot();
-  app->last_ = ffjs_now();
-  return app;
+  e.Audio().SetSink(&audio_);
+  app_->present = [this](DrawList& list) { Draw(list); };
+  app_->SetPackMaker(std::make_unique<WebPackMaker>());
+  app_->Boot();
+  last_ = ffjs_now();
+  return 0;
 }
 
 bool WebApp::PictureUnusable(const std::string& path, const std::string& why) {
@@ -184,8 +197,10 @@ std::string WebApp::Query(const std::string& what) {
 
 }  // namespace ff::web
 
-// The page's way in. A single game per page.
+// The page's way in. A single game per page; the entry points reach it only
+// once its start is over.
 namespace {
+std::unique_ptr<ff::web::WebApp> gStarting;
 std::unique_ptr<ff::web::WebApp> gApp;
 #ifdef FF_TEST_HOOKS
 std::string gReply;
@@ -193,11 +208,18 @@ std::string gReply;
 }  // namespace
 
 namespace ff::web {
-void Install(std::unique_ptr<WebApp> app) { gApp = std::move(app); }
+void Install(std::unique_ptr<WebApp> starting) { gStarting = std::move(starting); }
 WebApp* Current() { return gApp.get(); }
 }  // namespace ff::web
 
 extern "C" {
+EMSCRIPTEN_KEEPALIVE int ff_start_step() {
+  if (!gStarting) return gApp ? 0 : -1;
+  int r = gStarting->StartStep();
+  if (r == 0) gApp = std::move(gStarting);
+  else if (r < 0) gStarting.reset();
+  return r;
+}
 EMSCRIPTEN_KEEPALIVE double ff_frame() { return gApp ? gApp->Frame() : -1; }
 EMSCRIPTEN_KEEPALIVE void ff_woke(double ms) {
   if (gApp) gApp->Woke(ms);

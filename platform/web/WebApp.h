@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/App.h"
 #include "platform/DrawList.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebStore.h"
 #include "platform/web/WebSystem.h"
 
-namespace ff {
-class App;
-}  // namespace ff
 
 namespace ff::web {
 
@@ -30,10 +28,15 @@ struct WebOptions {
 
 class WebApp {
  public:
-  // Starts the application core; null when the content cannot serve (the
-  // page then shows the one-line verdict instead of the game).
-  static std::unique_ptr<WebApp> Start(const WebOptions& options);
+  // Begins the start of the application core (App::Starting); the page
+  // then calls StartStep, each call in a task of its own, until the game is
+  // ready, so no one task holds the browser for the whole start.
+  static std::unique_ptr<WebApp> Begin(const WebOptions& options);
   ~WebApp();
+  // Takes the next step of the start: 1 while steps are left, 0 once the
+  // game is ready for its first frame, -1 when the content cannot serve
+  // (the page then shows the one-line verdict instead of the game).
+  int StartStep();
 
   // One frame: game time advances by the wall time since the last one.
   // Then how long the page may wait before the next frame, in ms: 0 for the
@@ -73,7 +76,9 @@ class WebApp {
   WebSystem system_;
   WebAudio audio_;
   WebCanvas canvas_;
+  std::unique_ptr<App::Starting> starting_;
   std::unique_ptr<App> app_;
+  bool booted_ = false;      // the start is over and the first scene loaded
 
   double last_ = 0;          // ms of the last frame's start
   double splashSeconds_ = 0; // game time spent before the game scene first showed
@@ -88,8 +93,9 @@ class WebApp {
   long pressedFrames_ = 0, framesTimed_ = 0;
 };
 
-// The page's game: the exported ff_* entry points reach it here.
-void Install(std::unique_ptr<WebApp> app);
+// The page's game: the exported ff_* entry points reach it here once its
+// start is over (ff_start_step takes the steps).
+void Install(std::unique_ptr<WebApp> starting);
 WebApp* Current();
 
 }  // namespace ff::web

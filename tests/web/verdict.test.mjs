@@ -1,6 +1,6 @@
 // Damaged content on the page: the page shows the same one line that the
-// headless driver gives for the same content, instead of the game, and
-// nothing of it is found later in play.
+// headless driver gives for the same content, instead of the game, before
+// any scene has shown, and nothing of it is found later in play.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -35,6 +35,12 @@ for (const name of cases) {
       assert.ok(message.includes(want), `${message} lacks ${want}`);
       assert.equal(message, driverLine);
       assert.equal(await page.isVisible('#game'), false);
+      // The start is taken in steps, and the verdict still comes before any
+      // scene: no frame was drawn, so neither the splash nor the menu showed.
+      const start = await page.evaluate(() => ({ steps: FFWeb.startSteps.length, ready: window.fourfaces.ready(),
+        frames: FFWeb.framesPainted + FFWeb.framesPartial + FFWeb.framesSkipped }));
+      assert.deepEqual({ frames: start.frames, ready: start.ready }, { frames: 0, ready: false });
+      assert.ok(start.steps > 1, `the start took ${start.steps} step`);
       assert.deepEqual(b.problems, []);
     } finally {
       await b.close();

@@ -33,7 +33,19 @@ page() {
   mkdir -p "$dir"
   rm -rf "$dir/content" "$dir/icons" "$dir/sw.js"
   cp "$wasm/game.js" "$wasm/game.wasm" "$dir/"
-  cp "$root/platform/web/index.html" "$root/platform/web/manifest.webmanifest" "$dir/"
+  cp "$root/platform/web/manifest.webmanifest" "$dir/"
+  # The loading logo is written into the page itself (its SVG, a few hundred
+  # bytes), so it is painted with the page's first paint and waits for no
+  # request: it is what a phone shows first, and the largest paint.
+  node -e '
+    const fs = require("fs"), [page, svg, out] = process.argv.slice(1);
+    // Plain text, not base64, so that the page compresses it well.
+    const logo = "data:image/svg+xml," + fs.readFileSync(svg, "utf8").trim().replace(/\s*\n\s*/g, " ")
+      .replace(/"/g, "\x27").replace(/%/g, "%25").replace(/#/g, "%23").replace(/</g, "%3C").replace(/>/g, "%3E");
+    const html = fs.readFileSync(page, "utf8");
+    if (!html.includes("src=\"content/art/logo.png\"")) throw new Error(page + ": no loading logo to write in");
+    fs.writeFileSync(out, html.replace("src=\"content/art/logo.png\"", `src="${logo}"`));
+  ' "$root/platform/web/index.html" "$root/tools/art/svg/logo.svg" "$dir/index.html"
   cp -r "$root/platform/web/icons" "$dir/icons"
   local parts=()
   for p in "$@"; do parts+=("$web/$p.js"); done
@@ -44,6 +56,9 @@ page() {
   for f in "$dir"/content/fonts/*.ttf; do
     woff2_compress "$f" >/dev/null && rm "$f"
   done
+  # The scene's art, losslessly recompressed: a fifth smaller, the splash's
+  # logo (fetched before the menu) above all.
+  optipng -quiet -o2 -strip all "$dir"/content/art/*.png
   node "$root/tools/web/content_index.mjs" "$dir/content" "$dir/content/index.json"
   # Last: the worker lists every file above and takes its version from them.
   node "$root/tools/web/precache.mjs" "$root/platform/web/sw.js" "$dir"

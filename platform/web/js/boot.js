@@ -1,7 +1,8 @@
 // Starts the game on the page: fetches the content index (and, with
 // ?pack=DIR, that pack's manifest, but none of its pictures) while the wasm
 // downloads, writes them into the in-memory file system before main() runs,
-// then hands the canvas, input and the test hook to the game.
+// takes the start's steps, then hands the canvas, input and the test hook
+// to the game.
 //
 // URL parameters: pack=NAME (a folder beside the page holding a pack's
 // manifest.json and pictures), seed=N (the random seed; the clock otherwise).
@@ -52,12 +53,28 @@
     return b;
   }
 
+  // The page paints its loading logo (written into the page) before it
+  // asks for anything else: the first paint waits for no download, and
+  // the fonts and the game, fetched next, arrive while the logo shows.
+  function afterFirstPaint(run) {
+    var done = false;
+    var once = function () {
+      if (!done) run();
+      done = true;
+    };
+    requestAnimationFrame(function () { setTimeout(once, 0); });
+    // A page opened in the background paints nothing until it is shown.
+    setTimeout(once, 100);
+  }
+
   // The canvas draws with the shipped font as soon as it has arrived; a font
   // the browser cannot use is said once, and the canvas draws with another.
-  if (document.fonts) ['400 20px Quicksand', '700 20px Quicksand'].forEach(function (f) {
-    var broken = function () { FF.log('content/fonts: the font for "' + f + '" cannot be used; drawing with another'); };
-    document.fonts.load(f).then(function (faces) { if (!faces.length) broken(); }, broken);
-  });
+  function loadFonts() {
+    if (document.fonts) ['400 20px Quicksand', '700 20px Quicksand'].forEach(function (f) {
+      var broken = function () { FF.log('content/fonts: the font for "' + f + '" cannot be used; drawing with another'); };
+      document.fonts.load(f).then(function (faces) { if (!faces.length) broken(); }, broken);
+    });
+  }
 
   var started = performance.now();
   var content = json('content/index.json');
@@ -69,10 +86,27 @@
     return r.text();
   }) : Promise.resolve(null);
 
+  // Runs step() once per task while it returns true, then done(). A message
+  // to itself is the next task at once; a timer may wait 4 ms or more.
+  function eachTask(step, done) {
+    var channel = new MessageChannel();
+    channel.port1.onmessage = function () {
+      if (step()) return channel.port2.postMessage(0);
+      channel.port1.close();
+      done();
+    };
+    channel.port2.postMessage(0);
+  }
+
+  // The folders made so far: asking the file system to make one that is
+  // there costs it an exception.
+  var made = {};
   function mkdirs(FS, path) {
     var parts = path.split('/'), at = '';
     for (var i = 1; i < parts.length - 1; i++) {
       at += '/' + parts[i];
+      if (made[at]) continue;
+      made[at] = true;
       try { FS.mkdir(at); } catch (e) { /* exists */ }
     }
   }
@@ -82,11 +116,27 @@
     FS.writeFile(path, data);
   }
 
-  function install(M, index, packed) {
-    var FS = M.FS;
-    Object.keys(index.files).forEach(function (rel) { write(FS, CONTENT + '/' + rel, index.files[rel]); });
-    Object.keys(index.heads).forEach(function (rel) { write(FS, CONTENT + '/' + rel, base64(index.heads[rel])); });
-    if (packed !== null) write(FS, PACK + '/manifest.json', packed);
+  // Some 300 files go into the in-memory file system, more than a slow
+  // phone writes in a frame's time: they are written a share per task.
+  var SLICE_MS = 8;
+  function install(M, index, packed, done) {
+    var FS = M.FS, files = [];
+    Object.keys(index.files).forEach(function (rel) { files.push([CONTENT + '/' + rel, index.files[rel]]); });
+    Object.keys(index.heads).forEach(function (rel) { files.push([CONTENT + '/' + rel, index.heads[rel], true]); });
+    if (packed !== null) files.push([PACK + '/manifest.json', packed]);
+    var next = 0;
+    eachTask(function () {
+      try {
+        for (var end = performance.now() + SLICE_MS; next < files.length && performance.now() < end; next++) {
+          var f = files[next];
+          write(FS, f[0], f[2] ? base64(f[1]) : f[1]);
+        }
+      } catch (e) {
+        FF.fatal('The game cannot load its content: ' + f[0] + ': ' + e.message);
+        return false;
+      }
+      return next < files.length;
+    }, function () { if (next === files.length) done(); });
   }
 
   var canvas = document.getElementById('game');
@@ -130,25 +180,46 @@
       if (FF.mountShelf) FF.mountShelf(M);
       M.addRunDependency('content');
       Promise.all([content, pack]).then(function (r) {
-        install(M, r[0], r[1]);
-        FF.contentMs = performance.now() - started;
-        M.removeRunDependency('content');
+        install(M, r[0], r[1], function () {
+          FF.contentMs = performance.now() - started;
+          M.removeRunDependency('content');
+        });
       }).catch(function (e) {
         FF.fatal('The game cannot load its content: ' + e.message);
       });
     }],
-    postRun: [function () {
+    postRun: [function () { stepStart(M); }]
+  };
+
+  // main() has only begun the start: its steps (the content's parts, each
+  // scene's check) run one per task, so the browser paints and answers
+  // between them instead of waiting for the whole start. How long each step
+  // took, in ms, is kept for the benchmarks.
+  FF.startSteps = [];
+  function stepStart(M) {
+    var r = 1;
+    eachTask(function () {
+      var t = performance.now();
+      r = M._ff_start_step();
+      FF.startSteps.push(performance.now() - t);
+      return r > 0;
+    }, function () {
+      // < 0: the content cannot serve, and the page shows why.
+      if (r !== 0) return;
       FF.fitCanvas(canvas, M);
       FF.startInput(canvas, M);
       FF.startLoop(M);
       if (FF.startDrops) FF.startDrops();
       FF.started = true;
       FF.registerOffline();
-    }]
-  };
+    });
+  }
 
-  var script = document.createElement('script');
-  script.src = 'game.js';
-  script.onerror = function () { FF.fatal('The game cannot load (game.js is missing).'); };
-  document.body.appendChild(script);
+  afterFirstPaint(function () {
+    loadFonts();
+    var script = document.createElement('script');
+    script.src = 'game.js';
+    script.onerror = function () { FF.fatal('The game cannot load (game.js is missing).'); };
+    document.body.appendChild(script);
+  });
 })();

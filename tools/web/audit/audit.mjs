@@ -1,6 +1,9 @@
 // Lighthouse (mobile preset) and axe-core over the web build, served on this
 // machine and played in Debian's Chromium: the three scores and the axe
-// violations, as JSON. Usage: node tools/web/audit/audit.mjs [BUILD_DIR]
+// violations, as JSON. Lighthouse runs RUNS times (3 unless given), each in a
+// fresh profile, since its simulated phone amplifies the noise of a shared
+// machine: the scores given are the lowest of the runs, and `runs` holds each.
+// Usage: node tools/web/audit/audit.mjs [BUILD_DIR] [RUNS]
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -29,6 +32,7 @@ async function scores() {
     }
     const run = await lighthouse(url, { port, output: 'json', logLevel: 'error',
       onlyCategories: ['performance', 'accessibility', 'best-practices'] });
+    if (run.lhr.runtimeError) throw new Error(`lighthouse: ${run.lhr.runtimeError.code} ${run.lhr.runtimeError.message}`);
     const c = run.lhr.categories, a = run.lhr.audits;
     const failing = Object.values(a).filter((x) => x.score !== null && x.score < 0.9 && x.scoreDisplayMode === 'binary')
       .map((x) => x.id);
@@ -62,7 +66,13 @@ async function axe() {
 }
 
 try {
-  console.log(JSON.stringify({ ...(await scores()), axeViolations: await axe() }));
+  const runs = [];
+  for (let i = 0; i < Math.max(1, Number(process.argv[3] || 3)); i++) runs.push(await scores());
+  const lowest = (k) => Math.min(...runs.map((r) => r[k]));
+  const highest = (k) => Math.max(...runs.map((r) => r[k]));
+  console.log(JSON.stringify({ performance: lowest('performance'), accessibility: lowest('accessibility'),
+    bestPractices: lowest('bestPractices'), lcpMs: highest('lcpMs'), tbtMs: highest('tbtMs'),
+    failing: [...new Set(runs.flatMap((r) => r.failing))], axeViolations: await axe(), runs }));
 } finally {
   server.close();
 }
