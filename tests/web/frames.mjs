@@ -3,7 +3,7 @@
 // board, and around a board change (a finished board dealing the next).
 // Usage: node tests/web/frames.mjs [BUILD_DIR]   (prints JSON, milliseconds;
 // FF_CPU_RATE=6 throttles 6x instead of 4x)
-import { open, atMenu, tapObject, until, settledAnswers, centre, nextFrame } from './harness.mjs';
+import { open, atMenu, settledAnswers, centre, nextFrame, firstBoard } from './harness.mjs';
 
 const SLOW_CPU = Number(process.env.FF_CPU_RATE) || 4;
 const SLOW_PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
@@ -37,12 +37,7 @@ export async function slowPhoneFrames(root) {
     const { page, cdp, url } = b;
     await page.goto(url);
     await atMenu(page);
-    await tapObject(page, cdp, 'play btn');
-    await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories' });
-    await tapObject(page, cdp, 'category men');
-    await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
-    await tapObject(page, cdp, 'tier 1');
-    const board = await settledAnswers(page);
+    const board = await firstBoard(page, cdp);
     await nextFrame(page, 30);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOW_CPU });
     const record = () => page.evaluate(() => {

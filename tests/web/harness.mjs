@@ -124,6 +124,17 @@ export async function drag(page, cdp, from, to, steps = 12) {
 
 export const centre = (r) => ({ x: r.cx, y: r.cy });
 
+// From the main menu to the first board of a category and tier, tapped as a
+// player taps: Play, the category, the tier. The board's settled answers.
+export async function firstBoard(page, cdp, { category = 'men', tier = 1 } = {}) {
+  await tapObject(page, cdp, 'play btn');
+  await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories' });
+  await tapObject(page, cdp, `category ${category}`);
+  await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
+  await tapObject(page, cdp, `tier ${tier}`);
+  return settledAnswers(page);
+}
+
 // The answers once the board has stopped moving (photos slide in when dealt)
 // and every photo has its option.
 export async function settledAnswers(page, accept = () => true, { timeout = 10000 } = {}) {

@@ -3,7 +3,7 @@
 // follows the finger, and once let go the name is back on the board's.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { open, atMenu, tapObject, until, settledAnswers, centre, nextFrame } from './harness.mjs';
+import { open, atMenu, centre, nextFrame, firstBoard } from './harness.mjs';
 
 const SLOW_PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
@@ -13,12 +13,7 @@ test('a dragged name moves on its own layer and leaves the board unpainted', { t
     const { page, cdp, url } = b;
     await page.goto(url);
     await atMenu(page);
-    await tapObject(page, cdp, 'play btn');
-    await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories' });
-    await tapObject(page, cdp, 'category men');
-    await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
-    await tapObject(page, cdp, 'tier 1');
-    const board = await settledAnswers(page);
+    const board = await firstBoard(page, cdp);
     await nextFrame(page, 30);
     const name = board[0].option.name;
     // The layer's box on the page, and the name's box within the screen.

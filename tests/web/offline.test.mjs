@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { open, until, atMenu, tapObject, drag, centre, settledAnswers, webRoot } from './harness.mjs';
+import { open, until, atMenu, drag, centre, webRoot, firstBoard } from './harness.mjs';
 import { writeWorker } from '../../tools/web/precache.mjs';
 
 const workerSource = new URL('../../platform/web/sw.js', import.meta.url).pathname;
@@ -19,12 +19,7 @@ const controlled = (page) => until(page, async () => {
 }, null, { what: 'the service worker to control the page', timeout: 30000 });
 
 async function playOneBoard(page, cdp) {
-  await tapObject(page, cdp, 'play btn');
-  await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories' });
-  await tapObject(page, cdp, 'category men');
-  await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
-  await tapObject(page, cdp, 'tier 1');
-  const board = await settledAnswers(page);
+  const board = await firstBoard(page, cdp);
   const record = (await page.evaluate(() => window.fourfaces.state())).store.m1 ?? 1;
   for (const q of board) await drag(page, cdp, centre(q.option), centre(q.photo));
   await until(page, (r) => (window.fourfaces.state().store.m1 ?? 1) > r, record,

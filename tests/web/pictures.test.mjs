@@ -3,7 +3,7 @@
 // photo, not even one drawn at a new size in every frame while it is dealt.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { open, atMenu, tapObject, until, settledAnswers, centre, nextFrame } from './harness.mjs';
+import { open, atMenu, settledAnswers, centre, nextFrame, firstBoard } from './harness.mjs';
 
 // What each drawImage on any canvas drew from, by kind of source.
 const watchSources = () => {
@@ -25,12 +25,7 @@ test('photos are drawn from decoded bitmaps, through a board and the next deal',
     const { page, cdp, url } = b;
     await page.goto(url);
     await atMenu(page);
-    await tapObject(page, cdp, 'play btn');
-    await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories' });
-    await tapObject(page, cdp, 'category men');
-    await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
-    await tapObject(page, cdp, 'tier 1');
-    const board = await settledAnswers(page);
+    const board = await firstBoard(page, cdp);
     const first = board.map((q) => q.name).join();
     for (const q of board) {
       const a = centre(q.option), p = centre(q.photo);

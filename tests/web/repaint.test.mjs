@@ -6,7 +6,7 @@
 // it changes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { open, atMenu, tapObject, until, settledAnswers, centre, nextFrame } from './harness.mjs';
+import { open, atMenu, tapObject, until, settledAnswers, centre, nextFrame, firstBoard } from './harness.mjs';
 
 const SLOW_PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
@@ -83,12 +83,7 @@ test('through a finished board and the next deal, the screen matches a whole rep
     const { page, cdp, url } = b;
     await page.goto(url);
     await atMenu(page);
-    await tapObject(page, cdp, 'play btn');
-    await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories' });
-    await tapObject(page, cdp, 'category men');
-    await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
-    await tapObject(page, cdp, 'tier 1');
-    const board = await settledAnswers(page);
+    const board = await firstBoard(page, cdp);
     const first = board.map((q) => q.name).join();
     let checked = 0;
     const check = async (when) => {
