@@ -3,7 +3,7 @@
 // board, and around a board change (a finished board dealing the next).
 // Usage: node tests/web/frames.mjs [BUILD_DIR]   (prints JSON, milliseconds;
 // FF_CPU_RATE=6 throttles 6x instead of 4x)
-import { open, atMenu, settledAnswers, centre, nextFrame, firstBoard } from './harness.mjs';
+import { open, atMenu, settledAnswers, centre, nextFrame, firstBoard, flick } from './harness.mjs';
 
 const SLOW_CPU = Number(process.env.FF_CPU_RATE) || 4;
 const SLOW_PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
@@ -70,15 +70,7 @@ export async function slowPhoneFrames(root) {
     const fresh = await settledAnswers(page);
     await record();
     for (const q of fresh) {
-      const a = centre(q.option), p = centre(q.photo);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [a] });
-      await nextFrame(page, 2);
-      for (let i = 1; i <= 6; i++) {
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: a.x + (p.x - a.x) * i / 6, y: a.y + (p.y - a.y) * i / 6 }] });
-        await nextFrame(page);
-      }
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      await nextFrame(page, 4);
+      await flick(page, cdp, centre(q.option), centre(q.photo), { after: 4 });
     }
     await new Promise((r) => setTimeout(r, 5000));
     const change = await take();

@@ -107,8 +107,9 @@ export async function tapObject(page, cdp, name, { timeout = 5000 } = {}) {
   }
 }
 
-// A finger drag from one point to another in small steps, a frame apart.
-export async function drag(page, cdp, from, to, steps = 12) {
+// A finger put down and moved from one point to another in small steps, a
+// frame apart; it is still down at the end.
+async function touchPath(page, cdp, from, to, steps) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from.x, y: from.y }] });
   await nextFrame(page, 2);
   for (let i = 1; i <= steps; i++) {
@@ -117,9 +118,21 @@ export async function drag(page, cdp, from, to, steps = 12) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
     await nextFrame(page);
   }
+}
+
+// A finger drag from one point to another, resting a moment before it lets go.
+export async function drag(page, cdp, from, to, steps = 12) {
+  await touchPath(page, cdp, from, to, steps);
   await nextFrame(page, 2);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await nextFrame(page, 2);
+}
+
+// A quick drag that lets go as it arrives, `after` frames given to the drop.
+export async function flick(page, cdp, from, to, { steps = 6, after = 3 } = {}) {
+  await touchPath(page, cdp, from, to, steps);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await nextFrame(page, after);
 }
 
 export const centre = (r) => ({ x: r.cx, y: r.cy });

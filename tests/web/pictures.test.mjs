@@ -3,7 +3,7 @@
 // photo, not even one drawn at a new size in every frame while it is dealt.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { open, atMenu, settledAnswers, centre, nextFrame, firstBoard } from './harness.mjs';
+import { open, atMenu, settledAnswers, centre, nextFrame, firstBoard, flick } from './harness.mjs';
 
 // What each drawImage on any canvas drew from, by kind of source.
 const watchSources = () => {
@@ -28,15 +28,7 @@ test('photos are drawn from decoded bitmaps, through a board and the next deal',
     const board = await firstBoard(page, cdp);
     const first = board.map((q) => q.name).join();
     for (const q of board) {
-      const a = centre(q.option), p = centre(q.photo);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [a] });
-      await nextFrame(page, 2);
-      for (let i = 1; i <= 6; i++) {
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: a.x + (p.x - a.x) * i / 6, y: a.y + (p.y - a.y) * i / 6 }] });
-        await nextFrame(page);
-      }
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      await nextFrame(page, 3);
+      await flick(page, cdp, centre(q.option), centre(q.photo));
     }
     await settledAnswers(page, (a) => a.map((q) => q.name).join() !== first, { timeout: 15000 });
     await nextFrame(page, 30);

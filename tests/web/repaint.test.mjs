@@ -6,7 +6,7 @@
 // it changes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { open, atMenu, tapObject, until, settledAnswers, centre, nextFrame, firstBoard } from './harness.mjs';
+import { open, atMenu, tapObject, until, settledAnswers, centre, nextFrame, firstBoard, flick } from './harness.mjs';
 
 const SLOW_PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
@@ -92,15 +92,7 @@ test('through a finished board and the next deal, the screen matches a whole rep
       checked++;
     };
     for (const q of board) {
-      const a = centre(q.option), p = centre(q.photo);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [a] });
-      await nextFrame(page, 2);
-      for (let i = 1; i <= 6; i++) {
-        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: a.x + (p.x - a.x) * i / 6, y: a.y + (p.y - a.y) * i / 6 }] });
-        await nextFrame(page);
-      }
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      await nextFrame(page, 3);
+      await flick(page, cdp, centre(q.option), centre(q.photo));
       await check(`after placing ${q.name}`);
     }
     // The coins run up, the board fades, the next one is dealt and its photos
