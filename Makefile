@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 
-.PHONY: all build play demo test bench deps sanitize fuzz stress clean package install
+.PHONY: all build play demo test test-deps bench deps sanitize fuzz stress clean package install
 
 all: build
 
@@ -23,9 +23,16 @@ play: build
 demo: build
 	@tools/play.sh --demo
 
+# Everything any test uses, installed in one step before the first test
+# starts: the Debian packages of every group, and the browser tests' npm
+# packages into build/node. No test installs anything itself.
+test-deps:
+	@tools/deps.sh core sdl desktop package web browser
+	@tools/node_modules.sh tests/web $(BUILD)/node
+
 # Every test, then the unit tests and the short monkey run again under
 # AddressSanitizer and UBSan.
-test: build
+test: test-deps build
 	ctest --preset default -j $(JOBS)
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS) --target fourfaces_tests fourfaces-sim

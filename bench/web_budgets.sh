@@ -25,8 +25,9 @@ done
 awk -v b="$bytes" 'BEGIN { printf "%.1f KB\n", b / 1000 }' >"$out/web_bundle.figure"
 echo "web bundle: $(cat "$out/web_bundle.figure") gzipped"
 
+"$root/tools/node_modules.sh" "$root/tests/web" "$root/build/node"
+export FF_NODE_MODULES=$root/build/node/node_modules
 cd "$root/tests/web"
-node -e "require.resolve('playwright-core')" 2>/dev/null || npm ci --no-audit --no-fund --loglevel=error
 FF_WEB_FIGURES=$out node --test --test-name-pattern='whole game' game.test.mjs >"$out/web-test.log" 2>&1 ||
   { tail -30 "$out/web-test.log" >&2; exit 1; }
 echo "first interactive frame: $(cat "$out/web_first_frame.figure") after navigation, less the splash"

@@ -11,8 +11,9 @@ web=${FF_WEB_TEST_OUT:-$root/build/web-test}
 [ -f "$web/sw.js" ] || FF_WEB_DEPS=0 "$root/tools/web/build.sh" >"$out/web-build.log" 2>&1
 [ -x "$root/build/bin/fourfaces-photos" ] || { echo "no build/bin/fourfaces-photos (make build)" >&2; exit 1; }
 
+"$root/tools/node_modules.sh" "$root/tests/web" "$root/build/node"
+export FF_NODE_MODULES=$root/build/node/node_modules
 cd "$root/tests/web"
-node -e "require.resolve('playwright-core')" 2>/dev/null || npm ci --no-audit --no-fund --loglevel=error
 FF_BIN=$root/build/bin node packbuild.mjs 25 240 >"$out/web-packs.json"
 node -e '
 const fs = require("fs"), out = process.argv[1];

@@ -25,8 +25,9 @@ out=$(mkdir -p "${1:?usage: bench/web_phone.sh FOLDER}" && cd "$1" && pwd)
 web=${FF_WEB_TEST_OUT:-$root/build/web-test}
 [ -f "$web/sw.js" ] || FF_WEB_DEPS=0 "$root/tools/web/build.sh" >"$out/web-build.log" 2>&1
 
+"$root/tools/node_modules.sh" "$root/tests/web" "$root/build/node"
+export FF_NODE_MODULES=$root/build/node/node_modules
 cd "$root/tests/web"
-node -e "require.resolve('playwright-core')" 2>/dev/null || npm ci --no-audit --no-fund --loglevel=error
 node transfer.mjs "$web" >"$out/web-transfer.json"
 node frames.mjs "$web" >"$out/web-frames.json"
 node startup.mjs "$web" 3 >"$out/web-startup.json"

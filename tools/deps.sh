@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a make target needs are installed.
 # Usage: tools/deps.sh GROUP...   (groups: core, pack, sdl, desktop, package, web, browser, sounds)
+#        tools/deps.sh --list GROUP...   prints the groups' packages and installs nothing
 # Installs what is missing as root or through sudo; otherwise stops with the
 # exact line to run.
 set -euo pipefail
@@ -20,11 +21,15 @@ pkgs_browser="chromium nodejs npm"
 # Regenerating the shipped sounds (tools/sounds): the MP3 encoder.
 pkgs_sounds="lame python3"
 
+list=0
+if [ "${1:-}" = --list ]; then list=1; shift; fi
 want=()
 for group in "$@"; do
   var="pkgs_${group}"
   for p in ${!var}; do want+=("$p"); done
 done
+
+if [ "$list" = 1 ]; then echo "${want[*]}"; exit 0; fi
 
 missing=()
 for p in "${want[@]}"; do

@@ -8,7 +8,7 @@ bin="${FF_BIN:-build/bin}/fourfaces"
 src=${FF_SRC:-.}
 if [ ! -x "$bin" ]; then
   echo "SKIP: $bin was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
-  exit 0
+  exit 77
 fi
 fail() { echo "FAIL: $*"; exit 1; }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT

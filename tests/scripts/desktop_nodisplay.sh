@@ -5,7 +5,7 @@ set -euo pipefail
 bin="${FF_BIN:-build/bin}/fourfaces"
 if [ ! -x "$bin" ]; then
   echo "SKIP: $bin was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
-  exit 0
+  exit 77
 fi
 fail=0
 # SDL left to choose (it falls back to a windowless driver on its own), and

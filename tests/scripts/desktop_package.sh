@@ -13,9 +13,10 @@ bin="${FF_BIN:-build/bin}"
 src="${FF_SRC:-.}"
 if [ ! -x "$bin/fourfaces" ]; then
   echo "SKIP: $bin/fourfaces was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
-  exit 0
+  exit 77
 fi
-"$src/tools/deps.sh" package >/dev/null
+. "$src/tests/scripts/lib/need.sh"
+need package cpack dpkg-deb fakeroot lintian appstreamcli desktop-file-validate
 build=$(cd "$bin/.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -10,7 +10,7 @@ bin="${FF_BIN:-build/bin}/fourfaces-test"
 photos="${FF_BIN:-build/bin}/fourfaces-photos"
 if [ ! -x "$bin" ]; then
   echo "SKIP: $bin was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
-  exit 0
+  exit 77
 fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

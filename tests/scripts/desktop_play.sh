@@ -10,7 +10,7 @@ set -euo pipefail
 bin="${FF_BIN:-build/bin}/fourfaces-test"
 if [ ! -x "$bin" ]; then
   echo "SKIP: $bin was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
-  exit 0
+  exit 77
 fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -1,23 +1,21 @@
 #!/usr/bin/env bash
 # The web build played in Debian's Chromium on a phone-sized touch screen
-# (tests/web). Builds the web game beside the native build if needed,
-# installs playwright-core into tests/web/node_modules, then runs the test.
+# (tests/web). Builds the web game beside the native build if needed, then
+# runs the test with playwright-core from build/node (which `make test`
+# installs before any test starts).
 set -euo pipefail
 src=${FF_SRC:?}
 bin=${FF_BIN:?}
 build=$(dirname "$bin")
 export FF_WEB_OUT=$build/web FF_WEB_TEST_OUT=$build/web-test FF_WEB_OBJ=$build/web-obj
 
-# Another test may hold the package manager's lock for a while.
-for try in 1 2 3; do
-  "$src/tools/deps.sh" web && break
-  [ "$try" = 3 ] && exit 1
-  sleep 30
-done
+. "$src/tests/scripts/lib/need.sh"
+need web emcc emcmake node woff2_compress optipng
+need browser chromium
+export FF_NODE_MODULES=${FF_NODE_MODULES:-$build/node/node_modules}
+[ -d "$FF_NODE_MODULES/playwright-core" ] ||
+  { echo "FAIL: playwright-core is not installed; install with:"; echo "  tools/node_modules.sh $src/tests/web $build/node"; exit 1; }
 FF_WEB_DEPS=0 "$src/tools/web/build.sh" >"$build/web-build.log" 2>&1 || { tail -40 "$build/web-build.log"; exit 1; }
 
 cd "$src/tests/web"
-if ! node -e "require.resolve('playwright-core')" 2>/dev/null; then
-  npm ci --no-audit --no-fund --loglevel=error
-fi
 node --test --test-concurrency=1 .

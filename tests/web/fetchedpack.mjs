@@ -3,7 +3,7 @@
 // what the page's start costs with one: the requests and bytes the server
 // sends before the main menu is usable.
 // Usage: node tests/web/fetchedpack.mjs [BUILD_DIR] [PICTURES...]   (prints JSON)
-import { chromium } from 'playwright-core';
+import { chromium } from './browser.mjs';
 import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, symlinkSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';

@@ -2,7 +2,7 @@
 // profile per launch, the web build served from this machine, a phone-sized
 // touch viewport, and touches sent as real touch events through the
 // DevTools protocol (the page sees pointer events, as from a finger).
-import { chromium } from 'playwright-core';
+import { chromium } from './browser.mjs';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';

@@ -1,7 +1,7 @@
 // Counts every byte the server sends (the page's requests and the service
 // worker's alike) until the main menu is usable, on a first visit.
 // Usage: node tests/web/transfer.mjs [BUILD_DIR]   (prints JSON)
-import { chromium } from 'playwright-core';
+import { chromium } from './browser.mjs';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';

@@ -2,7 +2,7 @@
 // a board of six names on screens of every shape (16:9, 19.5:9, 21:9 and a
 // tablet), a 390 x 844 phone at device scale 3 with a name dragged over a
 // photo, and the same phone on its side. Needs a web build (make web-build) and
-// playwright-core in tests/web (npm ci there).
+// playwright-core in build/node (tools/node_modules.sh tests/web build/node).
 // Usage: node tools/web/phone_shots.mjs [OUTDIR]
 import { join, resolve } from 'node:path';
 import { open, atMenu, tapObject, settledAnswers, nextFrame } from '../../tests/web/harness.mjs';

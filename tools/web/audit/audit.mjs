@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createRequire } from 'node:module';
 import lighthouse from 'lighthouse';
-import { chromium } from '../../../tests/web/node_modules/playwright-core/index.mjs';
+import { chromium } from '../../../tests/web/browser.mjs';
 import { serve } from '../serve.mjs';
 import { findChromium, webRoot, atMenu, PHONE } from '../../../tests/web/harness.mjs';
 
