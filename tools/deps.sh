@@ -16,8 +16,9 @@ pkgs_desktop="xvfb xdotool"
 pkgs_package="dpkg-dev fakeroot file lintian appstream desktop-file-utils"
 # The web build and its browser test. Debian's npm is asked for only where no
 # npm came with Node.js (NodeSource's nodejs bundles one and conflicts with it).
-pkgs_web="emscripten node-acorn woff2 optipng chromium nodejs $(command -v npm >/dev/null 2>&1 || echo npm)"
-pkgs_browser="chromium nodejs npm"
+npm_pkg=$(command -v npm >/dev/null 2>&1 || echo npm)
+pkgs_web="emscripten node-acorn woff2 optipng chromium nodejs $npm_pkg"
+pkgs_browser="chromium nodejs $npm_pkg"
 # Regenerating the shipped sounds (tools/sounds): the MP3 encoder.
 pkgs_sounds="lame python3"
 
@@ -26,7 +27,9 @@ if [ "${1:-}" = --list ]; then list=1; shift; fi
 want=()
 for group in "$@"; do
   var="pkgs_${group}"
-  for p in ${!var}; do want+=("$p"); done
+  for p in ${!var}; do
+    [[ " ${want[*]} " == *" $p "* ]] || want+=("$p")
+  done
 done
 
 if [ "$list" = 1 ]; then echo "${want[*]}"; exit 0; fi
