@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Content.h"
-#include "platform/ContentValues.h"
+#include "tools/pack/Names.h"
 
 namespace ff {
 
@@ -20,34 +20,6 @@ namespace {
 constexpr const char* kTempPrefix = ".build-";
 constexpr const char* kOldPrefix = ".old-";
 constexpr size_t kMaxNameBytes = 64;
-
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
-}
-
-// Decodes UTF-8 that TextProblem has already found valid.
-std::vector<char32_t> CodePoints(const std::string& s) {
-  std::vector<char32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xe ? 2 : 3;
-    char32_t cp = extra == 0 ? b : b & (0x3f >> extra);
-    for (int k = 1; k <= extra && i + static_cast<size_t>(k) < s.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3f);
-    out.push_back(cp);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return out;
-}
-
-// Control characters and the invisible ones that make two titles look equal.
-bool Invisible(char32_t c) {
-  return c < 0x20 || (c >= 0x7f && c < 0xa0) || (c >= 0x200b && c <= 0x200f) || (c >= 0x202a && c <= 0x202e) ||
-         (c >= 0x2060 && c <= 0x2064) || c == 0xfeff || c == 0xad;
-}
 
 // Lower-case ASCII letters and digits joined by single hyphens; everything
 // else only separates. A title with nothing left is "pack".
@@ -140,17 +112,7 @@ bool PackShelf::SafeName(const std::string& name) {
                      [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
 }
 
-std::string PackShelf::TitleProblem(const std::string& raw) {
-  std::string title = Trim(raw);
-  if (title.empty()) return "a name needs at least one letter";
-  if (std::string why = TextProblem(title); !why.empty()) return "the name is " + why;
-  std::vector<char32_t> cps = CodePoints(title);
-  if (std::any_of(cps.begin(), cps.end(), Invisible)) return "the name has a control or invisible character";
-  if (cps.size() > static_cast<size_t>(kMaxTitleChars))
-    return "the name is " + std::to_string(cps.size()) + " characters long; at most " +
-           std::to_string(kMaxTitleChars) + " fit the menu";
-  return "";
-}
+std::string PackShelf::TitleProblem(const std::string& raw) { return pack::CheckPackTitle(raw).problem; }
 
 std::string PackShelf::TitleOf(const std::string& folder) {
   Manifest m;
@@ -213,11 +175,14 @@ std::string PackShelf::Adopt(const std::string& built, std::string& name) {
   // A second pack of one title could not be told apart in the menu.
   std::vector<Entry> have = List();
   auto taken = [&](const std::string& t) {
-    return std::any_of(have.begin(), have.end(), [&](const Entry& e) { return e.title == t; });
+    const std::string key = pack::SameKey(t);
+    return std::any_of(have.begin(), have.end(), [&](const Entry& e) { return pack::SameKey(e.title) == key; });
   };
   std::string title = m.title;
   if (taken(title)) {
-    std::string stem = title.substr(0, static_cast<size_t>(kMaxTitleChars - 4));
+    // Cut between letters, never inside one: room for " 2" up to " 999".
+    std::string stem = pack::FirstLetters(title, kMaxTitleChars - 4);
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
     for (int k = 2; taken(title); ++k) title = stem + " " + std::to_string(k);
     m.doc["title"] = title;
     if (std::string why = WriteWhole(fs::path(built) / "manifest.json", m.doc.dump(1)); !why.empty()) {
@@ -259,10 +224,11 @@ std::string PackShelf::Replace(const std::string& built, const std::string& name
 std::string PackShelf::Rename(const std::string& name, const std::string& raw) {
   std::string folder = Path(name);
   if (folder.empty()) return "there is no pack " + name;
-  std::string title = Trim(raw);
-  if (std::string why = TitleProblem(title); !why.empty()) return why;
+  pack::NameCheck check = pack::CheckPackTitle(raw);
+  if (!check.ok()) return check.problem;
+  const std::string title = check.normal, key = pack::SameKey(title);
   for (const Entry& e : List())
-    if (e.name != name && e.title == title) return "another pack is called \"" + title + "\"";
+    if (e.name != name && pack::SameKey(e.title) == key) return "another pack is called \"" + e.title + "\"";
   Manifest m;
   if (!ReadManifest(folder, m)) return "the pack's manifest cannot be read";
   if (m.title == title) return "";

@@ -51,8 +51,9 @@ class PackShelf {
   // Replaces pack `name`'s files by the ones in `built` in one swap: for an
   // import the player agreed should overwrite it.
   std::string Replace(const std::string& built, const std::string& name);
-  // Gives pack `name` a new title (trimmed; 1 to 32 characters, no control
-  // characters, not another pack's title). Empty on success, else the reason.
+  // Gives pack `name` a new title (the rules of pack::CheckPackTitle, kept
+  // in its normal form; not a title that looks like another pack's). Empty
+  // on success, else the reason.
   std::string Rename(const std::string& name, const std::string& title);
   // Removes pack `name` and every file in its folder. The pack being played
   // (SetInUse) is refused: its pictures are still being drawn.

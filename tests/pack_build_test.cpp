@@ -279,7 +279,8 @@ TEST_F(PackBuild, ADeviceOrFifoAmongThePhotosIsRefusedUnread) {
 }
 
 // One person typed precomposed and decomposed is one name; full-width
-// letters are a look-alike; the pack stores names composed.
+// letters look the same on a button, so they are one name too; the pack
+// stores names composed.
 TEST_F(PackBuild, NamesAreComparedAndStoredComposed) {
   fs::path src = LinkedSource(Src(), dir_ / "photos");
   SavePng(src / "female" / "Zo\xC3\xAB Ray.png", Solid(400, 400, 1, 2, 3));            // ë as one character
@@ -289,10 +290,11 @@ TEST_F(PackBuild, NamesAreComparedAndStoredComposed) {
   Ran r = Pack(src, dir_ / "pack", dir_);
   EXPECT_EQ(r.rc, 1) << r.err;
   EXPECT_NE(r.err.find("two photos are named \"Zo\xC3\xAB Ray\""), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("warning: male/\xEF\xBC\xA1\xEF\xBD\x8E\xEF\xBD\x8E Lee.png: "), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("only in case, spacing or letter forms"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("error: male/\xEF\xBC\xA1\xEF\xBD\x8E\xEF\xBD\x8E Lee.png: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("looks the same as \"Ann Lee\" (male/Ann Lee.png)"), std::string::npos) << r.err;
 
   fs::remove(src / "female" / "Zo\xC3\xAB Ray.png");
+  fs::remove(src / "male" / "\xEF\xBC\xA1\xEF\xBD\x8E\xEF\xBD\x8E Lee.png");
   Ran ok = Pack(src, dir_ / "pack", dir_);
   ASSERT_EQ(ok.rc, 0) << ok.err;
   std::string manifest = Slurp(dir_ / "pack" / "manifest.json");
@@ -447,7 +449,7 @@ TEST_F(PackBuild, ListsEveryProblemAndWritesNothing) {
   std::ofstream(f / "Not A Picture.png") << "this is a text file";
   std::ofstream(f / "Empty File.jpg");
   fs::create_symlink(dir_ / "gone.jpg", f / "Dangling.jpg");
-  SavePng(f / "Bertha Pennywhistle-Oakes.png", Solid(400, 400, 1, 2, 3));
+  SavePng(f / "Bertha Pennywhistle-Oakes of Lower Wimbledon.png", Solid(400, 400, 1, 2, 3));
   SavePng(f / std::string("Ren\xE9 Latin1.png"), Solid(400, 400, 1, 2, 3));
   SavePng(f / "ann lee.png", Solid(400, 400, 1, 2, 3));
   SavePng(f / "Ann  Lee.png", Solid(400, 400, 1, 2, 3));
@@ -469,7 +471,7 @@ TEST_F(PackBuild, ListsEveryProblemAndWritesNothing) {
   const Want errors[] = {
       {"error: names.csv line 5: ", "no photo \"male/Nobody.jpg\""},
       {"error: names.csv line 6: ", "expected 2 fields"},
-      {"error: female/Bertha Pennywhistle-Oakes.png: ", "25 characters; an option button shows at most 18"},
+      {"error: female/Bertha Pennywhistle-Oakes of Lower Wimbledon.png: ", "44 letters long; a name button shows at most 40"},
       {"error: female/Cut Short.jpg: ", "cut short"},
       {"error: female/Dangling.jpg: ", "cannot be read"},
       {"error: female/Empty File.jpg: ", "empty"},

@@ -93,7 +93,7 @@ TEST_F(Maker, AFailedBuildKeepsNothingAndSaysWhatThePackToolSays) {
   fs::path src = dir_ / "Too few";
   Photos(src, 4);
   std::ofstream(src / "Not A Picture.jpg") << "text";
-  test::SavePng(src / "Far Too Long A Name For A Button.png", test::Solid(400, 320, 1, 2, 3));
+  test::SavePng(src / "Far Too Long A Name For A Button Even In Two Lines.png", test::Solid(400, 320, 1, 2, 3));
   PackMakerThread maker;
   std::string why;
   ASSERT_TRUE(maker.Start(src.string(), (dir_ / "out").string(), why)) << why;
@@ -108,7 +108,7 @@ TEST_F(Maker, AFailedBuildKeepsNothingAndSaysWhatThePackToolSays) {
     return std::any_of(r.lines.begin(), r.lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
   };
   EXPECT_TRUE(has("error: Not A Picture.jpg: "));
-  EXPECT_TRUE(has("error: Far Too Long A Name For A Button.png: "));
+  EXPECT_TRUE(has("error: Far Too Long A Name For A Button Even In Two Lines.png: "));
   ASSERT_FALSE(r.lines.empty());
   EXPECT_EQ(r.lines.back(), "2 problems; nothing was written");
 }

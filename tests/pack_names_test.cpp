@@ -16,17 +16,33 @@ struct NameCase {
 TEST(PackNames, ButtonRules) {
   const NameCase cases[] = {
       {"Ada Pennick", ""},
-      {"Rosalind Colquhoun", ""},                    // 18: the longest that fits
-      {"Rosalind Colquhounn", "19 characters"},
-      {"Zo\xC3\xAB Ambleton-Rye", ""},               // ë counts once, not as two bytes
-      {"Jose\xCC\x81 Mari\xCC\x81" "a Ferna\xCC\x81nd", ""},  // 18 letters: decomposed accents do not count
+      {"Maximilian Alexander Schmidt", ""},          // 28 letters
+      {"Nguy\xE1\xBB\x85n Th\xE1\xBB\x8B Minh Khai", ""},  // 20, with stacked Vietnamese accents
+      {"Nguye\xCC\x82\xCC\x83n Thi\xCC\xA3 Minh Khai", ""},  // the same, decomposed as a Mac types it
+      {"Maria Fernanda Gonz\xC3\xA1lez de la Cruz Mu\xC3\xB1oz", ""},  // 40: the most a button shows
+      {"Maria Fernanda Gonz\xC3\xA1lez de la Cruz Mu\xC3\xB1oza", "41 letters long"},
       {"\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E", ""},  // three CJK characters
+      {"\xD9\x85\xDB\x8C\xE2\x80\x8C\xD8\xB1\xD8\xB6\xD8\xA7", ""},  // Persian, with the joiner its spelling needs
+      {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9 Lee", ""},    // an emoji joined by ZWJ
       {"", "empty"},
+      {"   ", "only blank space"},
+      {"\xC2\xA0\xC2\xA0", "only blank space"},      // no-break spaces
       {"Ann\tLee", "control character (U+0009)"},
       {"Ann\x7F", "control character (U+007F)"},
-      {"Ann\xC2\x85Lee", "control character (U+0085)"},
-      {"Ann\xE2\x80\x8BLee", "control character (U+200B)"},   // zero-width space
-      {"\xEF\xBB\xBFRay", "control character (U+FEFF)"},
+      {"Ann\nLee", "line break (U+000A)"},
+      {"Ann\xC2\x85Lee", "line break (U+0085)"},
+      {"Ann\xE2\x80\xA8Lee", "line break (U+2028)"},
+      {"Ann\xE2\x80\x8BLee", "invisible character (U+200B)"},   // zero-width space
+      {"S\xE2\x80\x8D" "am Cole", "invisible character (U+200D)"},  // a joiner between Latin letters
+      {"\xEF\xBB\xBFRay", "invisible character (U+FEFF)"},
+      {"\xE3\x85\xA4", "invisible character (U+3164)"},          // Hangul filler: shows as blank
+      {"\xE2\xA0\x80", "invisible character (U+2800)"},          // braille blank
+      {"Ann\xE1\xA0\x8E", "invisible character (U+180E)"},
+      {"Ann\xC2\xAD" "Lee", "invisible character (U+00AD)"},    // soft hyphen
+      {"\xE2\x80\xAE" "eloC maS", "writing direction (U+202E)"},
+      {"Sam\xE2\x81\xA6 Cole", "writing direction (U+2066)"},
+      {"Sam\xE2\x81\xA7 Cole", "writing direction (U+2067)"},
+      {"Sam\xD8\x9C Cole", "writing direction (U+061C)"},
       {"Ren\xE9", "not valid UTF-8"},                          // Latin-1 é
       {"Ren\xC3", "not valid UTF-8"},                          // cut-off sequence
       {"\xC0\xAF", "not valid UTF-8"},                         // overlong '/'
@@ -34,10 +50,57 @@ TEST(PackNames, ButtonRules) {
       {"\xF4\x90\x80\x80", "not valid UTF-8"},                 // past U+10FFFF
   };
   for (const auto& c : cases) {
-    std::string got = NameProblem(c.name);
-    if (*c.problem == 0) EXPECT_EQ(got, "") << c.name;
-    else EXPECT_NE(got.find(c.problem), std::string::npos) << c.name << " -> " << got;
+    NameCheck got = CheckPersonName(c.name);
+    if (*c.problem == 0) {
+      EXPECT_EQ(got.problem, "") << c.name;
+      EXPECT_FALSE(got.normal.empty()) << c.name;
+    } else {
+      EXPECT_NE(got.problem.find(c.problem), std::string::npos) << c.name << " -> " << got.problem;
+      EXPECT_EQ(got.normal, "") << c.name;
+    }
   }
+}
+
+TEST(PackNames, TheNormalFormIsComposedWithPlainSingleSpaces) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"  Ann  Lee \t", "Ann Lee"},
+      {"Year\xC2\xA0" "2", "Year 2"},                      // a no-break space is a space
+      {"Ann\xE2\x80\x83Lee", "Ann Lee"},                   // an em space
+      {"Zoe\xCC\x88 Ray", "Zo\xC3\xAB Ray"},               // NFC
+  };
+  for (const auto& [typed, normal] : cases) EXPECT_EQ(CheckPersonName(typed).normal, normal) << typed;
+  EXPECT_EQ(CheckPackTitle("Year\xC2\xA0" "2").normal, CheckPackTitle("Year 2").normal);
+}
+
+TEST(PackNames, LettersAreCountedAndCutAsAReaderSeesThem) {
+  const std::string chinese = "\xE5\x8C\x97\xE4\xBA\xAC\xE7\xAC\xAC\xE4\xB8\x80\xE4\xB8\xAD\xE5\xAD\xA6";  // 北京第一中学
+  EXPECT_EQ(Letters(chinese), 6);
+  EXPECT_EQ(FirstLetters(chinese, 4), chinese.substr(0, 12));
+  EXPECT_EQ(Letters("Jose\xCC\x81"), 4);
+  EXPECT_EQ(FirstLetters("Jose\xCC\x81 Ray", 4), "Jose\xCC\x81");   // the accent stays with its letter
+  EXPECT_EQ(Letters("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"), 1);        // a flag is two code points
+  EXPECT_EQ(FirstLetters("ab", 5), "ab");
+  EXPECT_EQ(Letters(""), 0);
+}
+
+TEST(PackNames, TitlesHaveTheirOwnLengthAndWords) {
+  EXPECT_TRUE(CheckPackTitle(std::string(32, 'x')).ok());
+  EXPECT_NE(CheckPackTitle(std::string(33, 'x')).problem.find("the title \""), std::string::npos);
+  EXPECT_NE(CheckPackTitle(std::string(33, 'x')).problem.find("33 letters long; the menu shows at most 32"), std::string::npos);
+  EXPECT_EQ(CheckPackTitle("\xE2\x81\xA7" "Class").problem.find("the title has an invisible mark"), 0u);
+  EXPECT_EQ(UsableTitle("Class\xE2\x80\x8B 4B"), "Class 4B");
+  EXPECT_EQ(UsableTitle("\xE2\x80\xAE\xE3\x85\xA4"), "");
+  EXPECT_EQ(Letters(UsableTitle(std::string(50, 'y'))), 32);
+}
+
+TEST(PackNames, NamesThatLookTheSameShareAKey) {
+  EXPECT_EQ(SameKey("Year\xC2\xA0" "2"), SameKey("Year 2"));
+  EXPECT_EQ(SameKey("Sam  Cole"), SameKey("Sam Cole"));
+  EXPECT_EQ(SameKey("\xEF\xBC\xB3" "am Cole"), SameKey("Sam Cole"));   // a full-width S
+  EXPECT_EQ(SameKey("Zoe\xCC\x88"), SameKey("Zo\xC3\xAB"));
+  EXPECT_EQ(SameKey("\xD9\x85\xDB\x8C\xE2\x80\x8C\xD8\xB1"), SameKey("\xD9\x85\xDB\x8C\xD8\xB1"));  // with and without a joiner
+  EXPECT_NE(SameKey("Sam Cole"), SameKey("sam cole"));   // case shows
+  EXPECT_NE(SameKey("Rene"), SameKey("Ren\xC3\xA9"));
 }
 
 TEST(PackNames, TrimDropsOnlyOuterBlanks) {

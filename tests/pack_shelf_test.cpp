@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/PackShelf.h"
 #include "tests/PackFixture.h"
+#include "tools/pack/Names.h"
 
 namespace ff {
 namespace {
@@ -110,6 +113,33 @@ TEST_F(Shelf, AdoptingOverATitleKeepsBothUnderDifferentNames) {
   EXPECT_TRUE(fs::exists(root_ / first / "study"));
 }
 
+// Titles of any script, and of any length up to the menu's: a second one is
+// cut between letters, never inside one, so the manifest stays text.
+TEST_F(Shelf, ASecondPackOfATitleInAnyScriptIsKeptBeside) {
+  const std::string titles[] = {
+      "\xE5\x8C\x97\xE4\xBA\xAC\xE7\xAC\xAC\xE4\xB8\x80\xE4\xB8\xAD\xE5\xAD\xA6\xE4\xB8\x89\xE5\xB9\xB4"
+      "\xE4\xBA\x8C\xE7\x8F\xAD\xE5\xAD\xA6\xE7\x94\x9F",  // 北京第一中学三年二班学生: 12 letters, 36 bytes
+      "\xCE\x9C\xCE\xB1\xCE\xB8\xCE\xB7\xCF\x84\xCE\xAD\xCF\x82 \xCF\x84\xCE\xB7\xCF\x82 \xCE\xA4\xCE\xAC\xCE\xBE\xCE\xB7\xCF\x82 "
+      "\xCE\x93\xCE\xB9\xCE\xB1\xCE\xBD\xCE\xBD\xCE\xB9\xCE\xBD\xCE\xB1",  // Μαθητές της Τάξης Γιαννινα: 26 letters
+      std::string(29, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9",  // 32 letters, the cut among two-byte ones
+      "Jose\xCC\x81 Jose\xCC\x81 Jose\xCC\x81 Jose\xCC\x81 Jose\xCC\x81 Jo",  // a combining accent at the cut
+  };
+  for (const std::string& title : titles) {
+    PackShelf shelf((root_ / std::to_string(&title - titles)).string());
+    std::string first = Adopted(shelf, title), second = Adopted(shelf, title);
+    ASSERT_FALSE(second.empty()) << title;
+    ASSERT_NE(first, second);
+    auto list = shelf.List();
+    ASSERT_EQ(list.size(), 2u) << title;
+    const std::string kept = list[0].name == second ? list[0].title : list[1].title;
+    EXPECT_TRUE(pack::CheckPackTitle(kept).ok()) << kept << ": " << pack::CheckPackTitle(kept).problem;
+    EXPECT_EQ(kept.substr(kept.size() - 2), " 2") << kept;
+    EXPECT_EQ(pack::FirstLetters(title, pack::Letters(kept) - 2), kept.substr(0, kept.size() - 2)) << kept;
+    // The manifest that was rewritten still reads as text.
+    EXPECT_NO_THROW(nlohmann::json::parse(std::ifstream(root_ / std::to_string(&title - titles) / second / "manifest.json")));
+  }
+}
+
 TEST_F(Shelf, AFolderWithoutAManifestIsNotTakenAndNotKept) {
   PackShelf shelf(root_.string());
   std::string at = shelf.TempFolder();
@@ -125,6 +155,7 @@ TEST_F(Shelf, RenameChecksTheTitleTheMenuWillShow) {
   PackShelf shelf(root_.string());
   std::string name = Adopted(shelf, "Class 4B");
   Adopted(shelf, "Staff");
+  Adopted(shelf, "Year 2");
   struct Case {
     std::string title;
     const char* problem;  // part of the reason; null when the rename is kept
@@ -133,13 +164,24 @@ TEST_F(Shelf, RenameChecksTheTitleTheMenuWillShow) {
       {"  Year 5 Robins ", nullptr, "Year 5 Robins"},
       {"Zo\xC3\xAB's class", nullptr, "Zo\xC3\xAB's class"},
       {std::string(32, 'x'), nullptr, std::string(32, 'x')},
-      {"", "at least one letter", ""},
+      {"Year\xC2\xA0" "3", nullptr, "Year 3"},           // kept with a plain space
+      {"Lớp 3A \xE5\x8C\x97\xE4\xBA\xAC", nullptr, "Lớp 3A \xE5\x8C\x97\xE4\xBA\xAC"},
+      {"", "empty", ""},
       {"   ", "at least one letter", ""},
-      {std::string(33, 'x'), "33 characters long", ""},
+      {"\xC2\xA0", "at least one letter", ""},            // only a no-break space
+      {"\xE3\x85\xA4", "invisible", ""},                 // only U+3164, blank on screen
+      {"\xE2\xA0\x80", "invisible", ""},                 // only U+2800
+      {std::string(33, 'x'), "33 letters long", ""},
       {"Tab\there", "control", ""},
       {"Zero\xE2\x80\x8Bwidth", "invisible", ""},
+      {"Class\xE2\x81\xA7 4B", "writing direction", ""},  // U+2067
+      {"Class\xD8\x9C 4B", "writing direction", ""},      // U+061C
+      {"Class\xE1\xA0\x8E 4B", "invisible", ""},         // U+180E
+      {"Class\xE2\x80\xA8" "4B", "line break", ""},      // U+2028
       {"Bad \xFF byte", "UTF-8", ""},
       {"Staff", "another pack is called", ""},
+      {"Year\xC2\xA0" "2", "another pack is called \"Year 2\"", ""},
+      {"Year  2", "another pack is called \"Year 2\"", ""},
   };
   auto titleOf = [&](const std::string& n) {
     for (const auto& e : shelf.List())

@@ -76,7 +76,7 @@ TEST_F(PackSteps, OnePhotoAtATimeMakesThePackOnlyAtTheEnd) {
 
 TEST_F(PackSteps, APhotoTheDecoderRefusesListsEveryProblemAndKeepsNothing) {
   // A second problem the scan finds on its own: a name too long for a button.
-  test::SaveJpeg(Src() / "Maximilian Oppenheimer-Smith.jpg", test::Solid(400, 300, 1, 2, 3));
+  test::SaveJpeg(Src() / "Maximilian Oppenheimer-Smith von Hohenlohe.jpg", test::Solid(400, 300, 1, 2, 3));
   PackBuild build(Src(), Out(), ".jpg", Baseline);
   EXPECT_FALSE(build.Writing()) << "a build that cannot succeed writes pictures";
   for (size_t i = 0; i < build.Count(); ++i) {
@@ -86,7 +86,7 @@ TEST_F(PackSteps, APhotoTheDecoderRefusesListsEveryProblemAndKeepsNothing) {
   std::ostringstream report;
   EXPECT_EQ(build.Finish(report), kProblems);
   EXPECT_NE(report.str().find("error: Pupil 3.jpg: the picture cannot be decoded"), std::string::npos) << report.str();
-  EXPECT_NE(report.str().find("error: Maximilian Oppenheimer-Smith.jpg: the name"), std::string::npos)
+  EXPECT_NE(report.str().find("error: Maximilian Oppenheimer-Smith von Hohenlohe.jpg: the name"), std::string::npos)
       << report.str();
   EXPECT_NE(report.str().find("2 problems; nothing was written"), std::string::npos) << report.str();
   EXPECT_TRUE(Beside().empty());

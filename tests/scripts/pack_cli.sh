@@ -12,7 +12,7 @@ tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 grep -q "usage: fourfaces-pack" "$tmp/err" || fail "no usage: $(cat "$tmp/err")"
 "$pack" --frobnicate a b 2>"$tmp/err"; [ $? -eq 2 ] || fail "an unknown option was taken"
 grep -q "unknown option --frobnicate" "$tmp/err" || fail "unknown option: $(cat "$tmp/err")"
-"$pack" --help | grep -q "at most 18 characters" || fail "--help does not give the name limit"
+"$pack" --help | grep -q "at most 40 letters" || fail "--help does not give the name limit"
 
 mkdir -p "$tmp/photos"
 cp -r "$FF_SRC/content/pools/male" "$FF_SRC/content/pools/female" "$tmp/photos/"

@@ -114,15 +114,10 @@ std::string ReadTitle(const fs::path& src, std::vector<Problem>& problems) {
   std::string line = text.substr(0, text.find('\n'));
   if (line.rfind("\xEF\xBB\xBF", 0) == 0) line = line.substr(3);
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  line = TrimName(line);
-  if (line.empty()) return "";
-  std::string problem = NameProblem(line);
-  int length = DisplayLength(line);
-  if (length > kMaxTitleChars) problem = "is " + std::to_string(length) + " characters; the menu shows at most " +
-                                         std::to_string(kMaxTitleChars);
-  else if (length > kMaxNameChars && problem.find("characters") != std::string::npos) problem.clear();
-  if (!problem.empty()) problems.push_back({true, kOrderOutput, "title.txt", "the title " + problem});
-  return line;
+  if (TrimName(line).empty()) return "";
+  NameCheck check = CheckPackTitle(line);
+  if (!check.ok()) problems.push_back({true, kOrderOutput, "title.txt", check.problem});
+  return check.ok() ? check.normal : line;
 }
 
 // Leftovers of runs that were killed while writing; a live run's are kept,
@@ -283,7 +278,9 @@ int PackBuild::Finish(std::ostream& report) {
   // The pack is named after its photo folder, so the same photos give the
   // same bytes wherever the pack is written.
   using Json = nlohmann::ordered_json;
-  Json manifest = {{"format", "fourfaces-pack"}, {"version", 1}, {"name", src_.filename().string()}};
+  Json manifest = {{"format", "fourfaces-pack"}, {"version", 1}};
+  // A folder may be called anything; the name the menu can show is kept.
+  if (std::string name = UsableTitle(src_.filename().string()); !name.empty()) manifest["name"] = name;
   if (!title_.empty()) manifest["title"] = title_;
   manifest["quarter"] = {{"w", kQuarterW}, {"h", kQuarterH}};
   for (const Placed& p : photos_) {

@@ -40,7 +40,7 @@ Photo MakePhoto(const fs::path& path, const std::string& rel, int order) {
   Photo p;
   p.rel = rel;
   p.path = path;
-  p.name = Nfc(TrimName(path.stem().string()));
+  p.name = TrimName(path.stem().string());
   p.order = order;
   return p;
 }
@@ -151,24 +151,31 @@ void ApplyCsv(const fs::path& src, Source& s) {
       continue;
     }
     target->csvLine = row.line;
-    target->name = Nfc(TrimName(row.name));
+    target->name = TrimName(row.name);
   }
 }
 
+// Each name is kept in its normal form; names that would look the same on
+// a button are one name.
 void CheckNames(Source& s) {
   std::map<std::string, const Photo*> exact, lookalike;
   for (auto* list : {&s.male, &s.female, &s.everyone})
-    for (const Photo& p : *list) {
+    for (Photo& p : *list) {
       std::string from = p.csvLine ? " (names.csv line " + std::to_string(p.csvLine) + ")" : "";
-      std::string problem = NameProblem(p.name);
-      if (!problem.empty()) {
-        s.problems.push_back({true, p.order, p.rel, problem + from});
+      NameCheck check = CheckPersonName(p.name);
+      if (!check.ok()) {
+        s.problems.push_back({true, p.order, p.rel, check.problem + from});
         continue;
       }
-      auto [it, fresh] = exact.emplace(p.name, &p);
+      p.name = check.normal;
+      auto [it, fresh] = exact.emplace(SameKey(p.name), &p);
       if (!fresh) {
+        const Photo& other = *it->second;
         s.problems.push_back({true, p.order, p.rel,
-                              "two photos are named \"" + p.name + "\"" + from + ": this one and " + it->second->rel});
+                              other.name == p.name
+                                  ? "two photos are named \"" + p.name + "\"" + from + ": this one and " + other.rel
+                                  : "\"" + p.name + "\"" + from + " looks the same as \"" + other.name + "\" (" +
+                                        other.rel + ") on a button; players cannot tell them apart"});
         continue;
       }
       auto [lk, freshKey] = lookalike.emplace(LookalikeKey(p.name), &p);

@@ -23,7 +23,7 @@ void Usage(std::ostream& out) {
          "  overrides it); SRC/title.txt, if there, titles the pack in the menu.\n"
          "  Needs at least "
       << ff::pack::kFacesNeeded << " photos, names of at most " << ff::pack::kMaxNameChars
-      << " characters.\n  Writes OUT/manifest.json and the pictures as JPEG (--png: lossless\n"
+      << " letters.\n  Writes OUT/manifest.json and the pictures as JPEG (--png: lossless\n"
          "  PNG, smaller for flat drawn art).\n"
          "  Play it with: fourfaces-sim --pack OUT\n";
 }
