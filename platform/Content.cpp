@@ -12,6 +12,7 @@
 #include "platform/ContentValues.h"
 #include "platform/MediaCheck.h"
 #include "platform/SimAds.h"
+#include "tools/pack/Names.h"
 
 namespace ff {
 
@@ -341,17 +342,27 @@ void Content::LoadPools(const std::string& file, PackPictures pictures) {
     quarterW_ = FloatIn(file, "quarter: ", m["quarter"], "w", quarterW_, 1, kLargestPictureSide);
     quarterH_ = FloatIn(file, "quarter: ", m["quarter"], "h", quarterH_, 1, kLargestPictureSide);
   }
+  // The title, and the pack's own name where there is none, head the menu:
+  // both follow the rules of a title the player types.
   for (auto [key, into] : {std::pair{"name", &packName_}, std::pair{"title", &packTitle_}}) {
     if (!m.contains(key)) continue;
     if (!m[key].is_string()) fail(std::string("\"") + key + "\" must be a text");
-    *into = m[key].get<std::string>();
-    if (std::string why = TextProblem(*into); !why.empty()) fail(std::string("\"") + key + "\": " + why);
+    const std::string text = m[key].get<std::string>();
+    pack::NameCheck check = pack::CheckPackTitle(text);
+    // A pack's name is the folder it was made from, which may be longer
+    // than a title: the menu shows its first letters.
+    if (!check.ok() && std::string(key) == "name") {
+      pack::NameCheck cut = pack::CheckPackTitle(pack::FirstLetters(text, pack::kMaxTitleLetters));
+      if (cut.ok() && pack::Letters(text) > pack::kMaxTitleLetters) check = cut;
+    }
+    if (!check.ok()) fail(std::string("\"") + key + "\": " + check.problem);
+    *into = check.normal;
   }
   // A pack is split into men and women, or is one group of everyone.
   bool split = m.contains("male") || m.contains("female");
   if (split && m.contains("everyone")) fail("has both \"male\"/\"female\" and \"everyone\" lists; a pack is split or not");
   if (!split && !m.contains("everyone")) fail("no \"male\" and \"female\" lists and no \"everyone\" list");
-  std::set<std::string> names;
+  std::map<std::string, std::pair<std::string, std::string>> names;  // look -> name, entry
   auto read = [&](const char* pool) {
     if (!m.contains(pool) || !m[pool].is_array()) fail(std::string("no \"") + pool + "\" list");
     auto& list = pools_[pool];
@@ -361,11 +372,15 @@ void Content::LoadPools(const std::string& file, PackPictures pictures) {
       if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("image") || !e["image"].is_string())
         fail(where + ": needs \"name\" and \"image\" texts");
       std::string name = e["name"], image = e["image"];
-      if (name.empty()) fail(where + ": empty name");
-      if (std::string why = TextProblem(name); !why.empty()) fail(where + ": the name: " + why);
-      if (std::any_of(name.begin(), name.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
-        fail(where + ": the name has a control character");
-      if (!names.insert(name).second) fail(where + ": two pictures are named \"" + name + "\"");
+      // The rules of fourfaces-pack and of a name typed in the game; two
+      // names that look the same on a button would make a board nobody
+      // can answer.
+      if (pack::NameCheck check = pack::CheckPersonName(name); !check.ok()) fail(where + ": " + check.problem);
+      auto [seen, fresh] = names.emplace(pack::SameKey(name), std::pair{name, where});
+      if (!fresh && seen->second.first == name) fail(where + ": two pictures are named \"" + name + "\"");
+      if (!fresh)
+        fail(where + ": \"" + name + "\" looks the same as \"" + seen->second.first + "\" (" + seen->second.second +
+             "); players cannot tell them apart");
       std::string path = (fs::path(poolDir_) / image).string();
       if (Escapes(image)) fail(where + ": image path \"" + image + "\" leaves the pack folder");
       if (pictures == PackPictures::kAtStart) unchecked_.push_back({file, where, name, path});

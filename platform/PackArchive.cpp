@@ -11,9 +11,15 @@
 #include <set>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Content.h"
 #include "platform/Crc32.h"
 #include "platform/FileSink.h"
+
+#if defined(FF_HAVE_ZLIB)
+#include <zlib.h>
+#endif
 
 namespace ff {
 namespace {
@@ -76,13 +82,12 @@ std::string Folded(std::string name) {
   return name;
 }
 
-struct Entry {
-  std::string name;
-  uint32_t crc = 0, size = 0, local = 0;
-  uint16_t flags = 0;
-  uint64_t data = 0;  // where its bytes start, once the local header is read
-  bool folder = false;
-};
+using Entry = PackArchive::Importer::Entry;
+
+// Deflate can grow data that does not compress by a few bytes a block.
+constexpr uint64_t PackedBound(uint64_t size) { return size + (size >> 8) + 64; }
+
+constexpr uint32_t kZip64Locator = 0x07064b50;
 
 class Reader {
  public:
@@ -116,11 +121,16 @@ std::string ReadDirectory(Reader& r, uint64_t size, std::vector<Entry>& entries,
   const uint64_t endAt = size - tailSize + end;
   uint16_t disk = Le16(e + 4), cdDisk = Le16(e + 6), here = Le16(e + 8), count = Le16(e + 10);
   uint32_t cdSize = Le32(e + 12), cdOffset = Le32(e + 16);
-  if (count == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF)
-    return "is a zip64 archive, which the game does not read; a pack fits a plain zip";
+  // A zip64 archive keeps its true counts in a record of its own, found
+  // through a locator just before the end record.
+  bool locator = end >= 20 && Le32(&tail[end - 20]) == kZip64Locator;
+  if (locator || count == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF)
+    return "is a zip64 archive (over 65,535 entries or 4 GB), which the game does not read; a pack fits a plain zip";
   if (disk != 0 || cdDisk != 0 || here != count) return "is one part of a split zip; the game reads a zip in one file";
   if (count == 0) return "is an empty zip: it holds no pack";
   if (static_cast<uint64_t>(cdOffset) + cdSize > endAt) return "is cut short or damaged (its directory runs past its end)";
+  if (static_cast<uint64_t>(cdOffset) + cdSize != endAt)
+    return "is damaged (its directory does not end where its end record begins)";
   if (cdSize < static_cast<uint64_t>(count) * kCentralSize) return "is damaged (its directory is too small for its entries)";
   std::vector<unsigned char> cd(cdSize);
   if (!r.At(cdOffset, cd.data(), cdSize)) return "cannot be read (its directory)";
@@ -145,13 +155,16 @@ std::string ReadDirectory(Reader& r, uint64_t size, std::vector<Entry>& entries,
     if ((madeBy >> 8) == 3 && type == 0120000) return q + " is a symbolic link; a pack holds only files";
     if ((madeBy >> 8) == 3 && type != 0 && type != 0100000 && type != 0040000) return q + " is not a plain file";
     if (flags & 0x0001) return q + " is encrypted; the game reads only open archives";
-    if (method != 0)
+    if (method != 0 && method != 8)
       return "this zip is compressed in a way the game does not read (" + q + " uses method " + std::to_string(method) +
-             (method == 8 ? ", deflate" : "") + "); export the pack from the game, or zip it with no compression (zip -0)";
-    if (packed != size32) return q + ": its headers disagree (" + std::to_string(size32) + " bytes stored as " + std::to_string(packed) + ")";
+             "); make it again with your system's \"compress\" or \"send to zip\", or export the pack from the game";
+    if (method == 0 && packed != size32)
+      return q + ": its headers disagree (" + std::to_string(size32) + " bytes stored as " + std::to_string(packed) + ")";
     if (size32 > PackArchive::kLargestEntry)
       return q + " declares " + std::to_string(size32) + " bytes; an entry of a pack is at most " +
              std::to_string(PackArchive::kLargestEntry >> 20) + " MB";
+    if (method == 8 && packed > PackedBound(size32))
+      return q + ": its headers disagree (" + std::to_string(packed) + " compressed bytes for " + std::to_string(size32) + ")";
     total += size32;
     if (total > PackArchive::kLargestArchive) return "its entries add up to more than a pack can be";
     std::string folded = Folded(en.name);
@@ -159,6 +172,8 @@ std::string ReadDirectory(Reader& r, uint64_t size, std::vector<Entry>& entries,
     if (!seen.insert(folded).second) return q + " is in the zip twice (names that differ only in case count as one)";
     en.crc = crc;
     en.size = size32;
+    en.packed = packed;
+    en.method = method;
     en.local = local;
     en.flags = flags;
     en.folder = en.name.back() == '/';
@@ -166,6 +181,11 @@ std::string ReadDirectory(Reader& r, uint64_t size, std::vector<Entry>& entries,
     if (static_cast<uint64_t>(local) + kLocalSize > cdOffset) return q + " lies past the end of the zip's data (cut short or damaged)";
     entries.push_back(std::move(en));
   }
+  // The end record's count and the directory agree: a count that wrapped
+  // past 65,535 leaves entries behind it.
+  if (at != cd.size())
+    return "is damaged (its directory holds more than the " + std::to_string(count) +
+           " entries its end record counts; a zip of over 65,535 entries needs zip64, which the game does not read)";
   // No file is also a folder of another ("a" and "a/b").
   std::set<std::string> files;
   for (const Entry& en : entries)
@@ -187,46 +207,18 @@ std::string ReadLocals(Reader& r, std::vector<Entry>& entries, uint64_t director
     uint32_t crc = Le32(h + 14), packed = Le32(h + 18), size = Le32(h + 22);
     std::string name(nameLen, '\0');
     if (!r.At(en.local + kLocalSize, name.data(), nameLen) || name != en.name) return q + ": its two headers name different files";
-    if (method != 0) return q + ": its two headers disagree on its compression";
+    if (method != en.method) return q + ": its two headers disagree on its compression";
     const bool described = (Le16(h + 6) & 0x0008) != 0;  // sizes follow the data
-    if (!described && (crc != en.crc || packed != en.size || size != en.size)) return q + ": its two headers disagree on its size";
+    if (!described && (crc != en.crc || packed != en.packed || size != en.size)) return q + ": its two headers disagree on its size";
     en.data = en.local + kLocalSize + nameLen + extraLen;
-    if (en.data + en.size > directoryAt) return q + " runs past the end of the zip's data (cut short or lying about its size)";
+    if (en.data + en.packed > directoryAt) return q + " runs past the end of the zip's data (cut short or lying about its size)";
   }
   std::vector<const Entry*> byPlace;
   for (const Entry& en : entries) byPlace.push_back(&en);
   std::sort(byPlace.begin(), byPlace.end(), [](const Entry* a, const Entry* b) { return a->local < b->local; });
   for (size_t i = 1; i < byPlace.size(); ++i)
-    if (byPlace[i - 1]->data + byPlace[i - 1]->size > byPlace[i]->local)
+    if (byPlace[i - 1]->data + byPlace[i - 1]->packed > byPlace[i]->local)
       return "entries " + Quoted(byPlace[i - 1]->name) + " and " + Quoted(byPlace[i]->name) + " overlap (a damaged or crafted zip)";
-  return "";
-}
-
-std::string WriteEntry(Reader& r, const Entry& en, const fs::path& file, bool& refused) {
-  refused = false;
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  if (ec) return file.parent_path().string() + ": " + ec.message();
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return file.string() + ": cannot be written (" + std::strerror(errno) + ")";
-  std::vector<char> buf(64 * 1024);
-  uint32_t crc = 0;
-  for (uint64_t done = 0; done < en.size;) {
-    size_t n = static_cast<size_t>(std::min<uint64_t>(buf.size(), en.size - done));
-    if (!r.At(en.data + done, buf.data(), n)) {
-      refused = true;
-      return "entry " + Quoted(en.name) + " cannot be read (the zip is cut short)";
-    }
-    crc = Crc32(buf.data(), n, crc);
-    out.write(buf.data(), static_cast<std::streamsize>(n));
-    done += n;
-  }
-  out.close();
-  if (!out) return file.string() + ": cannot be written (the disk may be full)";
-  if (crc != en.crc) {
-    refused = true;
-    return "entry " + Quoted(en.name) + " is damaged (its CRC-32 does not match its bytes)";
-  }
   return "";
 }
 
@@ -329,66 +321,343 @@ PackArchive::Result PackArchive::Export(const std::string& packFolder, const std
   return {Kind::kDone, "", zipPath};
 }
 
-PackArchive::Result PackArchive::Import(const std::string& zipPath, const std::string& into, bool replace) {
-  std::error_code ec;
-  fs::file_status st = fs::status(zipPath, ec);
-  if (ec || !fs::exists(st)) return Refuse(zipPath, "cannot be read (missing)");
-  if (!fs::is_regular_file(st)) return Refuse(zipPath, "is not a plain file");
-  const uint64_t size = fs::file_size(zipPath, ec);
-  if (ec) return Refuse(zipPath, "cannot be read (" + ec.message() + ")");
-  if (size > kLargestArchive)
-    return Refuse(zipPath, "is " + std::to_string(size >> 20) + " MB; a pack archive is at most " +
-                               std::to_string(kLargestArchive >> 20) + " MB");
-  Reader r(zipPath);
-  if (!r.Ok()) return Refuse(zipPath, "cannot be read");
-  std::vector<Entry> entries;
-  uint64_t directoryAt = 0;
-  if (std::string why = ReadDirectory(r, size, entries, directoryAt); !why.empty()) return Refuse(zipPath, why);
-  if (std::string why = ReadLocals(r, entries, directoryAt); !why.empty()) return Refuse(zipPath, why);
+// ---- zlib, where the build has it ----
 
-  fs::path dest = fs::path(into).lexically_normal();
+#if defined(FF_HAVE_ZLIB)
+namespace {
+
+class ZlibInflater : public ZipInflater {
+ public:
+  void Start(const std::string& zip, uint64_t offset, uint64_t packed, uint64_t size, const std::string& out) override {
+    problem_.clear();
+    writeFailed_ = false;
+    problem_ = Run(zip, offset, packed, size, out);
+  }
+  bool Ended(std::string& problem, bool& writeFailed) override {
+    problem = problem_;
+    writeFailed = writeFailed_;
+    return true;
+  }
+
+ private:
+  std::string Run(const std::string& zip, uint64_t offset, uint64_t packed, uint64_t size, const std::string& out) {
+    std::ifstream in(zip, std::ios::binary);
+    std::ofstream to(out, std::ios::binary | std::ios::trunc);
+    if (!to) {
+      writeFailed_ = true;
+      return out + ": cannot be written (" + std::strerror(errno) + ")";
+    }
+    in.seekg(static_cast<std::streamoff>(offset));
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return "cannot be inflated (no memory)";
+    std::vector<unsigned char> src(64 * 1024), dst(64 * 1024);
+    uint64_t left = packed, made = 0;
+    int rc = Z_OK;
+    std::string why;
+    while (rc != Z_STREAM_END && why.empty()) {
+      if (z.avail_in == 0) {
+        if (left == 0) {
+          why = "is cut short (its compressed data ends before the entry does)";
+          break;
+        }
+        size_t n = static_cast<size_t>(std::min<uint64_t>(src.size(), left));
+        in.read(reinterpret_cast<char*>(src.data()), static_cast<std::streamsize>(n));
+        if (static_cast<size_t>(in.gcount()) != n) {
+          why = "cannot be read (the zip is cut short)";
+          break;
+        }
+        left -= n;
+        z.next_in = src.data();
+        z.avail_in = static_cast<uInt>(n);
+      }
+      z.next_out = dst.data();
+      z.avail_out = static_cast<uInt>(dst.size());
+      rc = inflate(&z, Z_NO_FLUSH);
+      if (rc != Z_OK && rc != Z_STREAM_END) {
+        why = "is damaged (its compressed data cannot be inflated)";
+        break;
+      }
+      const uint64_t n = dst.size() - z.avail_out;
+      // Refused as it comes: a bomb never writes more than it declared.
+      if (made + n > size) {
+        why = "inflates to more than the " + std::to_string(size) + " bytes it declares (a zip bomb, or damaged)";
+        break;
+      }
+      to.write(reinterpret_cast<const char*>(dst.data()), static_cast<std::streamsize>(n));
+      made += n;
+    }
+    inflateEnd(&z);
+    if (why.empty() && made != size)
+      why = "inflates to " + std::to_string(made) + " bytes, not the " + std::to_string(size) + " it declares";
+    to.close();
+    if (why.empty() && !to) {
+      writeFailed_ = true;
+      return out + ": cannot be written (the disk may be full)";
+    }
+    return why;
+  }
+
+  std::string problem_;
+  bool writeFailed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ZipInflater> NativeInflater() { return std::make_unique<ZlibInflater>(); }
+#else
+std::unique_ptr<ZipInflater> NativeInflater() { return nullptr; }
+#endif
+
+// ---- an import in steps ----
+
+PackArchive::Result PackArchive::Import(const std::string& zipPath, const std::string& into, bool replace) {
+  Importer job(zipPath, into, replace, NativeInflater());
+  while (job.Step()) {
+  }
+  return job.Outcome();
+}
+
+PackArchive::Importer::Importer(std::string zipPath, std::string into, bool replace,
+                                std::unique_ptr<ZipInflater> inflater)
+    : zip_(std::move(zipPath)), into_(std::move(into)), replace_(replace), inflater_(std::move(inflater)) {}
+
+PackArchive::Importer::~Importer() {
+  if (stage_ == Stage::kEnded) return;
+  in_.close();
+  out_.close();
+  std::error_code ec;
+  if (!tmp_.empty()) fs::remove_all(tmp_, ec);
+}
+
+void PackArchive::Importer::End(Result r) {
+  in_.close();
+  out_.close();
+  if (!r.ok() && !tmp_.empty()) {
+    std::error_code rm;
+    fs::remove_all(tmp_, rm);
+  }
+  result_ = std::move(r);
+  stage_ = Stage::kEnded;
+}
+
+bool PackArchive::Importer::Step(uint64_t bytes) {
+  for (;;) {
+    switch (stage_) {
+      case Stage::kEnded: return false;
+      case Stage::kOpen:
+        Open();
+        break;
+      case Stage::kManifest:
+        if (manifest_ != SIZE_MAX && !Write(manifest_, bytes)) return true;
+        if (stage_ == Stage::kManifest) Listed();
+        break;
+      case Stage::kEntries:
+        while (next_ < queue_.size()) {
+          if (!Write(queue_[next_], bytes)) return true;
+          if (stage_ != Stage::kEntries) break;
+          ++next_;
+        }
+        if (stage_ == Stage::kEntries) stage_ = Stage::kCheck;
+        return true;  // the check is a share of its own
+      case Stage::kCheck: {
+        if (std::string why = Content::PackProblem(tmp_); !why.empty()) {
+          // The check names files in the temporary folder; the player knows the zip.
+          const std::string prefix = tmp_ + "/";
+          for (size_t at; (at = why.find(prefix)) != std::string::npos;) why.erase(at, prefix.size());
+          End(Refuse(zip_, "does not hold a pack the game can play: " + why));
+          return false;
+        }
+        stage_ = Stage::kPlace;
+        break;
+      }
+      case Stage::kPlace: {
+        std::error_code ec;
+        const fs::path dest(dest_), tmp(tmp_);
+        const bool there = fs::exists(fs::symlink_status(dest, ec));
+        if (there && !replace_) {
+          End({Kind::kExists, "a pack is already kept as " + dest.string(), ""});
+          return false;
+        }
+        if (there) {
+          const fs::path old = dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()) + "0");
+          fs::remove_all(old, ec);
+          fs::rename(dest, old, ec);
+          if (ec) {
+            End({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
+            return false;
+          }
+          fs::rename(tmp, dest, ec);
+          if (ec) {
+            std::error_code back;
+            fs::rename(old, dest, back);
+            End({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
+            return false;
+          }
+          fs::remove_all(old, ec);
+        } else {
+          fs::rename(tmp, dest, ec);
+          if (ec) {
+            End({Kind::kFailed, dest.string() + ": cannot be made (" + ec.message() + ")", ""});
+            return false;
+          }
+        }
+        tmp_.clear();
+        End({Kind::kDone, "", dest.string()});
+        return false;
+      }
+    }
+    if (stage_ == Stage::kEnded) return false;
+  }
+}
+
+// Every check of the zip's directory and headers, before a byte is written.
+void PackArchive::Importer::Open() {
+  std::error_code ec;
+  fs::file_status st = fs::status(zip_, ec);
+  if (ec || !fs::exists(st)) return End(Refuse(zip_, "cannot be read (missing)"));
+  if (!fs::is_regular_file(st)) return End(Refuse(zip_, "is not a plain file"));
+  const uint64_t size = fs::file_size(zip_, ec);
+  if (ec) return End(Refuse(zip_, "cannot be read (" + ec.message() + ")"));
+  if (size > kLargestArchive)
+    return End(Refuse(zip_, "is " + std::to_string(size >> 20) + " MB; a pack archive is at most " +
+                                std::to_string(kLargestArchive >> 20) + " MB"));
+  Reader r(zip_);
+  if (!r.Ok()) return End(Refuse(zip_, "cannot be read"));
+  uint64_t directoryAt = 0;
+  if (std::string why = ReadDirectory(r, size, entries_, directoryAt); !why.empty()) return End(Refuse(zip_, why));
+  if (std::string why = ReadLocals(r, entries_, directoryAt); !why.empty()) return End(Refuse(zip_, why));
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].name == "manifest.json") manifest_ = i;
+  if (manifest_ != SIZE_MAX && entries_[manifest_].method == 8 && !inflater_)
+    return End(Refuse(zip_, "is compressed, and this device reads only zips without compression (zip -0)"));
+
+  fs::path dest = fs::path(into_).lexically_normal();
   if (dest.filename().empty()) dest = dest.parent_path();  // "shelf/pack/" is "shelf/pack"
   fs::create_directories(dest.parent_path(), ec);
   RemoveStale(dest);
   const fs::path tmp = dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()));
   fs::remove_all(tmp, ec);
-  if (!fs::create_directory(tmp, ec)) return {Kind::kFailed, tmp.string() + ": cannot be made (" + ec.message() + ")", ""};
-  auto drop = [&](Result res) {
-    std::error_code rm;
-    fs::remove_all(tmp, rm);
-    return res;
-  };
-  for (const Entry& en : entries) {
-    if (en.folder) continue;
-    bool refused = false;
-    if (std::string why = WriteEntry(r, en, tmp / en.name, refused); !why.empty())
-      return drop(refused ? Refuse(zipPath, why) : Result{Kind::kFailed, why, ""});
-  }
-  if (std::string why = Content::PackProblem(tmp.string()); !why.empty()) {
-    // The check names files in the temporary folder; the player knows the zip.
-    const std::string prefix = tmp.string() + "/";
-    for (size_t at; (at = why.find(prefix)) != std::string::npos;) why.erase(at, prefix.size());
-    return drop(Refuse(zipPath, "does not hold a pack the game can play: " + why));
-  }
-  const bool there = fs::exists(fs::symlink_status(dest, ec));
-  if (there && !replace) return drop({Kind::kExists, "a pack is already kept as " + dest.string(), ""});
-  if (there) {
-    const fs::path old = dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()) + "0");
-    fs::remove_all(old, ec);
-    fs::rename(dest, old, ec);
-    if (ec) return drop({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
-    fs::rename(tmp, dest, ec);
-    if (ec) {
-      std::error_code back;
-      fs::rename(old, dest, back);
-      return drop({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
+  if (!fs::create_directory(tmp, ec))
+    return End({Kind::kFailed, tmp.string() + ": cannot be made (" + ec.message() + ")", ""});
+  dest_ = dest.string();
+  tmp_ = tmp.string();
+  in_.open(zip_, std::ios::binary);
+  if (!in_) return End(Refuse(zip_, "cannot be read"));
+  if (manifest_ != SIZE_MAX) total_ = entries_[manifest_].size;
+  stage_ = Stage::kManifest;
+}
+
+// What the manifest lists is what the pack is: only those entries, and the
+// study file, are written.
+void PackArchive::Importer::Listed() {
+  std::set<std::string> listed = {kStudyFile};
+  if (manifest_ != SIZE_MAX) {
+    try {
+      nlohmann::json m = ReadJson((fs::path(tmp_) / "manifest.json").string());
+      for (const char* pool : {"male", "female", "everyone"})
+        if (m.is_object() && m.contains(pool) && m[pool].is_array())
+          for (const auto& e : m[pool])
+            if (e.is_object() && e.contains("image") && e["image"].is_string())
+              listed.insert(fs::path(e["image"].get<std::string>()).lexically_normal().generic_string());
+    } catch (const std::exception&) {
+      // The pack check says what is wrong with the manifest, in its words.
     }
-    fs::remove_all(old, ec);
-  } else {
-    fs::rename(tmp, dest, ec);
-    if (ec) return drop({Kind::kFailed, dest.string() + ": cannot be made (" + ec.message() + ")", ""});
   }
-  return {Kind::kDone, "", dest.string()};
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (i == manifest_ || entries_[i].folder) continue;
+    if (listed.count(entries_[i].name)) {
+      queue_.push_back(i);
+      total_ += entries_[i].size;
+    } else {
+      ++unlisted_;
+    }
+  }
+  std::sort(queue_.begin(), queue_.end(), [&](size_t a, size_t b) { return entries_[a].local < entries_[b].local; });
+  stage_ = Stage::kEntries;
+}
+
+bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
+  const Entry& en = entries_[at];
+  const fs::path file = fs::path(tmp_) / en.name;
+  const std::string q = "entry " + Quoted(en.name);
+  if (!started_) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+      End({Kind::kFailed, file.parent_path().string() + ": " + ec.message(), ""});
+      return true;
+    }
+    started_ = true;
+    written_ = 0;
+    crc_ = 0;
+    if (en.method == 8) {
+      if (!inflater_) {
+        End(Refuse(zip_, "is compressed (" + q + "), and this device reads only zips without compression (zip -0)"));
+        return true;
+      }
+      inflater_->Start(zip_, en.data, en.packed, en.size, file.string());
+    } else {
+      out_.open(file, std::ios::binary | std::ios::trunc);
+      if (!out_) {
+        End({Kind::kFailed, file.string() + ": cannot be written (" + std::strerror(errno) + ")", ""});
+        return true;
+      }
+    }
+  }
+  std::vector<char> buf(64 * 1024);
+  if (en.method == 8) {
+    std::string problem;
+    bool writeFailed = false;
+    if (!inflater_->Ended(problem, writeFailed)) return false;
+    if (!problem.empty()) {
+      End(writeFailed ? Result{Kind::kFailed, problem, ""} : Refuse(zip_, q + " " + problem));
+      return true;
+    }
+    // The inflated bytes must be the ones the directory's CRC-32 names.
+    std::ifstream back(file, std::ios::binary);
+    for (uint64_t left = en.size; left > 0;) {
+      size_t n = static_cast<size_t>(std::min<uint64_t>(buf.size(), left));
+      back.read(buf.data(), static_cast<std::streamsize>(n));
+      if (static_cast<size_t>(back.gcount()) != n) {
+        End({Kind::kFailed, file.string() + ": cannot be read back", ""});
+        return true;
+      }
+      crc_ = Crc32(buf.data(), n, crc_);
+      left -= n;
+    }
+    written_ = en.size;
+    bytes -= std::min<uint64_t>(bytes, en.packed);
+  } else {
+    while (written_ < en.size) {
+      if (bytes == 0) return false;
+      size_t n = static_cast<size_t>(std::min<uint64_t>({buf.size(), en.size - written_, bytes}));
+      in_.clear();
+      in_.seekg(static_cast<std::streamoff>(en.data + written_));
+      in_.read(buf.data(), static_cast<std::streamsize>(n));
+      if (static_cast<size_t>(in_.gcount()) != n) {
+        End(Refuse(zip_, q + " cannot be read (the zip is cut short)"));
+        return true;
+      }
+      crc_ = Crc32(buf.data(), n, crc_);
+      out_.write(buf.data(), static_cast<std::streamsize>(n));
+      written_ += n;
+      done_ += n;
+      bytes -= n;
+    }
+    out_.close();
+    if (!out_) {
+      End({Kind::kFailed, file.string() + ": cannot be written (the disk may be full)", ""});
+      return true;
+    }
+    done_ -= en.size;
+  }
+  started_ = false;
+  done_ += en.size;
+  if (crc_ != en.crc) {
+    End(Refuse(zip_, q + " is damaged (its CRC-32 does not match its bytes)"));
+    return true;
+  }
+  return true;
 }
 
 }  // namespace ff

@@ -1,24 +1,54 @@
 // A pack as one file to share: a zip of its manifest, its pictures and, when
 // asked, its study file. The game writes stored (uncompressed) entries with
 // CRC-32s of its own, since pictures are JPEG or PNG and gain nothing from
-// deflate, and it reads only stored entries, so the web build needs no zlib.
+// deflate. It reads stored and deflated entries, as any zip program, phone
+// or file manager writes them: deflate through a ZipInflater (zlib in the
+// native builds, the browser's own DecompressionStream on the page).
 //
 // Reading is for a file from anywhere: every name, size and offset is checked
-// before a byte is written, entries are written only inside a new temporary
-// folder beside the destination, the result is checked as the game checks a
-// pack at start-up, and only then is the folder renamed into place. On any
-// problem there is one message and nothing is kept.
+// before a byte is written, the entry count, sizes and offsets must agree
+// with the central directory, entries are written only inside a new
+// temporary folder beside the destination, only the entries the manifest
+// lists (and the study file) are written, the result is checked as the game
+// checks a pack at start-up, and only then is the folder renamed into place.
+// On any problem there is one message and nothing is kept.
 //
 // Refused: names with "..", absolute paths, backslashes, drive letters or
 // control characters; symlinks; two entries of one name (in any case);
-// encrypted or compressed entries; zip64; more entries, or larger entries or
-// totals, than a pack can have (a huge file is refused by its size, unread);
-// headers that disagree or run past the file; CRC-32 mismatches.
+// encrypted entries and compression other than deflate; zip64; more
+// entries, or larger entries or totals, than a pack can have (a huge file is
+// refused by its size, unread; an entry that inflates past its declared size
+// is refused as it inflates, so a zip bomb never fills the disk); headers
+// that disagree or run past the file; CRC-32 mismatches.
 #pragma once
 #include <cstdint>
+#include <cstddef>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace ff {
+
+// Inflates one deflated entry of a zip into a file of its own, writing at
+// most the size the entry declares: more is refused as it comes, so the
+// disk never holds more than the zip's directory said.
+class ZipInflater {
+ public:
+  virtual ~ZipInflater() = default;
+  // Starts on `packed` bytes of raw deflate at `offset` of `zip`, which
+  // must come to exactly `size` bytes, written to the new file `out`.
+  virtual void Start(const std::string& zip, uint64_t offset, uint64_t packed, uint64_t size,
+                     const std::string& out) = 0;
+  // True once the entry is done. `problem` is then empty, or says what is
+  // wrong with the data ("inflates to more than the 300 bytes it declares");
+  // `writeFailed` when the data was fine and the file could not be written.
+  virtual bool Ended(std::string& problem, bool& writeFailed) = 0;
+};
+
+// zlib's inflater, in a build that has zlib; null in one that has not (the
+// page, which brings the browser's).
+std::unique_ptr<ZipInflater> NativeInflater();
 
 class PackArchive {
  public:
@@ -46,8 +76,62 @@ class PackArchive {
   // Writes the zip of a pack folder to `zipPath`, replacing it atomically.
   static Result Export(const std::string& packFolder, const std::string& zipPath, bool withStudy);
   // Reads a zip and makes it the pack folder `into`; kExists when `into` is
-  // there and `replace` is false (nothing is changed then).
+  // there and `replace` is false (nothing is changed then). All at once,
+  // with the native inflater.
   static Result Import(const std::string& zipPath, const std::string& into, bool replace);
+
+  // The same import in steps, for a caller that must keep drawing frames:
+  // each Step does about `bytes` of the zip's work (or waits for the
+  // inflater) and returns; a thread of its own may simply step to the end.
+  class Importer {
+   public:
+    Importer(std::string zipPath, std::string into, bool replace, std::unique_ptr<ZipInflater> inflater);
+    ~Importer();  // an import left unfinished leaves nothing
+    Importer(const Importer&) = delete;
+    Importer& operator=(const Importer&) = delete;
+    // False once the import has ended; Outcome() then says how.
+    bool Step(uint64_t bytes = 8ull << 20);
+    const Result& Outcome() const { return result_; }
+    // Bytes of the entries written so far, and of all that will be: for a
+    // progress line. Total() is 0 until the zip's directory is read.
+    uint64_t Done() const { return done_; }
+    uint64_t Total() const { return total_; }
+    // Entries the zip holds that its manifest does not list: not kept.
+    size_t Unlisted() const { return unlisted_; }
+
+    struct Entry {
+      std::string name;
+      uint32_t crc = 0, size = 0, packed = 0, local = 0;
+      uint16_t flags = 0, method = 0;
+      uint64_t data = 0;  // where its bytes start, once the local header is read
+      bool folder = false;
+    };
+
+   private:
+    enum class Stage { kOpen, kManifest, kEntries, kCheck, kPlace, kEnded };
+    void End(Result r);
+    void Open();
+    void Listed();
+    // Works on entry `at` for about `bytes`; true when it is written and
+    // checked (or the import has ended).
+    bool Write(size_t at, uint64_t& bytes);
+
+    std::string zip_, into_, dest_, tmp_;
+    bool replace_ = false;
+    std::unique_ptr<ZipInflater> inflater_;
+    Stage stage_ = Stage::kOpen;
+    Result result_;
+    std::vector<Entry> entries_;
+    std::vector<size_t> queue_;  // the entries to write, in the zip's order
+    size_t next_ = 0, manifest_ = SIZE_MAX, unlisted_ = 0;
+    uint64_t done_ = 0, total_ = 0;
+    // The entry being written.
+    std::ifstream in_;
+    std::ofstream out_;
+    uint64_t written_ = 0;
+    uint32_t crc_ = 0;
+    bool started_ = false;
+  };
 };
 
 }  // namespace ff

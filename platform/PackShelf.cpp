@@ -62,9 +62,12 @@ bool ReadManifest(const fs::path& folder, Manifest& m) {
   auto text = [&](const char* key) {
     return m.doc.contains(key) && m.doc[key].is_string() ? m.doc[key].get<std::string>() : std::string();
   };
-  m.title = text("title");
-  if (m.title.empty()) m.title = text("name");
-  if (m.title.empty()) m.title = folder.filename().string();
+  // As the menu shows it (Content): a title by the title rules, else the
+  // pack's name, its first letters when it is long; else the folder.
+  if (pack::NameCheck t = pack::CheckPackTitle(text("title")); t.ok()) m.title = t.normal;
+  else if (pack::NameCheck n = pack::CheckPackTitle(pack::FirstLetters(text("name"), pack::kMaxTitleLetters)); n.ok())
+    m.title = n.normal;
+  else m.title = folder.filename().string();
   return true;
 }
 

@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                      p.manifest["male"][3]["name"] = "Two\nLines";
                      p.Save(p.manifest.dump());
                    },
-                   "male entry 3: the name has a control character"},
+                   "male entry 3: the name has a line break (U+000A)"},
         PackDamage{"the manifest is a FIFO", [](LinkedPack& p) { ASSERT_EQ(mkfifo((p.dir + "/manifest.json").c_str(), 0600), 0); },
                    "is not a regular file"}));
 

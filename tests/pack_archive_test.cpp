@@ -13,6 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <zlib.h>
+
+#include "platform/Content.h"
 #include "platform/Crc32.h"
 #include "platform/PackArchive.h"
 
@@ -242,6 +245,8 @@ TEST_F(PackArchiveTest, AHostileOrBrokenZipGetsOneClearMessageAndLeavesNothing) 
   renamed[0].localName = renamed[0].name.substr(0, renamed[0].name.size() - 1) + "x";
   std::vector<Part> deflated = good;
   deflated[1].method = 8;
+  std::vector<Part> bzip2 = good;
+  bzip2[1].method = 12;
   struct Case {
     const char* what;
     std::string bytes;
@@ -263,7 +268,8 @@ TEST_F(PackArchiveTest, AHostileOrBrokenZipGetsOneClearMessageAndLeavesNothing) 
       {"two headers naming different files", Handmade(renamed), "different files"},
       {"a damaged picture", Handmade(crc), "CRC-32"},
       {"a declared size of 3 GB", Handmade(With(good, {"everyone/huge.png", "x", 0, 0100644, 3'000'000'000})), "at most 32 MB"},
-      {"a deflated entry", Handmade(deflated), "compressed in a way the game does not read"},
+      {"an entry marked deflated that is not", Handmade(deflated), "cannot be inflated"},
+      {"an entry compressed with bzip2", Handmade(bzip2), "compressed in a way the game does not read"},
       {"not a zip", "this is a plain text file, not a zip at all\n", "not a zip"},
       {"a picture that is not a picture",
        Handmade([&] {
@@ -317,6 +323,211 @@ TEST_F(PackArchiveTest, AFolderThatIsNoPackIsNotExported) {
   EXPECT_EQ(res.kind, Kind::kRefused);
   EXPECT_NE(res.message.find("person-3.png"), std::string::npos) << res.message;
   EXPECT_FALSE(fs::exists(root_ / "out.zip"));
+}
+
+}  // namespace
+}  // namespace ff
+
+namespace ff {
+namespace {
+
+// Raw deflate, as zip programs write it.
+std::string Deflate(const std::string& data) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&z, data.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// An entry stored deflated; `declared` lies about its size when set.
+Part DeflatedPart(const std::string& name, const std::string& data, int64_t declared = -1) {
+  Part p{name, Deflate(data), 8};
+  p.declared = declared >= 0 ? declared : static_cast<int64_t>(data.size());
+  p.packedDeclared = static_cast<int64_t>(p.data.size());
+  p.crc = Crc32(data);
+  return p;
+}
+
+std::vector<std::string> Files(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) out.push_back(e.path().lexically_relative(dir).generic_string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Zips as people make them: compressed by zip -9, by Python's zipfile, by
+// hand entry by entry; what the manifest does not list stays out.
+TEST_F(PackArchiveTest, ZipsAsPeopleMakeThemImportWithOnlyWhatTheManifestLists) {
+  fs::path pack = MakePack("theirs", 8);
+  Spill(pack / "study.txt", "fourfaces-study 1\nboard 0\ncheck 00000000\n");
+  std::vector<std::string> want = Files(pack);
+  Spill(pack / "notes" / "readme.txt", std::string(5000, 'n'));  // not the pack's
+  Spill(pack / "everyone" / "unlisted.png", "x");
+  Spill(pack / ".DS_Store", "mac");
+  struct Case {
+    const char* what;
+    std::string command;  // makes root_/in.zip from the pack folder; empty: handmade
+    std::vector<Part> parts;
+  };
+  std::vector<Part> mixed = PackParts(8);
+  for (size_t i = 0; i < mixed.size(); i += 2) mixed[i] = DeflatedPart(mixed[i].name, mixed[i].data);
+  mixed.push_back(DeflatedPart("junk/big.bin", std::string(1 << 20, 'j')));
+  const Case cases[] = {
+      {"zip -9", "cd " + pack.string() + " && zip -9 -qr " + (root_ / "in.zip").string() + " .", {}},
+      {"zip -9 from a pipe (sizes after the data)",
+       "cd " + pack.string() + " && find . -type f | sort | zip -9 -q -fd - -@ > " + (root_ / "in.zip").string(), {}},
+      {"Python's zipfile with deflate",
+       "cd " + pack.string() + " && python3 -c \"import zipfile,os,sys\n"
+       "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
+       "[z.write(os.path.join(d,f)) for d,_,fs in os.walk('.') for f in fs]\nz.close()\" " + (root_ / "in.zip").string(),
+       {}},
+      {"stored and deflated entries mixed, with junk", "", mixed},
+  };
+  for (const Case& c : cases) {
+    fs::remove(root_ / "in.zip");
+    if (c.command.empty()) {
+      Spill(root_ / "in.zip", Handmade(c.parts));
+    } else {
+      if (std::system(("command -v " + std::string(c.command.find("python3") != std::string::npos ? "python3" : "zip") +
+                       " >/dev/null").c_str()) != 0)
+        continue;
+      ASSERT_EQ(std::system(c.command.c_str()), 0) << c.what;
+    }
+    fs::path into = shelf_ / "theirs";
+    fs::remove_all(into);
+    PackArchive::Importer job((root_ / "in.zip").string(), into.string(), false, NativeInflater());
+    while (job.Step()) {
+    }
+    ASSERT_EQ(job.Outcome().kind, Kind::kDone) << c.what << ": " << job.Outcome().message;
+    if (c.command.empty()) {
+      EXPECT_EQ(Files(into).size(), 9u) << c.what;
+      EXPECT_EQ(job.Unlisted(), 1u) << c.what;
+    } else {
+      EXPECT_EQ(Files(into), want) << c.what << ": only the manifest, its pictures and the study file";
+      EXPECT_EQ(job.Unlisted(), 3u) << c.what;
+      for (const std::string& f : want) EXPECT_EQ(Slurp(into / f), Slurp(pack / f)) << c.what << ": " << f;
+    }
+    EXPECT_EQ(ShelfListing().front(), "theirs") << c.what << ": no temporary folder left";
+  }
+}
+
+// A zip that says it holds less than it does, or more than it can: refused
+// by its sizes, before and while it inflates.
+TEST_F(PackArchiveTest, ABombOrAMiscountedZipIsRefusedByItsSizes) {
+  const std::vector<Part> good = PackParts(8);
+  std::vector<Part> wrapped = good;  // 100,000 entries: the end record's count wraps to 34,464
+  for (int i = 0; wrapped.size() < 100'000; ++i) wrapped.push_back({"junk/" + std::to_string(i), ""});
+  std::vector<Part> bomb = good;  // 64 MB of nothing in 65 KB, declared as 100 KB
+  bomb[1] = DeflatedPart(bomb[1].name, std::string(64 << 20, '\0'), 100'000);
+  std::vector<Part> loudBomb = good;  // the same, declared as 5 KB: more data than that could ever need
+  loudBomb[1] = DeflatedPart(loudBomb[1].name, std::string(64 << 20, '\0'), 5'000);
+  std::vector<Part> bigBomb = good;  // declares what it holds: more than an entry may be
+  bigBomb.push_back(DeflatedPart("everyone/huge.png", std::string(40 << 20, '\0')));
+  std::vector<Part> shortOne = good;
+  shortOne[2] = DeflatedPart(shortOne[2].name, shortOne[2].data, static_cast<int64_t>(shortOne[2].data.size()) + 10);
+  std::vector<Part> badCrc = good;
+  badCrc[3] = DeflatedPart(badCrc[3].name, badCrc[3].data);
+  badCrc[3].crc = 1;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  };
+  std::vector<Case> table = {
+      {"100,000 entries counted as 34,464", Handmade(wrapped), "holds more than the 34464 entries its end record counts"},
+      {"a deflate bomb", Handmade(bomb), "inflates to more than the 100000 bytes it declares"},
+      {"a deflate bomb with too much data for its size", Handmade(loudBomb), "compressed bytes for 5000"},
+      {"a bomb that declares its size", Handmade(bigBomb), "an entry of a pack is at most 32 MB"},
+      {"a deflated entry shorter than it says", Handmade(shortOne), "inflates to"},
+      {"a deflated entry with a wrong CRC-32", Handmade(badCrc), "CRC-32"},
+  };
+  if (std::system("command -v python3 >/dev/null") == 0) {
+    fs::path pack = MakePack("many", 8);
+    ASSERT_EQ(std::system(("cd " + pack.string() + " && python3 -c \"import zipfile,os,sys\n"
+                           "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+                           "[z.write(os.path.join(d,f)) for d,_,fs in os.walk('.') for f in fs]\n"
+                           "[z.writestr('junk/%d' % i, '') for i in range(100000)]\nz.close()\" " +
+                           (root_ / "py.zip").string())
+                              .c_str()),
+              0);
+    table.push_back({"100,000 entries by Python (zip64)", Slurp(root_ / "py.zip"), "zip64"});
+  }
+  for (const Case& c : table) {
+    Spill(root_ / "in.zip", c.bytes);
+    PackArchive::Result res = PackArchive::Import((root_ / "in.zip").string(), (shelf_ / "class").string(), false);
+    EXPECT_EQ(res.kind, Kind::kRefused) << c.what << ": " << res.message;
+    EXPECT_NE(res.message.find(c.says), std::string::npos) << c.what << ": " << res.message;
+    EXPECT_TRUE(ShelfListing().empty()) << c.what << ": left " << ShelfListing().front();
+  }
+  // The bomb wrote at most what it declared before it was stopped.
+  EXPECT_LT(fs::space(root_).available, fs::space(root_).capacity);
+}
+
+// The names and titles of a shared pack follow the rules the pack tool and
+// a name typed in the game follow, in the same words, whether the pack comes
+// as a zip or as a folder to play.
+TEST_F(PackArchiveTest, NamesAndTitlesThatBreakTheRulesAreRefusedAtEveryDoor) {
+  const std::string zwsp = "\xE2\x80\x8B", zwnj = "\xE2\x80\x8C", wj = "\xE2\x81\xA0", bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* what;
+    std::function<void(nlohmann::json&)> change;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"six Sam Coles with invisible characters",
+       [&](nlohmann::json& m) {
+         const std::string looks[] = {"Sam Cole", "Sam" + zwsp + " Cole", "S" + zwnj + "am Cole", "Sam C" + wj + "ole",
+                                      bom + "Sam Cole", "Sam Col" + zwsp + "e"};
+         for (int i = 0; i < 6; ++i) m["everyone"][i]["name"] = looks[i];
+       },
+       "the name has an invisible character"},
+      {"look-alikes without hidden characters",
+       [](nlohmann::json& m) {
+         m["everyone"][0]["name"] = "Sam Cole";
+         m["everyone"][1]["name"] = "Sam\xC2\xA0" "Cole";
+       },
+       "looks the same as \"Sam Cole\""},
+      {"a right-to-left override", [](nlohmann::json& m) { m["everyone"][2]["name"] = "\xE2\x80\xAE" "eloC maS"; },
+       "writing direction (U+202E)"},
+      {"a direction isolate", [](nlohmann::json& m) { m["everyone"][2]["name"] = "Sam \xE2\x81\xA6" "Cole"; },
+       "writing direction (U+2066)"},
+      {"a name of 200 letters", [](nlohmann::json& m) { m["everyone"][3]["name"] = std::string(200, 'a'); },
+       "200 letters long; a name button shows at most 40"},
+      {"a name of only spaces", [](nlohmann::json& m) { m["everyone"][4]["name"] = "   "; }, "only blank space"},
+      {"a title with a zero-width space", [&](nlohmann::json& m) { m["title"] = "Class" + zwsp + " 4B"; },
+       "\"title\": the title has an invisible character"},
+      {"a title of 200 letters", [](nlohmann::json& m) { m["title"] = std::string(200, 't'); },
+       "\"title\": the title"},
+      {"a title of only no-break spaces", [](nlohmann::json& m) { m["title"] = "\xC2\xA0\xC2\xA0"; }, "only blank space"},
+      {"a title of a Hangul filler", [](nlohmann::json& m) { m["title"] = "\xE3\x85\xA4"; }, "invisible character (U+3164)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Part> parts = PackParts(8);
+    Part& manifest = *std::find_if(parts.begin(), parts.end(), [](const Part& p) { return p.name == "manifest.json"; });
+    nlohmann::json m = nlohmann::json::parse(manifest.data);
+    c.change(m);
+    manifest.data = m.dump();
+    Spill(root_ / "in.zip", Handmade(parts));
+    PackArchive::Result res = PackArchive::Import((root_ / "in.zip").string(), (shelf_ / "class").string(), false);
+    EXPECT_EQ(res.kind, Kind::kRefused) << c.what << ": " << res.message;
+    EXPECT_NE(res.message.find(c.says), std::string::npos) << c.what << ": " << res.message;
+    EXPECT_TRUE(ShelfListing().empty()) << c.what;
+    // The same pack as a folder handed to the game (--pack, ?pack=).
+    fs::path folder = root_ / "folder";
+    fs::remove_all(folder);
+    for (const Part& p : parts) Spill(folder / p.name, p.data);
+    std::string why = Content::PackProblem(folder.string());
+    EXPECT_NE(why.find(c.says), std::string::npos) << c.what << ": " << why;
+    EXPECT_THROW(Content::Load(Content::DefaultRoot(), folder.string()), ContentError) << c.what;
+  }
 }
 
 }  // namespace

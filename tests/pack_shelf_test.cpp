@@ -134,7 +134,8 @@ TEST_F(Shelf, ASecondPackOfATitleInAnyScriptIsKeptBeside) {
     const std::string kept = list[0].name == second ? list[0].title : list[1].title;
     EXPECT_TRUE(pack::CheckPackTitle(kept).ok()) << kept << ": " << pack::CheckPackTitle(kept).problem;
     EXPECT_EQ(kept.substr(kept.size() - 2), " 2") << kept;
-    EXPECT_EQ(pack::FirstLetters(title, pack::Letters(kept) - 2), kept.substr(0, kept.size() - 2)) << kept;
+    const std::string normal = pack::CheckPackTitle(title).normal;
+    EXPECT_EQ(pack::FirstLetters(normal, pack::Letters(kept) - 2), kept.substr(0, kept.size() - 2)) << kept;
     // The manifest that was rewritten still reads as text.
     EXPECT_NO_THROW(nlohmann::json::parse(std::ifstream(root_ / std::to_string(&title - titles) / second / "manifest.json")));
   }
