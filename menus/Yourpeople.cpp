@@ -14,6 +14,7 @@
 #include "platform/PackHost.h"
 #include "platform/PackMaker.h"
 #include "platform/Scene.h"
+#include "tools/pack/Names.h"
 
 namespace ff {
 
@@ -321,30 +322,53 @@ void Yourpeople::Share() {
   Say(Quoted(e->title) + " is shared as one file");
 }
 
-// A shared pack is checked whole before anything is kept; one of a title
-// the shelf has already asks before it replaces that one.
+// A shared pack is read in the background and checked whole before
+// anything is kept; one of a title the shelf has already asks before it
+// replaces that one.
 void Yourpeople::Import(const std::string& archive) {
   PackShelf* shelf = GetEngine().Packs().Shelf();
-  if (!shelf) return;
-  std::string into = shelf->TempFolder();
-  PackArchive::Result r = PackArchive::Import(archive, into, false);
-  if (!r.ok()) {
-    std::error_code ec;
-    fs::remove_all(into, ec);
-    Say("Nothing was kept: " + r.message);
+  PackMaker* maker = GetEngine().Packs().Maker();
+  if (!shelf || !maker) return;
+  std::string into = shelf->TempFolder(), why;
+  if (!maker->StartImport(archive, into, why)) {
+    Tell("Nothing was kept of " + fs::path(archive).filename().string() + ": " + why);
     return;
   }
-  imported_ = r.folder.empty() ? into : r.folder;
+  building_ = into;
+  archive_ = archive;
+  Say("Reading " + fs::path(archive).filename().string() + "...");
+}
+
+void Yourpeople::Imported(const PackMaker::Result& r, const std::string& archive) {
+  PackShelf* shelf = GetEngine().Packs().Shelf();
+  if (!shelf) return;
+  if (!r.ok) {
+    Tell("Nothing was kept: " + (r.lines.empty() ? fs::path(archive).filename().string() : r.lines.front()));
+    return NextWaiting();
+  }
+  imported_ = r.folder;
   std::string title = PackShelf::TitleOf(imported_);
   for (const PackShelf::Entry& e : shelf->List())
-    if (e.title == title) {
+    if (pack::SameKey(e.title) == pack::SameKey(title)) {
       replacing_ = e.name;
-      Ask(kReplaceIt, "You have a pack called " + Quoted(title) + " already. Replace it with the one in " +
+      Ask(kReplaceIt, "You have a pack called " + Quoted(e.title) + " already. Replace it with the one in " +
                           fs::path(archive).filename().string() + "?",
           "Replace", "Keep both");
       return;
     }
   Keepimport(false);
+}
+
+void Yourpeople::NextWaiting() {
+  if (waiting_.empty() || !building_.empty() || question_ != kNothing) return;
+  std::string next = waiting_.front();
+  waiting_.erase(waiting_.begin());
+  Import(next);
+}
+
+void Yourpeople::Tell(const std::string& line) {
+  told_ = told_.empty() ? line : told_ + ". " + line;
+  Say(told_);
 }
 
 void Yourpeople::Keepimport(bool replace) {
@@ -361,13 +385,14 @@ void Yourpeople::Keepimport(bool replace) {
   if (!why.empty()) {
     std::error_code ec;
     fs::remove_all(built, ec);
-    Say("Nothing was kept: " + why);
-    return;
+    Tell("Nothing was kept: " + why);
+    return NextWaiting();
   }
   chosen_ = name;
   Refresh();
   const PackShelf::Entry* e = Chosen();
-  Say(e ? Quoted(e->title) + " is on the shelf: " + FacesOf(*e) : "The pack is on the shelf");
+  Tell(e ? Quoted(e->title) + " is on the shelf: " + FacesOf(*e) : "The pack is on the shelf");
+  NextWaiting();
 }
 
 void Yourpeople::StartBuild(const std::vector<std::string>& paths) {
@@ -387,12 +412,19 @@ void Yourpeople::StartBuild(const std::vector<std::string>& paths) {
     Say("A pack is being made already: drop the next photos when it is done");
     return;
   }
-  size_t archives = static_cast<size_t>(std::count_if(paths.begin(), paths.end(), IsArchive));
-  if (archives > 0) {
-    if (paths.size() == 1) Import(paths[0]);
-    else Say("Drop a shared pack file by itself, without photos beside it");
-    return;
-  }
+  // Shared packs dropped with photos are read one after another, after the
+  // photos are made into a pack.
+  told_.clear();
+  std::vector<std::string> photos;
+  waiting_.clear();
+  for (const std::string& p : paths) (IsArchive(p) ? waiting_ : photos).push_back(p);
+  if (photos.empty()) return NextWaiting();
+  StartPhotos(photos);
+}
+
+void Yourpeople::StartPhotos(const std::vector<std::string>& paths) {
+  PackShelf* shelf = GetEngine().Packs().Shelf();
+  PackMaker* maker = GetEngine().Packs().Maker();
   std::error_code ec;
   std::string source;
   if (paths.size() == 1 && fs::is_directory(paths[0], ec)) {
@@ -421,8 +453,8 @@ void Yourpeople::StartBuild(const std::vector<std::string>& paths) {
   if (!maker->Start(source, out, why)) {
     if (!staging_.empty()) fs::remove_all(staging_, ec);
     staging_.clear();
-    Say(why);
-    return;
+    Tell(why);
+    return NextWaiting();
   }
   building_ = out;
   Say("Reading the photos...");
@@ -436,22 +468,27 @@ void Yourpeople::FollowBuild() {
   PackMaker::Result r;
   if (!maker->Take(r)) {
     PackMaker::Progress p = maker->Poll();
-    if (p.total > 0) Say("Making the pack: " + std::to_string(p.done) + " of " + std::to_string(p.total) + " photos");
+    if (p.total > 0 && !archive_.empty())
+      Say("Reading " + fs::path(archive_).filename().string() + ": " + std::to_string(p.done) + " of " +
+          std::to_string(p.total) + " MB");
+    else if (p.total > 0)
+      Say("Making the pack: " + std::to_string(p.done) + " of " + std::to_string(p.total) + " photos");
     return;
   }
   building_.clear();
+  if (!archive_.empty()) return Imported(r, std::exchange(archive_, {}));
   std::error_code ec;
   if (!staging_.empty()) fs::remove_all(staging_, ec);
   staging_.clear();
   if (!r.ok) {
     ShowProblems(r.lines);
-    Say("Nothing was kept");
-    return;
+    Tell("Nothing was kept");
+    return NextWaiting();
   }
   std::string name;
   if (std::string why = shelf->Adopt(r.folder, name); !why.empty()) {
-    Say("Nothing was kept: " + why);
-    return;
+    Tell("Nothing was kept: " + why);
+    return NextWaiting();
   }
   chosen_ = name;
   Refresh();
@@ -459,7 +496,8 @@ void Yourpeople::FollowBuild() {
     if (list_[k].name == name) page_ = static_cast<int>(k) / kRows;
   Refresh();
   const PackShelf::Entry* e = Chosen();
-  Say(e ? Quoted(e->title) + " is ready: " + CountLine(*e) : "The pack is ready");
+  Tell(e ? Quoted(e->title) + " is ready: " + CountLine(*e) : "The pack is ready");
+  NextWaiting();
 }
 
 void Yourpeople::ShowProblems(const std::vector<std::string>& lines) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/PackMaker.h"
 #include "platform/PackShelf.h"
 
 namespace ff {
@@ -54,9 +55,16 @@ class Yourpeople : public Behaviour {
   void ShowProblems(const std::vector<std::string>& lines);
   void ShowProblemPage();
   void StartBuild(const std::vector<std::string>& paths);
+  void StartPhotos(const std::vector<std::string>& paths);
   void FollowBuild();
   // A shared pack file dropped on the window.
   void Import(const std::string& archive);
+  // The end of reading a shared pack: asks about a title the shelf has, or keeps it.
+  void Imported(const PackMaker::Result& r, const std::string& archive);
+  // The next shared pack of the same drop, if any.
+  void NextWaiting();
+  // Says `line` after what was said of the same drop before it.
+  void Tell(const std::string& line);
   const PackShelf::Entry* Chosen() const;
   // The second line of a row: "25 faces".
   std::string CountLine(const PackShelf::Entry& e) const;
@@ -96,6 +104,9 @@ class Yourpeople : public Behaviour {
   Question question_ = kNothing;
   std::string imported_;   // an imported pack waiting for the answer
   std::string replacing_;  // the pack of its title
+  std::string archive_;    // the shared pack being read, while building_ is its folder
+  std::vector<std::string> waiting_;  // shared packs dropped with it, read one after another
+  std::string told_;       // what was done so far with what the player dropped
   // Answers to a question asked of the player may come after this screen
   // has gone with its scene.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -13,6 +13,9 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/Content.h"
+#include "platform/PackArchive.h"
+
 namespace ff {
 
 class PackMaker {
@@ -28,13 +31,20 @@ class PackMaker {
   };
 
   // How every maker ends a build: the builder's report split into its
-  // lines, and the folder kept only when the build succeeded.
+  // lines, and the folder kept only when the build succeeded and the pack
+  // passes the game's check.
   static Result Ended(bool ok, const std::string& report, const std::string& out) {
     Result r;
     r.ok = ok;
     std::istringstream lines(report);
     for (std::string l; std::getline(lines, l);)
       if (!l.empty()) r.lines.push_back(l);
+    // A pack made here passes the one check every pack passes, whatever
+    // door it comes in by.
+    if (std::string why = ok ? Content::PackProblem(out) : ""; !why.empty()) {
+      r.ok = ok = false;
+      r.lines.push_back("error: " + why);
+    }
     if (ok) {
       r.folder = out;
     } else {
@@ -44,9 +54,25 @@ class PackMaker {
     return r;
   }
 
+  // How every maker ends an import: the folder when done, else the one line.
+  static Result Imported(const PackArchive::Result& r) {
+    Result out;
+    out.ok = r.ok();
+    if (out.ok) out.folder = r.folder;
+    else out.lines.push_back(r.message);
+    return out;
+  }
+
   virtual ~PackMaker() = default;
   // False with `why` when a build runs already or cannot start.
   virtual bool Start(const std::string& source, const std::string& out, std::string& why) = 0;
+  // Reads a shared pack's zip into the new folder `out` the way
+  // PackArchive::Import does, in the background like a build: Poll counts
+  // megabytes, and the result's one line says why when it is not ok.
+  virtual bool StartImport(const std::string& zip, const std::string& out, std::string& why) {
+    why = "shared packs cannot be read on this device";
+    return false;
+  }
   virtual Progress Poll() = 0;
   // Once, when a build has ended: true and its result.
   virtual bool Take(Result& result) = 0;

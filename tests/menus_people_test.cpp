@@ -205,7 +205,7 @@ TEST_F(People, ASharedPackDroppedAsksBeforeItReplacesOneOfItsTitle) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 8).string() + "\"\nwait build\nframes 1");
   fs::path zip = dir_ / "class.zip";
   ASSERT_TRUE(PackArchive::Export((dir_ / "shelf" / "class-4b").string(), zip.string(), false).ok());
-  sim_->Run("drop " + zip.string() + "\nframes 1");
+  sim_->Run("drop " + zip.string() + "\nwait build\nframes 1");
   EXPECT_TRUE(Shown("people confirm"));
   EXPECT_EQ(TextOf("people confirm text"),
             "You have a pack called \u201c" "Class 4B\u201d already. Replace it with the one in class.zip?");
@@ -214,14 +214,59 @@ TEST_F(People, ASharedPackDroppedAsksBeforeItReplacesOneOfItsTitle) {
   sim_->Run("key back\nframes 1");
   EXPECT_EQ(ShelfFolders().size(), 2u);
   EXPECT_EQ(TextOf("people row 2 title"), "Class 4B 2");
-  sim_->Run("drop " + zip.string() + "\nframes 1\npress Yourpeople.Confirmyes\nframes 1");
+  sim_->Run("drop " + zip.string() + "\nwait build\nframes 1\npress Yourpeople.Confirmyes\nframes 1");
   EXPECT_EQ(ShelfFolders().size(), 2u);
   EXPECT_EQ(TextOf("people status"), "\u201c" "Class 4B\u201d is on the shelf: 8 faces");
   // Not a zip at all: one message, nothing kept.
   std::ofstream(dir_ / "notes.zip") << "not an archive";
-  sim_->Run("drop " + (dir_ / "notes.zip").string() + "\nframes 1");
+  sim_->Run("drop " + (dir_ / "notes.zip").string() + "\nwait build\nframes 1");
   EXPECT_EQ(TextOf("people status").rfind("Nothing was kept: ", 0), 0u) << TextOf("people status");
   EXPECT_EQ(ShelfFolders().size(), 2u);
+}
+
+// A second pack of a title in a script of more bytes than letters, from the
+// same folder dropped again and from its zip dropped twice, answered "Keep
+// both": each is kept beside the first under the title and a number.
+TEST_F(People, ASecondPackOfAChineseTitleIsKeptBeside) {
+  const std::string title =
+      "\xE5\x8C\x97\xE4\xBA\xAC\xE7\xAC\xAC\xE4\xB8\x80\xE4\xB8\xAD\xE5\xAD\xA6\xE4\xB8\x89\xE5\xB9\xB4"
+      "\xE4\xBA\x8C\xE7\x8F\xAD\xE5\xAD\xA6\xE7\x94\x9F";  // 北京第一中学三年二班学生
+  const fs::path photos = Photos(title, 8);
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + photos.string() + "\"\nwait build\nframes 1");
+  sim_->Run("drop \"" + photos.string() + "\"\nwait build\nframes 1");
+  EXPECT_EQ(TextOf("people row 1 title"), title);
+  EXPECT_EQ(TextOf("people row 2 title"), title + " 2");
+  EXPECT_EQ(TextOf("people status"), "\u201c" + title + " 2\u201d is ready: 8 faces");
+  fs::path zip = dir_ / "class.zip";
+  ASSERT_TRUE(PackArchive::Export((dir_ / "shelf" / "pack").string(), zip.string(), false).ok());
+  for (int k = 3; k <= 4; ++k) {
+    sim_->Run("drop " + zip.string() + "\nwait build\nframes 1");
+    ASSERT_TRUE(Shown("people confirm")) << TextOf("people status");
+    sim_->Run("press Yourpeople.Confirmno\nframes 1");  // Keep both
+    EXPECT_EQ(TextOf("people status"), "\u201c" + title + " " + std::to_string(k) + "\u201d is on the shelf: 8 faces");
+  }
+  EXPECT_EQ(ShelfFolders().size(), 4u);
+  for (const std::string& f : ShelfFolders()) EXPECT_NE(f[0], '.') << f << " was left behind";
+}
+
+// Photos and shared packs dropped together: the photos become a pack, and
+// then each zip is read; the player is told what came of each.
+TEST_F(People, ASharedPackDroppedWithPhotosIsReadToo) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Staff", 8).string() + "\"\nwait build\nframes 1");
+  fs::path zip = dir_ / "staff.zip";
+  ASSERT_TRUE(PackArchive::Export((dir_ / "shelf" / "staff").string(), zip.string(), false).ok());
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Remove\nframes 1\npress Yourpeople.Confirmyes\nframes 1");
+  ASSERT_TRUE(ShelfFolders().empty());
+  std::ofstream(dir_ / "notes.zip") << "not an archive";
+  const fs::path photos = Photos("Class 4B", 8);
+  sim_->Run("drop \"" + photos.string() + "\" " + zip.string() + " " + (dir_ / "notes.zip").string() +
+            "\nwait build\nframes 2\nwait build\nframes 2\nwait build\nframes 2");
+  EXPECT_EQ(ShelfFolders().size(), 2u);
+  const std::string said = TextOf("people status");
+  EXPECT_EQ(said.rfind("\u201c" "Class 4B\u201d is ready: 8 faces. \u201c" "Staff\u201d is on the shelf: 8 faces. "
+                       "Nothing was kept: notes.zip: ", 0),
+            0u)
+      << said;
 }
 
 TEST_F(People, AShelflessGameSaysSoAndBuildsNothing) {

@@ -139,6 +139,7 @@ frames 5
 press Yourpeople.Open
 frames 5
 drop "${zips[0]}"
+wait build
 frames 10
 dump
 SCRIPT
