@@ -572,7 +572,6 @@ void PackArchive::Importer::Listed() {
       ++unlisted_;
     }
   }
-  std::sort(queue_.begin(), queue_.end(), [&](size_t a, size_t b) { return entries_[a].local < entries_[b].local; });
   stage_ = Stage::kEntries;
 }
 
@@ -613,19 +612,6 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
       End(writeFailed ? Result{Kind::kFailed, problem, ""} : Refuse(zip_, q + " " + problem));
       return true;
     }
-    // The inflated bytes must be the ones the directory's CRC-32 names.
-    std::ifstream back(file, std::ios::binary);
-    for (uint64_t left = en.size; left > 0;) {
-      size_t n = static_cast<size_t>(std::min<uint64_t>(buf.size(), left));
-      back.read(buf.data(), static_cast<std::streamsize>(n));
-      if (static_cast<size_t>(back.gcount()) != n) {
-        End({Kind::kFailed, file.string() + ": cannot be read back", ""});
-        return true;
-      }
-      crc_ = Crc32(buf.data(), n, crc_);
-      left -= n;
-    }
-    written_ = en.size;
     bytes -= std::min<uint64_t>(bytes, en.packed);
   } else {
     while (written_ < en.size) {
@@ -638,18 +624,23 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
         End(Refuse(zip_, q + " cannot be read (the zip is cut short)"));
         return true;
       }
-      crc_ = Crc32(buf.data(), n, crc_);
       out_.write(buf.data(), static_cast<std::streamsize>(n));
       written_ += n;
-      done_ += n;
       bytes -= n;
     }
     out_.close();
-    if (!out_) {
-      End({Kind::kFailed, file.string() + ": cannot be written (the disk may be full)", ""});
-      return true;
-    }
-    done_ -= en.size;
+  }
+  // What was written must be the bytes the directory's CRC-32 names (and
+  // reading it back finds a write that failed).
+  std::ifstream back(file, std::ios::binary);
+  uint64_t read = 0;
+  for (std::streamsize n; back && (n = back.read(buf.data(), static_cast<std::streamsize>(buf.size())).gcount()) > 0;) {
+    crc_ = Crc32(buf.data(), static_cast<size_t>(n), crc_);
+    read += static_cast<uint64_t>(n);
+  }
+  if (read != en.size) {
+    End({Kind::kFailed, file.string() + ": cannot be written (the disk may be full)", ""});
+    return true;
   }
   started_ = false;
   done_ += en.size;

@@ -48,6 +48,11 @@ void ffjs_wake();
 // browser cannot decode it, ff_pack_refused.
 void ffjs_pack_read(int token, const char* path);
 void ffjs_pack_decode(int token, const char* path);
+// Reading a shared pack: `packed` bytes of raw deflate at `offset` of the zip
+// at `zip`, inflated by the browser (DecompressionStream "deflate-raw") into
+// the file `out`, at most `size` bytes and exactly that many; answered by
+// ff_inflated with "" or what was wrong.
+void ffjs_inflate(int token, const char* zip, double offset, double packed, double size, const char* out);
 // Copies the shelf to the browser's storage; answered by ff_kept with the
 // problem in a player's words, or "".
 void ffjs_keep_files(int token);

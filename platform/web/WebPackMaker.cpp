@@ -19,6 +19,31 @@ namespace {
 
 WebPackMaker* gMaker = nullptr;
 
+// The zip's bytes an import works through in one frame: copying and
+// checking 4 MB in memory takes a few milliseconds.
+constexpr uint64_t kImportShare = 4ull << 20;
+
+// The browser's inflater: asked through the page, answered by ff_inflated.
+class PageInflater : public ZipInflater {
+ public:
+  explicit PageInflater(std::shared_ptr<WebPackMaker::Inflating> state) : state_(std::move(state)) {}
+  void Start(const std::string& zip, uint64_t offset, uint64_t packed, uint64_t size, const std::string& out) override {
+    state_->answered = false;
+    state_->problem.clear();
+    ffjs_inflate(++state_->token, zip.c_str(), static_cast<double>(offset), static_cast<double>(packed),
+                 static_cast<double>(size), out.c_str());
+  }
+  bool Ended(std::string& problem, bool& writeFailed) override {
+    if (!state_->answered) return false;
+    problem = state_->problem;
+    writeFailed = false;
+    return true;
+  }
+
+ private:
+  std::shared_ptr<WebPackMaker::Inflating> state_;
+};
+
 std::vector<uint8_t> Jpeg(const pack::Pixels& px, std::string* error) {
   return pack::EncodeBaselineJpeg(px, pack::kJpegQuality, error);
 }
@@ -49,8 +74,33 @@ bool WebPackMaker::Start(const std::string& source, const std::string& out, std:
   return true;
 }
 
+bool WebPackMaker::StartImport(const std::string& zip, const std::string& out, std::string& why) {
+  if (running_) {
+    why = "a pack is being built already";
+    return false;
+  }
+  finished_ = false;
+  result_ = {};
+  running_ = true;
+  import_ = std::make_unique<PackArchive::Importer>(zip, out, false, std::make_unique<PageInflater>(inflating_));
+  return true;
+}
+
 PackMaker::Progress WebPackMaker::Poll() {
   Progress p;
+  if (import_) {
+    if (!import_->Step(kImportShare)) {
+      result_ = Imported(import_->Outcome());
+      import_.reset();
+      running_ = false;
+      finished_ = true;
+      return p;
+    }
+    p.running = true;
+    p.done = static_cast<int>(import_->Done() >> 20);
+    p.total = static_cast<int>(import_->Total() >> 20);
+    return p;
+  }
   p.running = running_;
   p.done = static_cast<int>(next_);
   p.total = build_ ? static_cast<int>(build_->Count()) : 0;
@@ -109,6 +159,12 @@ void WebPackMaker::Refused(int token, const std::string& why) {
   Done();
 }
 
+void WebPackMaker::Inflated(int token, const std::string& problem) {
+  if (token != inflating_->token) return;
+  inflating_->answered = true;
+  inflating_->problem = problem;
+}
+
 void WebPackMaker::Done() {
   if (++next_ < build_->Count()) return Ask();
   End();
@@ -135,6 +191,10 @@ EMSCRIPTEN_KEEPALIVE void ff_pack_head(int token, uint8_t* head, int n, double s
 EMSCRIPTEN_KEEPALIVE void ff_pack_pixels(int token, uint8_t* rgba, int w, int h, int fullW, int fullH) {
   if (auto* m = ff::web::WebPackMaker::Current()) m->Pixels(token, rgba, w, h, fullW, fullH);
   std::free(rgba);
+}
+EMSCRIPTEN_KEEPALIVE void ff_inflated(int token, char* problem) {
+  if (auto* m = ff::web::WebPackMaker::Current()) m->Inflated(token, problem);
+  std::free(problem);
 }
 EMSCRIPTEN_KEEPALIVE void ff_pack_refused(int token, char* why) {
   if (auto* m = ff::web::WebPackMaker::Current()) m->Refused(token, why);

@@ -8,6 +8,9 @@
 // pixels; between photos the page draws frames, so the progress shows.
 // Nothing leaves the page.
 //
+// A shared pack's zip is read by the game's own importer a share per frame,
+// with the browser's DecompressionStream("deflate-raw") for deflated entries.
+//
 // Supports: JPEG and PNG as the browser decodes them (and whatever else it
 // decodes, once the builder's check of the first bytes has let it through:
 // only JPEG and PNG do). Does not support: a second build while one runs.
@@ -16,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/PackArchive.h"
 #include "platform/PackMaker.h"
 
 namespace ff::pack {
@@ -32,6 +36,9 @@ class WebPackMaker : public PackMaker {
   WebPackMaker& operator=(const WebPackMaker&) = delete;
 
   bool Start(const std::string& source, const std::string& out, std::string& why) override;
+  // A shared pack's zip, read a share per frame (Poll); its deflated
+  // entries go to the browser's own inflater, and the frames go on meanwhile.
+  bool StartImport(const std::string& zip, const std::string& out, std::string& why) override;
   Progress Poll() override;
   bool Take(Result& result) override;
 
@@ -40,6 +47,14 @@ class WebPackMaker : public PackMaker {
   void Head(int token, const uint8_t* head, int n, double size);
   void Pixels(int token, const uint8_t* rgba, int w, int h, int fullW, int fullH);
   void Refused(int token, const std::string& why);
+  void Inflated(int token, const std::string& problem);
+
+  // The inflation the page was last asked for, and its answer.
+  struct Inflating {
+    int token = 0;
+    bool answered = false;
+    std::string problem;
+  };
 
   // The one builder of the page, for the page's calls back.
   static WebPackMaker* Current();
@@ -50,6 +65,8 @@ class WebPackMaker : public PackMaker {
   void End();
 
   std::unique_ptr<pack::PackBuild> build_;
+  std::unique_ptr<PackArchive::Importer> import_;
+  std::shared_ptr<Inflating> inflating_ = std::make_shared<Inflating>();
   std::string out_;
   size_t next_ = 0;
   int token_ = 0;

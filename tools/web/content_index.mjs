@@ -35,6 +35,18 @@ function head(file, bytes) {
   return buf.subarray(0, n).toString('base64');
 }
 
+// A JSON text without the blanks between its tokens: the same document to
+// any reader, a tenth smaller once compressed. Text that is not JSON stays as
+// it is, so a damaged file is reported at the line and column it has.
+function compact(text) {
+  try {
+    JSON.parse(text);
+  } catch (e) {
+    return text;
+  }
+  return text.replace(/"(?:[^"\\]|\\.)*"|\s+/g, (m) => (m[0] === '"' ? m : ''));
+}
+
 const [root, outFile] = process.argv.slice(2);
 if (!root || !outFile) {
   console.error('usage: node content_index.mjs CONTENT_DIR OUT_FILE');
@@ -45,7 +57,7 @@ const index = { files: {}, heads: {} };
 for (const file of walk(root).sort()) {
   const rel = relative(root, file).split('\\').join('/');
   const ext = extname(file).toLowerCase();
-  if (WHOLE.has(ext)) index.files[rel] = readFileSync(file, 'utf8');
+  if (WHOLE.has(ext)) index.files[rel] = ext === '.json' ? compact(readFileSync(file, 'utf8')) : readFileSync(file, 'utf8');
   else if (HEAD.has(ext)) index.heads[rel] = head(file, ext === '.jpg' || ext === '.jpeg' ? JPEG_HEAD_BYTES : ext === '.png' ? PNG_HEAD_BYTES : HEAD_BYTES);
 }
 writeFileSync(outFile, JSON.stringify(index));

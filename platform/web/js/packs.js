@@ -58,7 +58,16 @@
     files = files.map(function (f) { return { rel: safeRel(f.rel), file: f.file }; })
       .filter(function (f) { return f.rel; });
     if (!files.length) return;
-    if (files.length === 1 && /\.zip$/i.test(files[0].rel)) return takeArchive(files[0].file);
+    // Shared packs picked with photos are read too, after the photos.
+    var zips = files.filter(function (f) { return /\.zip$/i.test(f.rel); });
+    files = files.filter(function (f) { return !/\.zip$/i.test(f.rel); });
+    var archives = Promise.all(zips.map(function (f) { return takeArchive(f.file); }));
+    if (!files.length) {
+      return archives.then(function (paths) {
+        paths = paths.filter(Boolean);
+        if (paths.length) FF.drop(paths);
+      });
+    }
     var tops = {};
     files.forEach(function (f) { tops[f.rel.indexOf('/') > 0 ? f.rel.split('/')[0] : ''] = true; });
     var names = Object.keys(tops);
@@ -77,24 +86,65 @@
         FS.writeFile(path, new Uint8Array(b));
       });
     });
-    return Promise.all(reads).then(function () { FF.drop([root]); });
+    return Promise.all(reads).then(function () { return archives; }).then(function (paths) {
+      FF.drop([root].concat(paths.filter(Boolean)));
+    });
   };
 
+  // The zip into the file system for the game to read; its path, or '' when
+  // the player was told why not.
   function takeArchive(file) {
     if (file.size > ARCHIVE_MAX) {
       FF.toast('"' + file.name + '" is ' + Math.floor(file.size / 1048576) + ' MB: a shared pack is at most ' +
         (ARCHIVE_MAX / 1048576) + ' MB. Nothing was kept.');
-      return Promise.resolve();
+      return Promise.resolve('');
     }
-    var dir = INCOMING + '/' + (++batches);
+    var dir = INCOMING + '/' + (++batches), path = dir + '/' + file.name.replace(/[\/\\]/g, '_');
     return file.arrayBuffer().then(function (b) {
       mkdirs(M().FS, dir);
-      M().FS.writeFile(dir + '/' + file.name.replace(/[\/\\]/g, '_'), new Uint8Array(b));
-      FF.drop([dir + '/' + file.name.replace(/[\/\\]/g, '_')]);
+      M().FS.writeFile(path, new Uint8Array(b));
+      return path;
     }, function (e) {
       FF.toast('"' + file.name + '" cannot be read (' + (e && e.name) + '). Nothing was kept.');
+      return '';
     });
   }
+
+  // A deflated entry of a shared pack, inflated by the browser's own
+  // DecompressionStream and written as it comes: refused the moment it grows
+  // past the size it declares, so a zip bomb never fills the memory.
+  FF.inflate = function (token, zip, offset, packed, size, out) {
+    var m = M(), FS = m.FS, to = null, made = 0, reader;
+    function answer(problem) {
+      if (to) try { FS.close(to); } catch (e) { /* closed */ }
+      to = null;
+      m._ff_inflated(token, cString(problem));
+      wake();
+    }
+    if (typeof DecompressionStream === 'undefined')
+      return answer('is compressed, and this browser cannot read compressed zips (zip it with zip -0)');
+    try {
+      var bytes = new Uint8Array(packed), from = FS.open(zip, 'r');
+      FS.read(from, bytes, 0, packed, offset);
+      FS.close(from);
+      to = FS.open(out, 'w');
+      reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    } catch (e) {
+      return answer('cannot be read (' + (e && (e.code || e.name)) + ')');
+    }
+    (function next() {
+      reader.read().then(function (r) {
+        if (r.done) return answer(made === size ? '' : 'inflates to ' + made + ' bytes, not the ' + size + ' it declares');
+        if (made + r.value.length > size) {
+          reader.cancel().catch(function () {});
+          return answer('inflates to more than the ' + size + ' bytes it declares (a zip bomb, or damaged)');
+        }
+        FS.write(to, r.value, 0, r.value.length);
+        made += r.value.length;
+        next();
+      }, function () { answer('is damaged (its compressed data cannot be inflated)'); });
+    })();
+  };
 
   // Paths to the game, as a drop on the window.
   FF.drop = function (paths) {
