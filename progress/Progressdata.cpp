@@ -123,6 +123,7 @@ void Progressdata::OnDestroy() {
 
 void Progressdata::Update() {
   CountStep();
+  RollStep();
   RollCopy();
   HeartCheck();
   CountdownStep();
@@ -222,9 +223,7 @@ void Progressdata::Lvlincrease() {
     StopPs();
     l = 0;
     Award(100);
-    if (Doopcoins) Doopcoins->text = "1";
-    StartRoll(sc);
-    RollCopy();  // the panel opens on "1", before the roll's first step
+    StartRoll(sc, 1);
     if (winning) winning->SetShown(true);
     letcount = false;
   }
@@ -248,10 +247,27 @@ void Progressdata::StopPs() {
   }));
 }
 
-void Progressdata::StartRoll(int v) {
+void Progressdata::StartRoll(int v, int from) {
   scoins = std::to_string(v);
-  if (Doopcoins) GetScene().GetTweens().TextTo(Doopcoins, scoins, kRollSeconds);
+  rollFrom_ = from;
+  rollTo_ = v;
+  rollTime_ = 0;
+  if (Doopcoins) Doopcoins->text = std::to_string(from);
   tanim = true;
+  RollCopy();  // the panel opens on the starting number, before the first step
+}
+
+// The count moves by the share of the roll's time gone, truncated towards
+// where it started, so it never overshoots, never turns back and shows the
+// end value exactly at the end.
+void Progressdata::RollStep() {
+  if (!tanim || !Doopcoins) return;
+  rollTime_ += GetEngine().DeltaTime();
+  double u = std::min(1.0, rollTime_ / kRollSeconds);
+  auto span = static_cast<double>(rollTo_) - rollFrom_;
+  auto value = static_cast<long long>(rollFrom_) + static_cast<long long>(span * u);
+  if (u >= 1) value = rollTo_;
+  Doopcoins->text = std::to_string(value);
 }
 
 void Progressdata::RollCopy() {
