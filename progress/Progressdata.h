@@ -102,6 +102,10 @@ class Progressdata : public Behaviour {
   Color timerColor_ = Color::White();
   Text* failTitle_ = nullptr;
   Object* modeBar_ = nullptr;
+  Object* modeCaption_ = nullptr;
+  Object* timerLabel_ = nullptr;
+  Object* timerSlider_ = nullptr;
+  Vec3 heartsHome_{};
   Object* boardScreen_ = nullptr;
   int rollFrom_ = 0, rollTo_ = 0;
   double rollTime_ = 0;
