@@ -402,6 +402,38 @@ TEST_F(PackBuild, AFolderOfPhotosIsOnePackOfEveryone) {
   for (const std::string& l : labels) EXPECT_TRUE(names.count(l)) << l;
 }
 
+// Camera names repeat from folder to folder: a bare file name in names.csv
+// is the photo at the top of the photo folder, one with its folder the one
+// in there.
+TEST_F(PackBuild, ABareFileNameInNamesCsvIsThePhotoAtTheTop) {
+  fs::path src = dir_ / "class";
+  for (int i = 0; i < 6; ++i) Photo(src / PersonName(0, i), 0, i);
+  SaveJpeg(src / "IMG_0001.jpg", Solid(800, 600, 9, 9, 9));
+  SaveJpeg(src / "year 2" / "IMG_0001.jpg", Solid(800, 600, 200, 9, 9));
+  std::ofstream(src / "names.csv") << "file,name\nIMG_0001.jpg,Ada Top\nyear 2/IMG_0001.jpg,Ben Below\n";
+  Ran r = Pack(src, dir_ / "pack", dir_);
+  ASSERT_EQ(r.rc, 0) << r.err;
+  json m = json::parse(Slurp(dir_ / "pack" / "manifest.json"));
+  std::map<std::string, std::string> images;
+  for (const json& e : m["everyone"]) images[e["name"]] = e["image"];
+  ASSERT_TRUE(images.count("Ada Top") && images.count("Ben Below")) << m.dump();
+  // Ada's is the grey photo from the top, Ben's the red one from "year 2".
+  pack::Decoded ada = pack::DecodePhoto((dir_ / "pack" / images["Ada Top"]).string(), 336, 264);
+  pack::Decoded ben = pack::DecodePhoto((dir_ / "pack" / images["Ben Below"]).string(), 336, 264);
+  ASSERT_TRUE(ada.error.empty() && ben.error.empty());
+  EXPECT_LT(ada.pixels.rgb[0], 40);
+  EXPECT_GT(ben.pixels.rgb[0], 150);
+  // A bare name with no photo at the top and several below still asks for its folder.
+  fs::remove(src / "IMG_0001.jpg");
+  SaveJpeg(src / "year 3" / "IMG_0001.jpg", Solid(800, 600, 9, 200, 9));
+  std::ofstream(src / "names.csv") << "file,name\nIMG_0001.jpg,Ada Top\n";
+  Ran again = Pack(src, dir_ / "pack2", dir_);
+  EXPECT_EQ(again.rc, 1);
+  EXPECT_NE(again.err.find("is in more than one folder; write the folder too: year 2/IMG_0001.jpg or year 3/IMG_0001.jpg"),
+            std::string::npos)
+      << again.err;
+}
+
 // What too few photos say, in the terms of the folder that has them.
 TEST_F(PackBuild, TooFewPhotosSayWhatIsMissing) {
   struct Case {

@@ -130,6 +130,8 @@ void ApplyCsv(const fs::path& src, Source& s) {
     if (f.find('/') != std::string::npos) {
       auto it = byRel.find(f);
       if (it != byRel.end()) target = it->second;
+    } else if (auto top = byRel.find(f); top != byRel.end()) {
+      target = top->second;  // a bare name is the photo at the top of the folder
     } else {
       auto it = byFile.find(f);
       if (it != byFile.end() && it->second.size() > 1) {
