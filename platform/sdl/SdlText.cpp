@@ -56,9 +56,15 @@ const SdlText::Label* SdlText::Get(const std::string& text, int px, bool bold, u
   }
   Label label;
   label.used = frame;
-  const int smallest = std::max(4, px * 6 / 10);
+  // No more lines than the box holds at the label's own size (a name
+  // button's two); a box of a few lines (a button's) shrinks as far as it
+  // must to show the whole text, a bigger text box stops at 60 %.
+  TTF_Font* own = Font(px, bold);
+  const int skip = own ? std::max(1, TTF_FontLineSkip(own)) : px;
+  const int most = maxH > 0 ? std::max(1, maxH / skip) : 1 << 20;
+  const int smallest = most <= 2 ? 4 : std::max(4, px * 6 / 10);
   SDL_Surface* s = nullptr;
-  for (int size = px;; size = std::max(smallest, size * 9 / 10)) {
+  for (int size = px;; size = std::max(smallest, size - 1)) {
     TTF_Font* f = Font(size, bold);
     if (!f) break;
     if (s) SDL_FreeSurface(s);
@@ -72,7 +78,8 @@ const SdlText::Label* SdlText::Get(const std::string& text, int px, bool bold, u
                                                                              : TTF_WRAPPED_ALIGN_CENTER);
       s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ink, static_cast<Uint32>(wrapPx));
     }
-    bool fits = s && (maxH <= 0 || s->h <= maxH) && (wrapPx <= 0 || s->w <= wrapPx);
+    const int lines = s ? (s->h + TTF_FontLineSkip(f) / 2) / std::max(1, TTF_FontLineSkip(f)) : 0;
+    bool fits = s && (maxH <= 0 || s->h <= maxH) && (wrapPx <= 0 || s->w <= wrapPx) && lines <= most;
     if (!s || fits || size == smallest) break;
   }
   if (s) {

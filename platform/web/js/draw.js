@@ -160,27 +160,38 @@
     return lines;
   }
 
-  // Wraps to the box's width and shrinks the font, down to 60 %, until the
-  // label fits its box.
+  // Wraps to the box's width and shrinks the font until the label fits its
+  // box, in no more lines than the box holds at the label's own size (a
+  // name button's two). A box of a few lines (a button's) shrinks as far as
+  // it must, so a long name is shown whole, never cut; a bigger text box
+  // stops at 60 %.
   function layout(text, size, bold, w, h) {
     var key = text + '\u0000' + size + (bold ? 'b' : 'r') + w + 'x' + h;
     var l = layouts.get(key);
     if (l) return l;
-    var smallest = Math.max(4, Math.floor(size * 0.6));
-    var px = Math.max(4, Math.round(size)), lines;
+    var px = Math.max(4, Math.round(size)), lines, widest;
+    var most = Math.max(1, Math.floor(h / (px * 1.15)));
+    var smallest = most <= 2 ? 4 : Math.max(4, Math.floor(size * 0.6));
     for (;;) {
       ctx.font = font(px, bold);
       lines = text.indexOf(' ') >= 0 && ctx.measureText(text).width > w ? wrap(text, w) : [text];
-      var widest = 0;
+      widest = 0;
       for (var i = 0; i < lines.length; i++) widest = Math.max(widest, ctx.measureText(lines[i]).width);
-      if ((widest <= w && lines.length * px * 1.15 <= h) || px <= smallest) break;
-      px = Math.max(smallest, Math.floor(px * 0.9));
+      if ((widest <= w && lines.length <= most && lines.length * px * 1.15 <= h) || px <= smallest) break;
+      px = Math.max(smallest, px - 1);  // the largest size that fits
     }
-    l = { font: font(px, bold), lines: lines, lineH: px * 1.15 };
+    l = { font: font(px, bold), lines: lines, lineH: px * 1.15, px: px, widest: widest, w: w, h: h };
     if (layouts.size > 400) layouts.clear();
     layouts.set(key, l);
     return l;
   }
+  // How a label of this text was last laid out: its lines and size, and the
+  // box it had to fit (for checks of what a player sees).
+  FF.layoutOf = function (text) {
+    var found = null;
+    layouts.forEach(function (l, k) { if (k.slice(0, text.length + 1) === text + '\u0000') found = l; });
+    return found && { lines: found.lines.slice(), px: found.px, widest: found.widest, w: found.w, h: found.h };
+  };
   if (document.fonts) document.fonts.addEventListener('loadingdone', function () { layouts.clear(); stale = true; FF.wake(); });
 
   function drawText(f, at, bytes, base) {
