@@ -4,10 +4,10 @@
 
 #include "feedback/Tweeninganim.h"
 #include "menus/Firstmenu.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefStore.h"
+#include "platform/engine/Scene.h"
 #include "progress/Progressdata.h"
 
 namespace ff {

@@ -1,9 +1,9 @@
 #include "menus/Gamecanvases.h"
 
 #include "feedback/Audiomanager.h"
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefStore.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/DrawList.h"
-#include "platform/SimAds.h"
+#include "platform/engine/DrawList.h"
+#include "app/SimAds.h"
 #include "tests/EngineFixture.h"
 
 namespace ff::test {

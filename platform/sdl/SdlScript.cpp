@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/PackMaker.h"
-#include "platform/SimAds.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Engine.h"
+#include "packs/PackMaker.h"
+#include "app/SimAds.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace ff {

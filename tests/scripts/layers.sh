@@ -25,16 +25,15 @@ check() {
   fi
 }
 
-engine=$(ls platform/*.h platform/*.cpp)
+engine=$(ls platform/engine/*.h platform/engine/*.cpp)
 controllers=$(ls board/*.h board/*.cpp progress/*.h progress/*.cpp menus/*.h menus/*.cpp \
   feedback/*.h feedback/*.cpp ads/*.h ads/*.cpp)
 check "$game" "the engine includes game code" $engine
 check "$backend" "the engine includes a backend" $engine
 check "$backend" "a controller includes a backend" $controllers
 
-testonly='platform/web/TestHooks.cpp|platform/headless/Monkey.cpp|platform/headless/WalletCheck.cpp'
 backends=$(ls platform/sdl/*.h platform/sdl/*.cpp platform/web/*.h platform/web/*.cpp \
-  platform/headless/*.h platform/headless/*.cpp | grep -vE "^($testonly)$")
+  platform/headless/*.h platform/headless/*.cpp)
 check "$game" "a backend includes game code" $backends
 check 'platform/(web|headless)/' "the desktop backend includes another backend" platform/sdl/*.h platform/sdl/*.cpp
 check 'platform/(sdl|headless)/' "the web backend includes another backend" platform/web/*.h platform/web/*.cpp
