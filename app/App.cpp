@@ -200,7 +200,7 @@ void App::Draw() {
   DrawList& list = *list_;
   list.Clear();
   if (Scene* scene = engine_->Current()) list.AddScene(*scene);
-  list.AddAds(*ads_);
+  ads_->Draw(list);
   present(list);
 }
 

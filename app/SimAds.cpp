@@ -1,9 +1,12 @@
 #include "app/SimAds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "platform/engine/Content.h"
 #include "platform/engine/ContentValues.h"
+#include "platform/engine/DrawList.h"
 #include "platform/engine/Engine.h"
 
 namespace ff {
@@ -305,6 +308,87 @@ void SimAds::Update(double dt) {
     }
     Deliver(p);
   }
+}
+
+namespace {
+
+// ads.json's "simulated": the service's setting, checked as it would be applied.
+void CheckSetting(const std::string& file, const nlohmann::json& ads) {
+  if (!ads.is_object() || !ads.contains("simulated")) return;
+  SimAds::Config dry;
+  std::string why;
+  if (!SimAds::ApplySetting(ads["simulated"], dry, why)) throw ContentError(file + ": " + why);
+}
+
+[[maybe_unused]] const bool kChecked = Content::AddConfigCheck("ads", CheckSetting);
+
+}  // namespace
+
+// Drawn exactly where the service takes the tap that closes it.
+Box SimAds::CloseBox(float h) { return DrawList::ToCanvas(CloseControl(), h); }
+
+namespace {
+using ink::kBlue;
+using ink::kGold;
+using ink::kInk;
+using ink::kPaper;
+using ink::WithAlpha;
+constexpr float kW = Camera::kCanvasW;
+}  // namespace
+
+void SimAds::Draw(DrawList& list) const {
+  const float h = list.CanvasHeight();
+  if (BannerShown()) {
+    Box bar = DrawList::BannerBox(h);
+    list.Rect(bar, Color::White());
+    list.Rect({0, bar.y, kW, 2}, WithAlpha(kInk, 0.15f));
+    list.Rect({12, bar.y + 11, 52, 38}, kGold, 6);
+    list.Text({12, bar.y + 11, 52, 38}, "Ad", 28, kInk, true);
+    list.Text({76, bar.y, kW - 90, 60}, "Four Faces: a new board every day", 28, kInk, false, -1);
+  }
+  const SimAds::Card& card = CurrentCard();
+  if (card.kind == SimAds::Card::kNone) return;
+  bool rewarded = card.kind == SimAds::Card::kRewarded;
+  list.Rect({0, 0, kW, h}, {0.07f, 0.08f, 0.16f, 0.97f});
+  // The card keeps its design place around the canvas's centre.
+  const float dy = (h - Camera::kCanvasH) * 0.5f;
+  Box panel{60, 230 + dy, 600, 820};
+  list.Rect(panel, kPaper, 28, 24);
+  list.Text({panel.x, panel.y + 20, panel.w, 40}, rewarded ? "Rewarded video" : "Advertisement", 28,
+            WithAlpha(kInk, 0.6f));
+  // The house ad's picture: four faces, as four tiles.
+  const Color tiles[] = {kGold, kBlue, {0.84f, 0.27f, 0.27f, 1}, {0.18f, 0.62f, 0.36f, 1}};
+  for (int i = 0; i < 4; ++i) {
+    Box tile{panel.x + 150 + (i % 2) * 156, panel.y + 100 + (i / 2) * 156, 144, 144};
+    list.Rect(tile, tiles[i], 22, 8);
+    list.Rect({tile.x + 47, tile.y + 34, 50, 50}, WithAlpha(Color::White(), 0.9f), 25);
+    list.Rect({tile.x + 32, tile.y + 92, 80, 36}, WithAlpha(Color::White(), 0.9f), 18);
+  }
+  list.Text({panel.x, panel.y + 440, panel.w, 80}, "Four Faces", 60, kInk, true);
+  list.Text({panel.x + 40, panel.y + 530, panel.w - 80, 90},
+            rewarded ? "Watch to the end for your reward." : "Name the four faces. A new board every day!", 30,
+            kInk);
+  Box close = CloseBox(h);
+  if (rewarded) {
+    double total = std::max(0.1, config_.videoSeconds);
+    float done = static_cast<float>(std::clamp(1.0 - card.countdown / total, 0.0, 1.0));
+    Box track{panel.x + 60, panel.y + 660, panel.w - 120, 24};
+    list.Rect(track, WithAlpha(kInk, 0.12f), 12);
+    list.Rect({track.x, track.y, track.w * done, track.h}, kGold, 12);
+    std::string line = card.countdown > 0
+                           ? "Reward in " + std::to_string(static_cast<int>(std::ceil(card.countdown - 1e-6))) + " s"
+                           : "Reward earned! Close to collect.";
+    list.Text({panel.x, panel.y + 700, panel.w, 60}, line, 32, kInk, true);
+    if (!CloseControlActive()) {
+      // No way out until the video ends: the corner shows the seconds left.
+      list.Rect(close, WithAlpha(Color::White(), 0.25f), close.w * 0.5f);
+      list.Text(close, std::to_string(static_cast<int>(std::ceil(card.countdown - 1e-6))), 36, Color::White(), true);
+      return;
+    }
+  }
+  list.Rect(close, Color::White(), close.w * 0.5f, 8);
+  Box glyph{close.x + 26, close.y + 26, close.w - 52, close.h - 52};
+  if (!list.Icon("close", glyph, kInk)) list.Text(close, "X", 40, kInk, true);
 }
 
 }  // namespace ff

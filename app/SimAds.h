@@ -4,8 +4,9 @@
 // in frames. Every event reaches its handlers from Update, on the main thread,
 // a few frames after its cause. A shown interstitial is a full-screen house
 // card with a close control; a rewarded video is a card with a countdown that
-// reports started, then rewarded and closed. Backends draw the card from
-// CurrentCard() and its close control from CloseControl(); input goes to the
+// reports started, then rewarded and closed. Draw() lays the card and the
+// banner over a frame's draw list, the close control where CloseBox() says
+// and CloseControl() takes the tap; input goes to the
 // card first while it shows, and so does the back key: it closes a card whose
 // close control shows and is ignored while a video counts down.
 #pragma once
@@ -24,7 +25,9 @@
 
 namespace ff {
 
+class DrawList;
 class Engine;
+struct Box;
 
 class SimAds : public AdService {
  public:
@@ -82,6 +85,12 @@ class SimAds : public AdService {
   // The card's close control, in canvas units: a square in the top right
   // corner. It takes a tap only once a rewarded video has finished counting.
   static Rect CloseControl() { return {294, 558, 96, 96}; }
+  // The same control in canvas pixels, on a canvas of height h.
+  static Box CloseBox(float h = 1280);
+  // The card (full-screen house card with a close control; the rewarded one
+  // with its countdown) and the banner, when they show, over what `list`
+  // holds.
+  void Draw(DrawList& list) const;
   bool CloseControlActive() const;
   // Taps the card's close control (ignored while a video still counts down).
   bool CloseCard();

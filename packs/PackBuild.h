@@ -16,12 +16,13 @@
 
 #include "packs/Image.h"
 #include "packs/Scan.h"
+#include "platform/formats/PackManifest.h"
 
 namespace ff::pack {
 
 // The board draws each quarter at this size; the manifest says so too.
-inline constexpr int kQuarterW = 336;
-inline constexpr int kQuarterH = 264;
+inline constexpr int kQuarterW = manifest::kQuarterW;
+inline constexpr int kQuarterH = manifest::kQuarterH;
 
 // The pack's line in the menu is 600 px of 30 px bold text.
 inline constexpr int kMaxTitleChars = 32;

@@ -92,7 +92,7 @@ struct Rig {
   void Paint() {
     list.Clear();
     list.AddScene(*engine.Current());
-    list.AddAds(*ads);
+    ads->Draw(list);
     ff::SdlRender(b, list, engine);
   }
 

@@ -11,7 +11,6 @@
 
 #include "platform/engine/ContentValues.h"
 #include "platform/formats/MediaCheck.h"
-#include "app/SimAds.h"
 
 namespace ff {
 
@@ -272,8 +271,8 @@ void Content::UsePack(const std::string& pack) {
   packName_.clear();
   packTitle_.clear();
   packDir_ = pack;
-  quarterW_ = 336;
-  quarterH_ = 264;
+  quarterW_ = manifest::kQuarterW;
+  quarterH_ = manifest::kQuarterH;
   try {
     try {
       LoadPools(manifest);
@@ -519,43 +518,17 @@ void Content::LoadFonts() {
 
 namespace {
 
-// links.json: the outside addresses and share texts, all texts.
-void CheckLinks(const std::string& file, const json& links) {
-  if (!links.is_object()) throw ContentError(file + ": must map names to texts");
-  for (auto& [key, v] : links.items()) {
-    if (!v.is_string()) throw ContentError(file + ": \"" + key + "\" must be a text, not " + v.dump());
-    if (std::string why = TextProblem(v.get<std::string>()); !why.empty())
-      throw ContentError(file + ": \"" + key + "\": " + why);
-  }
-  for (const char* page : {"store", "social", "messages", "website", "videos", "privacy"}) {
-    if (!links.contains(page)) continue;
-    const std::string& url = links[page].get_ref<const std::string&>();
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
-      throw ContentError(file + ": \"" + page + "\" must be an http:// or https:// address");
-  }
-}
-
-// ads.json: placement identifiers by name, and the simulated service.
-void CheckAds(const std::string& file, const json& ads) {
-  if (!ads.is_object()) throw ContentError(file + ": must be an object");
-  if (ads.contains("placements")) {
-    const json& p = ads["placements"];
-    static const std::set<std::string> known = {"Banner", "Interstitial", "Rewardvideo", "Interstitialagain",
-                                                "Rewardvideoagain"};
-    if (!p.is_object()) throw ContentError(file + ": \"placements\" must map placement names to identifiers");
-    for (auto& [name, id] : p.items()) {
-      if (!known.count(name)) throw ContentError(file + ": unknown placement \"" + name + "\"");
-      if (!id.is_string()) throw ContentError(file + ": placement \"" + name + "\" must be a text, not " + id.dump());
-    }
-  }
-  if (ads.contains("simulated")) {
-    SimAds::Config dry;
-    std::string why;
-    if (!SimAds::ApplySetting(ads["simulated"], dry, why)) throw ContentError(file + ": " + why);
-  }
+std::map<std::string, std::vector<Content::ConfigCheck>>& ConfigChecks() {
+  static std::map<std::string, std::vector<Content::ConfigCheck>> checks;
+  return checks;
 }
 
 }  // namespace
+
+bool Content::AddConfigCheck(const std::string& name, ConfigCheck check) {
+  ConfigChecks()[name].push_back(check);
+  return true;
+}
 
 // Every content/config/NAME.json is Config()["NAME"].
 void Content::LoadConfig() {
@@ -565,8 +538,8 @@ void Content::LoadConfig() {
     if (e.path().extension() != ".json") continue;
     std::string file = e.path().string(), name = e.path().stem().string();
     json j = ReadJson(file);
-    if (name == "links") CheckLinks(file, j);
-    if (name == "ads") CheckAds(file, j);
+    if (auto checks = ConfigChecks().find(name); checks != ConfigChecks().end())
+      for (ConfigCheck check : checks->second) check(file, j);
     config_[name] = std::move(j);
   }
 }

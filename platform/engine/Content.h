@@ -17,6 +17,7 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Object.h"
+#include "platform/formats/PackManifest.h"
 
 namespace ff {
 
@@ -78,6 +79,13 @@ class Content {
   const AnimationSet* Animations(const std::string& name) const;
   const TextAsset* Text(const std::string& file) const;
   const nlohmann::json& Config() const { return config_; }
+  // A check of content/config/NAME.json, kept beside the code that reads
+  // that file: it throws ContentError naming `file` when the value cannot
+  // serve. Every load runs the checks of each file it reads, in the order
+  // they were added; a static in the reader's source adds them
+  // (`[[maybe_unused]] const bool kChecked = Content::AddConfigCheck(...)`).
+  using ConfigCheck = void (*)(const std::string& file, const nlohmann::json& value);
+  static bool AddConfigCheck(const std::string& name, ConfigCheck check);
   const std::string& PoolDir() const { return poolDir_; }
   // A picture of the pools that turned out not to be drawable: it leaves
   // every pool, so no later deal shows it. Its sprite when `file` was a
@@ -123,7 +131,7 @@ class Content {
   std::map<std::string, AnimationSet> animations_;
   std::map<std::string, TextAsset> texts_;
   nlohmann::json config_ = nlohmann::json::object();
-  float quarterW_ = 336, quarterH_ = 264;
+  float quarterW_ = manifest::kQuarterW, quarterH_ = manifest::kQuarterH;
   std::string packName_, packTitle_;
   std::string packDir_;
   int part_ = 0;  // the next part LoadPart takes

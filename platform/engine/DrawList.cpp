@@ -7,7 +7,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
-#include "app/SimAds.h"
 
 namespace ff {
 
@@ -16,10 +15,11 @@ namespace {
 constexpr float kW = Camera::kCanvasW;
 constexpr float kPi = 3.14159265358979f;
 
-constexpr Color kInk{0.137f, 0.137f, 0.227f, 1};      // #23233A, text and dark panels
-constexpr Color kPaper{0.957f, 0.945f, 0.918f, 1};    // #F4F1EA
-constexpr Color kGold{0.91f, 0.702f, 0.227f, 1};      // #E8B33A
-constexpr Color kBlue{0.231f, 0.431f, 0.659f, 1};     // #3B6EA8
+using ink::kBlue;
+using ink::kGold;
+using ink::kInk;
+using ink::kPaper;
+using ink::WithAlpha;
 constexpr Color kRightMark{0.118f, 0.482f, 0.235f, 1};  // darker than the option's green, for contrast
 constexpr Color kWrongMark{0.702f, 0.149f, 0.118f, 1};
 constexpr Color kSparks[] = {{1, 0.82f, 0.25f, 1}, {0.95f, 0.35f, 0.45f, 1}, {0.3f, 0.65f, 0.95f, 1},
@@ -30,11 +30,6 @@ constexpr Color kSparks[] = {{1, 0.82f, 0.25f, 1}, {0.95f, 0.35f, 0.45f, 1}, {0.
 bool OffCanvas(const Box& b, float h) {
   constexpr float m = 48;
   return b.x > kW + m || b.y > h + m || b.x + b.w < -m || b.y + b.h < -m;
-}
-
-Color WithAlpha(Color c, float a) {
-  c.a *= a;
-  return c;
 }
 
 // Corners: pills for thin bars, a fixed curve for panels and buttons; what
@@ -80,9 +75,6 @@ Box DrawList::ToCanvas(const ff::Rect& r, float h) {
   Vec2 c = ToCanvas(r.cx, r.cy, h);
   return {c.x - r.w * 0.5f, c.y - r.h * 0.5f, r.w, r.h};
 }
-
-// Drawn exactly where the simulated service takes the tap that closes it.
-Box DrawList::AdCloseBox(float h) { return ToCanvas(SimAds::CloseControl(), h); }
 
 Box DrawList::BannerBox(float h) { return {0, h - 60, kW, 60}; }
 
@@ -274,59 +266,6 @@ void DrawList::AddTrail(const Object& o, float alpha) {
   c.first = static_cast<uint32_t>(points_.size());
   for (const Vec2& p : t.points) points_.push_back(ToCanvas(p.x, p.y, canvasH_));
   c.count = static_cast<uint32_t>(t.points.size());
-}
-
-void DrawList::AddAds(const SimAds& ads) {
-  if (ads.BannerShown()) {
-    Box bar = BannerBox(canvasH_);
-    Rect(bar, Color::White());
-    Rect({0, bar.y, kW, 2}, WithAlpha(kInk, 0.15f));
-    Rect({12, bar.y + 11, 52, 38}, kGold, 6);
-    Text({12, bar.y + 11, 52, 38}, "Ad", 28, kInk, true);
-    Text({76, bar.y, kW - 90, 60}, "Four Faces: a new board every day", 28, kInk, false, -1);
-  }
-  const SimAds::Card& card = ads.CurrentCard();
-  if (card.kind == SimAds::Card::kNone) return;
-  bool rewarded = card.kind == SimAds::Card::kRewarded;
-  Rect({0, 0, kW, canvasH_}, {0.07f, 0.08f, 0.16f, 0.97f});
-  // The card keeps its design place around the canvas's centre.
-  const float dy = (canvasH_ - Camera::kCanvasH) * 0.5f;
-  Box panel{60, 230 + dy, 600, 820};
-  Rect(panel, kPaper, 28, 24);
-  Text({panel.x, panel.y + 20, panel.w, 40}, rewarded ? "Rewarded video" : "Advertisement", 28,
-       WithAlpha(kInk, 0.6f));
-  // The house ad's picture: four faces, as four tiles.
-  const Color tiles[] = {kGold, kBlue, {0.84f, 0.27f, 0.27f, 1}, {0.18f, 0.62f, 0.36f, 1}};
-  for (int i = 0; i < 4; ++i) {
-    Box tile{panel.x + 150 + (i % 2) * 156, panel.y + 100 + (i / 2) * 156, 144, 144};
-    Rect(tile, tiles[i], 22, 8);
-    Rect({tile.x + 47, tile.y + 34, 50, 50}, WithAlpha(Color::White(), 0.9f), 25);
-    Rect({tile.x + 32, tile.y + 92, 80, 36}, WithAlpha(Color::White(), 0.9f), 18);
-  }
-  Text({panel.x, panel.y + 440, panel.w, 80}, "Four Faces", 60, kInk, true);
-  Text({panel.x + 40, panel.y + 530, panel.w - 80, 90},
-       rewarded ? "Watch to the end for your reward." : "Name the four faces. A new board every day!", 30, kInk);
-  Box close = AdCloseBox(canvasH_);
-  if (rewarded) {
-    double total = std::max(0.1, ads.GetConfig().videoSeconds);
-    float done = static_cast<float>(std::clamp(1.0 - card.countdown / total, 0.0, 1.0));
-    Box track{panel.x + 60, panel.y + 660, panel.w - 120, 24};
-    Rect(track, WithAlpha(kInk, 0.12f), 12);
-    Rect({track.x, track.y, track.w * done, track.h}, kGold, 12);
-    std::string line = card.countdown > 0
-                           ? "Reward in " + std::to_string(static_cast<int>(std::ceil(card.countdown - 1e-6))) + " s"
-                           : "Reward earned! Close to collect.";
-    Text({panel.x, panel.y + 700, panel.w, 60}, line, 32, kInk, true);
-    if (!ads.CloseControlActive()) {
-      // No way out until the video ends: the corner shows the seconds left.
-      Rect(close, WithAlpha(Color::White(), 0.25f), close.w * 0.5f);
-      Text(close, std::to_string(static_cast<int>(std::ceil(card.countdown - 1e-6))), 36, Color::White(), true);
-      return;
-    }
-  }
-  Rect(close, Color::White(), close.w * 0.5f, 8);
-  Box glyph{close.x + 26, close.y + 26, close.w - 52, close.h - 52};
-  if (!Icon("close", glyph, kInk)) Text(close, "X", 40, kInk, true);
 }
 
 void DrawList::AddNotice(const std::string& text, float alpha) {

@@ -16,8 +16,9 @@
 //    the only cue of a right or wrong drop;
 //  - particle sparks are a pure function of the effect's time and play count,
 //    so two renders of one state give the same picture;
-//  - the simulated ad service's card and banner and the backend's short
-//    notices are drawn over the scene.
+//  - the backend's short notices are drawn over the scene; so are the
+//    simulated ad service's card and banner, which the service lays out
+//    itself (app/SimAds) with the primitives and colours below.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -30,7 +31,19 @@ namespace ff {
 class Content;
 class Object;
 class Scene;
-class SimAds;
+
+// The house colours, for everything drawn over the scene.
+namespace ink {
+inline constexpr Color kInk{0.137f, 0.137f, 0.227f, 1};    // #23233A, text and dark panels
+inline constexpr Color kPaper{0.957f, 0.945f, 0.918f, 1};  // #F4F1EA
+inline constexpr Color kGold{0.91f, 0.702f, 0.227f, 1};    // #E8B33A
+inline constexpr Color kBlue{0.231f, 0.431f, 0.659f, 1};   // #3B6EA8
+// `c` with its alpha scaled by `a`.
+inline constexpr Color WithAlpha(Color c, float a) {
+  c.a *= a;
+  return c;
+}
+}  // namespace ink
 
 // A rectangle in canvas pixels: top left corner, width, height.
 struct Box {
@@ -79,14 +92,19 @@ class DrawList {
   // drags, with its children, above the rest of the scene (and marked
   // lifted), so the name stays readable wherever it goes.
   void AddScene(Scene& scene);
-  // The ad card (full-screen house card with a close control; the rewarded
-  // one with its countdown) and the banner, when the service shows them.
-  void AddAds(const SimAds& ads);
   // A short message near the foot of the screen, faded by `alpha`.
   void AddNotice(const std::string& text, float alpha);
   // A question over a dimmed screen: what is asked, the answer so far, and
   // a line on how to answer (a backend's own text entry).
   void AddQuestion(const std::string& prompt, const std::string& answer, const std::string& hint);
+
+  // The primitives, for what a layer above draws over the scene (the
+  // simulated ad service's card): canvas pixels, appended in front.
+  void Rect(const Box& b, Color c, float radius = 0, float shadow = 0);
+  void Image(const Box& b, const std::string* file, Color tint, float fill = 1, float radius = 0);
+  void Text(const Box& b, std::string text, float size, Color c, bool bold = false, int align = 0);
+  // An art icon when the content has it, otherwise nothing; true if drawn.
+  bool Icon(const char* name, const Box& b, Color tint);
 
   const std::vector<DrawCmd>& Commands() const { return cmds_; }
   const std::vector<Vec2>& Points() const { return points_; }
@@ -94,10 +112,8 @@ class DrawList {
   // World (y up, origin at the centre) to canvas pixels, on a canvas of
   // height h.
   static Vec2 ToCanvas(float wx, float wy, float h = 1280);
-  static Box ToCanvas(const Rect& world, float h = 1280);
+  static Box ToCanvas(const ff::Rect& world, float h = 1280);
 
-  // Where the ad card's close control is, in canvas pixels.
-  static Box AdCloseBox(float h = 1280);
   // Where the banner is drawn: the foot of the canvas, full width.
   static Box BannerBox(float h = 1280);
 
@@ -107,11 +123,6 @@ class DrawList {
   void AddCue(const Box& button, bool right, float alpha);
   void AddSparks(const Object& o, float alpha);
   void AddTrail(const Object& o, float alpha);
-  void Rect(const Box& b, Color c, float radius = 0, float shadow = 0);
-  void Image(const Box& b, const std::string* file, Color tint, float fill = 1, float radius = 0);
-  void Text(const Box& b, std::string text, float size, Color c, bool bold = false, int align = 0);
-  // An art icon when the content has it, otherwise nothing; true if drawn.
-  bool Icon(const char* name, const Box& b, Color tint);
 
   const Content* content_;
   float canvasH_ = 1280;
