@@ -306,7 +306,7 @@ struct Loader {
     void SpriteList(const char* n, std::vector<const Sprite*>& v) override {
       if (auto* j = Get(n)) {
         std::string pool = Typed<std::string>(n, *j);
-        if (pool.rfind("pool:", 0) != 0) Fail(n, "names a picture pool as \"pool:male\", \"pool:female\" or \"pool:both\"");
+        if (pool.rfind("pool:", 0) != 0) Fail(n, "names a picture pool as \"pool:NAME\"");
         auto* p = l_.content.Pool(pool.substr(5));
         if (!p) Fail(n, "no picture pool \"" + pool.substr(5) + "\"");
         v = *p;
