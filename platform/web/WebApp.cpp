@@ -133,7 +133,8 @@ void WebApp::Draw(DrawList& list) {
   int index = scene ? scene->Index() : -1;
   double now = ffjs_now();
   if (firstFrameAt_ < 0) firstFrameAt_ = now;
-  if (index == 1 && firstGameFrameAt_ < 0) {
+  bool firstGameFrame = index == 1 && firstGameFrameAt_ < 0;
+  if (firstGameFrame) {
     firstGameFrameAt_ = now;
     splashSeconds_ = e.Time();
   }
@@ -145,6 +146,7 @@ void WebApp::Draw(DrawList& list) {
       list.AddNotice(kStorageNotice, static_cast<float>(std::min(1.0, (kNoticeMs - shown) / kNoticeFadeMs)));
   }
   canvas_.Send(list);
+  if (firstGameFrame) ffjs_menu_shown();
 }
 
 void WebApp::Pointer(int phase, float x, float y) {
