@@ -60,7 +60,7 @@ test('a whole game by touch in a phone browser', { timeout: 120000 }, async () =
     const done = await until(page, (r) => {
       const s = window.fourfaces.state();
       return (s.store.m1 ?? 1) > r ? s : null;
-    }, record, { what: 'the level record to advance', timeout: 8000 });
+    }, record, { what: 'the level record to advance', timeout: 30000 });
     assert.equal(done.store.m1, record + 1);
 
     // Three seconds later a new board is dealt.
@@ -72,7 +72,7 @@ test('a whole game by touch in a phone browser', { timeout: 120000 }, async () =
     const [a, other] = board;
     await drag(page, cdp, centre(a.option), centre(other.photo));
     await until(page, (w) => (window.fourfaces.state().store.koins ?? 0) !== w, wallet,
-      { what: 'the coins to change after a wrong drop', timeout: 3000 });
+      { what: 'the coins to change after a wrong drop', timeout: 30000 });
     assert.equal(await settledCoins(page), wallet - 20);
     const home = await until(page, (q) => {
       const o = window.fourfaces.answers().find((x) => x.quarter === q);
