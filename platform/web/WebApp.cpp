@@ -38,6 +38,7 @@ std::unique_ptr<WebApp> WebApp::Begin(const WebOptions& options) {
   ao.packPicturesWhenDrawn = options.packPicturesWhenDrawn;
   ao.shelf = options.shelf;
   ao.seed = options.seed;
+  ao.firstScene = options.splash ? 0 : 1;
   auto store = std::make_unique<WebStore>();
   app->store_ = store.get();
   app->starting_ = std::make_unique<App::Starting>(

@@ -42,7 +42,8 @@ test('a whole game by touch in a phone browser', { timeout: 120000 }, async () =
   try {
     const { page, cdp, url } = b;
     const t0 = Date.now();
-    await page.goto(url);
+    // The one test of the real splash: the other tests' page starts without it.
+    await page.goto(`${url}?splash=1`);
     // The splash shows first, then gives way to the main menu.
     const first = await until(page, () => window.fourfaces && window.fourfaces.ready() && window.fourfaces.state(),
       null, { what: 'the first frame' });
