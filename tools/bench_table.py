@@ -62,6 +62,17 @@ AT_LEAST = {
 }
 
 
+# How a benchmark was run, which Google Benchmark appends to its name
+# ("board_draw/min_time:0.500", "cold_start/iterations:10/manual_time"): not
+# part of what it measures, unlike its arguments ("BM_StudyDeal/240").
+RUN_OPTIONS = ("real_time", "process_time", "manual_time")
+
+
+def figure_name(name):
+    parts = name.split("/")
+    return "/".join([parts[0]] + [p for p in parts[1:] if ":" not in p and p not in RUN_OPTIONS])
+
+
 def read_figures(folder):
     """Every figure in the folder: name -> (value, unit). A benchmark keeps
     its whole name, arguments included ("BM_StudyDeal/240")."""
@@ -76,10 +87,10 @@ def read_figures(folder):
         if not isinstance(data, dict):
             continue
         for b in data.get("benchmarks", []):
-            if b.get("run_type") == "aggregate" or "real_time" not in b:
+            if b.get("run_type") == "aggregate" or b.get("error_occurred") or "real_time" not in b:
                 continue
             scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}.get(b.get("time_unit", "ns"), 1)
-            figures[b["name"]] = (b["real_time"] * scale, "ns")
+            figures[figure_name(b["name"])] = (b["real_time"] * scale, "ns")
     for f in glob.glob(os.path.join(folder, "*.figure")):
         name = os.path.splitext(os.path.basename(f))[0]
         value, unit = open(f).read().split()[:2]
