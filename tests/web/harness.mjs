@@ -31,8 +31,10 @@ export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor:
 // A browser with a fresh profile and the build served on loopback. `root`
 // serves another folder at / (the game may then sit under a mount); `device`
 // replaces the phone's settings and `phone` overrides parts of them (its
-// viewport, say).
-export async function open({ initScript, mounts, root = webRoot, device = PHONE, phone } = {}) {
+// viewport, say). `serviceWorkers: 'block'` keeps the offline cache out, for a
+// test of the network itself (the browser's offline switch does not reach a
+// worker's own requests).
+export async function open({ initScript, mounts, root = webRoot, device = PHONE, phone, serviceWorkers = 'allow' } = {}) {
   if (!existsSync(join(root, 'index.html')) && !existsSync(join(webRoot, 'index.html')))
     throw new Error(`no web build in ${root} (make web-build)`);
   const { server, url } = await serve({ root, mounts });
@@ -44,6 +46,7 @@ export async function open({ initScript, mounts, root = webRoot, device = PHONE,
       '--disable-component-update', '--disable-sync'],
     ...device,
     ...phone,
+    serviceWorkers,
   });
   const page = context.pages()[0] || await context.newPage();
   const problems = [];

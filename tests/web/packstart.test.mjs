@@ -103,7 +103,9 @@ test('a picture cut short or not a picture is named once, and play goes on witho
 
 test('offline, the pack keeps its pictures: they come, and the board plays, once the network is back', { timeout: 120000 }, async () => {
   const pack = makeFetchedPack(12);
-  const b = await open({ mounts: { fetched: pack.dir } });
+  // The page's own fetches going offline: the offline cache, which fills once
+  // the menu shows, would answer them past the browser's offline switch.
+  const b = await open({ mounts: { fetched: pack.dir }, serviceWorkers: 'block' });
   const lines = [];
   b.page.on('console', (m) => lines.push(m.text()));
   try {
