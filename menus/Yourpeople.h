@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/PackMaker.h"
-#include "platform/PackShelf.h"
+#include "packs/PackMaker.h"
+#include "packs/PackShelf.h"
+#include "platform/engine/Behaviour.h"
 
 namespace ff {
 
@@ -39,7 +39,7 @@ class Yourpeople : public Behaviour {
   void Confirmno();
   void Addphotos();
   void Problemsmore();
-  // Plays the chosen pack in study mode (board/Studydeal).
+  // Plays the chosen pack in study mode (packs/Studydeal).
   void Study();
   // Sharing a pack as one file: its button stays hidden until it is built.
   void Share();

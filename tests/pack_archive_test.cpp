@@ -15,9 +15,9 @@
 
 #include <zlib.h>
 
-#include "platform/Content.h"
-#include "platform/Crc32.h"
-#include "platform/PackArchive.h"
+#include "packs/PackArchive.h"
+#include "platform/engine/Content.h"
+#include "platform/formats/Crc32.h"
 
 namespace ff {
 namespace {

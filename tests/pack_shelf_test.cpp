@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/PackShelf.h"
+#include "packs/PackShelf.h"
 #include "tests/PackFixture.h"
-#include "tools/pack/Names.h"
+#include "platform/formats/PackNames.h"
 
 namespace ff {
 namespace {

@@ -52,6 +52,7 @@ EM_JS(void, ffjs_fatal, (const char* message), { window['FFWeb']['fatal'](UTF8To
 EM_JS(void, ffjs_log, (const char* line), { window['FFWeb']['log'](UTF8ToString(line)); });
 EM_JS(double, ffjs_now, (), { return performance.now(); });
 EM_JS(void, ffjs_wake, (), { window['FFWeb']['wake'](); });
+EM_JS(void, ffjs_menu_shown, (), { window['FFWeb']['menuShown'](); });
 EM_JS(void, ffjs_pack_read, (int token, const char* path), { window['FFWeb']['packRead'](token, UTF8ToString(path)); });
 EM_JS(void, ffjs_inflate, (int token, const char* zip, double offset, double packed, double size, const char* out), {
   window['FFWeb']['inflate'](token, UTF8ToString(zip), offset, packed, size, UTF8ToString(out));

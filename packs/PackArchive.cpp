@@ -1,0 +1,654 @@
+#include "packs/PackArchive.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Content.h"
+#include "platform/formats/Crc32.h"
+#include "platform/io/FileSink.h"
+
+#if defined(FF_HAVE_ZLIB)
+#include <zlib.h>
+#endif
+
+namespace ff {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = PackArchive::Result::Kind;
+
+constexpr uint32_t kLocalSig = 0x04034b50, kCentralSig = 0x02014b50, kEndSig = 0x06054b50;
+constexpr size_t kLocalSize = 30, kCentralSize = 46, kEndSize = 22;
+constexpr uint16_t kUtf8Names = 0x0800;
+constexpr uint16_t kDosDate1980 = (0 << 9) | (1 << 5) | 1;  // a fixed date: the same pack gives the same bytes
+constexpr size_t kLongestName = 1024;
+
+uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Le32(const unsigned char* p) { return Le16(p) | static_cast<uint32_t>(Le16(p + 2)) << 16; }
+void Put16(std::string& o, uint32_t v) {
+  o += static_cast<char>(v & 0xFF);
+  o += static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& o, uint32_t v) {
+  Put16(o, v & 0xFFFF);
+  Put16(o, v >> 16);
+}
+
+PackArchive::Result Refuse(const std::string& zip, const std::string& why) {
+  return {Kind::kRefused, fs::path(zip).filename().string() + ": " + why, ""};
+}
+
+std::string Quoted(const std::string& name) {
+  std::string q = "\"";
+  for (unsigned char c : name.substr(0, 80)) q += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+  return q + (name.size() > 80 ? "...\"" : "\"");
+}
+
+// Why an entry name cannot be a file inside the pack folder, or empty.
+std::string NameProblem(const std::string& name) {
+  if (name.empty()) return "an entry has no name";
+  if (name.size() > kLongestName) return "an entry's name is longer than " + std::to_string(kLongestName) + " bytes";
+  const std::string q = "entry " + Quoted(name);
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F) return q + " has a control character in its name";
+  if (name[0] == '/') return q + " is an absolute path; a pack's entries lie inside its folder";
+  if (name.find('\\') != std::string::npos) return q + " has a backslash; a pack's entries use / between folders";
+  if (name.find(':') != std::string::npos) return q + " has a colon (a drive letter or a stream name)";
+  size_t start = 0;
+  const size_t end = name.back() == '/' ? name.size() - 1 : name.size();
+  while (start <= end) {
+    size_t slash = std::min(name.find('/', start), end);
+    std::string part = name.substr(start, slash - start);
+    if (part == "..") return q + " climbs out of the pack folder (\"..\")";
+    if (part.empty() || part == ".") return q + " has an empty or \".\" step in its path";
+    start = slash + 1;
+  }
+  return "";
+}
+
+// Names as a case-blind file system sees them (ASCII letters only).
+std::string Folded(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
+}
+
+using Entry = PackArchive::Importer::Entry;
+
+// Deflate can grow data that does not compress by a few bytes a block.
+constexpr uint64_t PackedBound(uint64_t size) { return size + (size >> 8) + 64; }
+
+constexpr uint32_t kZip64Locator = 0x07064b50;
+
+class Reader {
+ public:
+  explicit Reader(const std::string& path) : in_(path, std::ios::binary) {}
+  bool Ok() const { return static_cast<bool>(in_); }
+  bool At(uint64_t offset, void* into, size_t n) {
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(offset));
+    in_.read(static_cast<char*>(into), static_cast<std::streamsize>(n));
+    return static_cast<size_t>(in_.gcount()) == n;
+  }
+
+ private:
+  std::ifstream in_;
+};
+
+// The central directory's entries, every field checked; a problem otherwise.
+std::string ReadDirectory(Reader& r, uint64_t size, std::vector<Entry>& entries, uint64_t& directoryAt) {
+  const size_t tailSize = static_cast<size_t>(std::min<uint64_t>(size, kEndSize + 0xFFFF));
+  std::vector<unsigned char> tail(tailSize);
+  if (tailSize < kEndSize || !r.At(size - tailSize, tail.data(), tailSize)) return "is not a zip file (too short)";
+  // The end record is the last one whose comment runs exactly to the end.
+  size_t end = std::string::npos;
+  for (size_t at = tailSize - kEndSize + 1; at-- > 0;)
+    if (Le32(&tail[at]) == kEndSig && at + kEndSize + Le16(&tail[at + 20]) == tailSize) {
+      end = at;
+      break;
+    }
+  if (end == std::string::npos) return "is not a zip file, or is cut short (no zip directory at its end)";
+  const unsigned char* e = &tail[end];
+  const uint64_t endAt = size - tailSize + end;
+  uint16_t disk = Le16(e + 4), cdDisk = Le16(e + 6), here = Le16(e + 8), count = Le16(e + 10);
+  uint32_t cdSize = Le32(e + 12), cdOffset = Le32(e + 16);
+  // A zip64 archive keeps its true counts in a record of its own, found
+  // through a locator just before the end record.
+  bool locator = end >= 20 && Le32(&tail[end - 20]) == kZip64Locator;
+  if (locator || count == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF)
+    return "is a zip64 archive (over 65,535 entries or 4 GB), which the game does not read; a pack fits a plain zip";
+  if (disk != 0 || cdDisk != 0 || here != count) return "is one part of a split zip; the game reads a zip in one file";
+  if (count == 0) return "is an empty zip: it holds no pack";
+  if (static_cast<uint64_t>(cdOffset) + cdSize > endAt) return "is cut short or damaged (its directory runs past its end)";
+  if (static_cast<uint64_t>(cdOffset) + cdSize != endAt)
+    return "is damaged (its directory does not end where its end record begins)";
+  if (cdSize < static_cast<uint64_t>(count) * kCentralSize) return "is damaged (its directory is too small for its entries)";
+  std::vector<unsigned char> cd(cdSize);
+  if (!r.At(cdOffset, cd.data(), cdSize)) return "cannot be read (its directory)";
+  directoryAt = cdOffset;
+  std::set<std::string> seen;
+  uint64_t total = 0;
+  size_t at = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (at + kCentralSize > cd.size() || Le32(&cd[at]) != kCentralSig) return "is damaged (entry " + std::to_string(i + 1) + " of its directory cannot be read)";
+    const unsigned char* h = &cd[at];
+    uint16_t madeBy = Le16(h + 4), flags = Le16(h + 8), method = Le16(h + 10);
+    uint32_t crc = Le32(h + 16), packed = Le32(h + 20), size32 = Le32(h + 24);
+    uint16_t nameLen = Le16(h + 28), extraLen = Le16(h + 30), commentLen = Le16(h + 32);
+    uint32_t external = Le32(h + 38), local = Le32(h + 42);
+    if (at + kCentralSize + nameLen + extraLen + commentLen > cd.size()) return "is damaged (its directory is cut short)";
+    Entry en;
+    en.name.assign(reinterpret_cast<const char*>(h + kCentralSize), nameLen);
+    at += kCentralSize + nameLen + extraLen + commentLen;
+    if (std::string why = NameProblem(en.name); !why.empty()) return why;
+    const std::string q = "entry " + Quoted(en.name);
+    const uint32_t type = (external >> 16) & 0170000;
+    if ((madeBy >> 8) == 3 && type == 0120000) return q + " is a symbolic link; a pack holds only files";
+    if ((madeBy >> 8) == 3 && type != 0 && type != 0100000 && type != 0040000) return q + " is not a plain file";
+    if (flags & 0x0001) return q + " is encrypted; the game reads only open archives";
+    if (method != 0 && method != 8)
+      return "this zip is compressed in a way the game does not read (" + q + " uses method " + std::to_string(method) +
+             "); make it again with your system's \"compress\" or \"send to zip\", or export the pack from the game";
+    if (method == 0 && packed != size32)
+      return q + ": its headers disagree (" + std::to_string(size32) + " bytes stored as " + std::to_string(packed) + ")";
+    if (size32 > PackArchive::kLargestEntry)
+      return q + " declares " + std::to_string(size32) + " bytes; an entry of a pack is at most " +
+             std::to_string(PackArchive::kLargestEntry >> 20) + " MB";
+    if (method == 8 && packed > PackedBound(size32))
+      return q + ": its headers disagree (" + std::to_string(packed) + " compressed bytes for " + std::to_string(size32) + ")";
+    total += size32;
+    if (total > PackArchive::kLargestArchive) return "its entries add up to more than a pack can be";
+    std::string folded = Folded(en.name);
+    if (!folded.empty() && folded.back() == '/') folded.pop_back();
+    if (!seen.insert(folded).second) return q + " is in the zip twice (names that differ only in case count as one)";
+    en.crc = crc;
+    en.size = size32;
+    en.packed = packed;
+    en.method = method;
+    en.local = local;
+    en.flags = flags;
+    en.folder = en.name.back() == '/';
+    if (en.folder && size32 != 0) return q + " is a folder with contents of its own";
+    if (static_cast<uint64_t>(local) + kLocalSize > cdOffset) return q + " lies past the end of the zip's data (cut short or damaged)";
+    entries.push_back(std::move(en));
+  }
+  // The end record's count and the directory agree: a count that wrapped
+  // past 65,535 leaves entries behind it.
+  if (at != cd.size())
+    return "is damaged (its directory holds more than the " + std::to_string(count) +
+           " entries its end record counts; a zip of over 65,535 entries needs zip64, which the game does not read)";
+  // No file is also a folder of another ("a" and "a/b").
+  std::set<std::string> files;
+  for (const Entry& en : entries)
+    if (!en.folder) files.insert(Folded(en.name));
+  for (const Entry& en : entries)
+    for (size_t s = en.name.find('/'); s != std::string::npos && s + 1 < en.name.size(); s = en.name.find('/', s + 1))
+      if (files.count(Folded(en.name.substr(0, s)))) return "entry " + Quoted(en.name.substr(0, s)) + " is a file and a folder at once";
+  return "";
+}
+
+// Each entry's local header agrees with the directory, and the entries' bytes
+// lie one after another, inside the data, never over each other.
+std::string ReadLocals(Reader& r, std::vector<Entry>& entries, uint64_t directoryAt) {
+  for (Entry& en : entries) {
+    unsigned char h[kLocalSize];
+    const std::string q = "entry " + Quoted(en.name);
+    if (!r.At(en.local, h, kLocalSize) || Le32(h) != kLocalSig) return q + ": its header is missing (the zip is damaged)";
+    uint16_t method = Le16(h + 8), nameLen = Le16(h + 26), extraLen = Le16(h + 28);
+    uint32_t crc = Le32(h + 14), packed = Le32(h + 18), size = Le32(h + 22);
+    std::string name(nameLen, '\0');
+    if (!r.At(en.local + kLocalSize, name.data(), nameLen) || name != en.name) return q + ": its two headers name different files";
+    if (method != en.method) return q + ": its two headers disagree on its compression";
+    const bool described = (Le16(h + 6) & 0x0008) != 0;  // sizes follow the data
+    if (!described && (crc != en.crc || packed != en.packed || size != en.size)) return q + ": its two headers disagree on its size";
+    en.data = en.local + kLocalSize + nameLen + extraLen;
+    if (en.data + en.packed > directoryAt) return q + " runs past the end of the zip's data (cut short or lying about its size)";
+  }
+  std::vector<const Entry*> byPlace;
+  for (const Entry& en : entries) byPlace.push_back(&en);
+  std::sort(byPlace.begin(), byPlace.end(), [](const Entry* a, const Entry* b) { return a->local < b->local; });
+  for (size_t i = 1; i < byPlace.size(); ++i)
+    if (byPlace[i - 1]->data + byPlace[i - 1]->packed > byPlace[i]->local)
+      return "entries " + Quoted(byPlace[i - 1]->name) + " and " + Quoted(byPlace[i]->name) + " overlap (a damaged or crafted zip)";
+  return "";
+}
+
+// Kills leave "<folder>.import-<pid>" behind; the next import beside it clears them.
+void RemoveStale(const fs::path& into) {
+  std::error_code ec;
+  const std::string prefix = into.filename().string() + ".import-";
+  for (fs::directory_iterator it(into.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    if (n.compare(0, prefix.size(), prefix) == 0 && n.find_first_not_of("0123456789", prefix.size()) == std::string::npos) {
+      std::error_code rm;
+      fs::remove_all(it->path(), rm);
+    }
+  }
+}
+
+}  // namespace
+
+std::string PackArchive::Zip(const std::string& packFolder, bool withStudy, std::string& problem) {
+  std::vector<std::string> files;
+  problem = Content::PackProblem(packFolder, &files);
+  if (!problem.empty()) return "";
+  std::vector<std::string> names = {"manifest.json"};
+  std::set<std::string> listed(names.begin(), names.end());
+  for (const std::string& f : files)
+    if (listed.insert(f).second) names.push_back(f);
+  std::error_code ec;
+  if (withStudy && fs::is_regular_file(fs::path(packFolder) / kStudyFile, ec)) names.push_back(kStudyFile);
+  if (names.size() > kMostEntries) {
+    problem = packFolder + ": has more files than one zip can hold";
+    return "";
+  }
+  std::string zip, directory;
+  for (const std::string& name : names) {
+    if (std::string why = NameProblem(name); !why.empty()) {
+      problem = packFolder + ": " + why;
+      return "";
+    }
+    std::string bytes;
+    try {
+      bytes = ReadFile((fs::path(packFolder) / name).string(), kLargestEntry);
+    } catch (const ContentError& e) {
+      problem = e.what();
+      return "";
+    }
+    if (zip.size() + bytes.size() + name.size() + kLocalSize > kLargestArchive) {
+      problem = packFolder + ": is larger than a pack archive can be";
+      return "";
+    }
+    const uint32_t crc = Crc32(bytes), size = static_cast<uint32_t>(bytes.size()), offset = static_cast<uint32_t>(zip.size());
+    auto header = [&](std::string& o, bool central) {
+      Put32(o, central ? kCentralSig : kLocalSig);
+      if (central) Put16(o, 3 << 8 | 20);  // made on Unix, so its mode says "plain file"
+      Put16(o, 10);                        // stored entries need version 1.0
+      Put16(o, kUtf8Names);
+      Put16(o, 0);  // stored
+      Put16(o, 0);
+      Put16(o, kDosDate1980);
+      Put32(o, crc);
+      Put32(o, size);
+      Put32(o, size);
+      Put16(o, static_cast<uint32_t>(name.size()));
+      Put16(o, 0);
+      if (central) {
+        Put16(o, 0);                 // comment
+        Put16(o, 0);                 // disk
+        Put16(o, 0);                 // internal attributes
+        Put32(o, 0100644u << 16);    // -rw-r--r--
+        Put32(o, offset);
+      }
+      o += name;
+    };
+    header(zip, false);
+    zip += bytes;
+    header(directory, true);
+  }
+  const uint32_t cdOffset = static_cast<uint32_t>(zip.size());
+  zip += directory;
+  Put32(zip, kEndSig);
+  Put16(zip, 0);
+  Put16(zip, 0);
+  Put16(zip, static_cast<uint32_t>(names.size()));
+  Put16(zip, static_cast<uint32_t>(names.size()));
+  Put32(zip, static_cast<uint32_t>(directory.size()));
+  Put32(zip, cdOffset);
+  Put16(zip, 0);
+  return zip;
+}
+
+PackArchive::Result PackArchive::Export(const std::string& packFolder, const std::string& zipPath, bool withStudy) {
+  std::string problem;
+  std::string zip = Zip(packFolder, withStudy, problem);
+  if (!problem.empty()) return {Kind::kRefused, problem, ""};
+  // The store's own atomic replace: a temporary beside it, synced, renamed.
+  FileSink sink(zipPath);
+  StoreSink::Loaded there = sink.Load(0);
+  if (there.kind == StoreSink::Loaded::Kind::kRefused) return {Kind::kFailed, zipPath + " " + there.problem, ""};
+  StoreSink::Saved saved = sink.Save(zip);
+  if (saved.kind != StoreSink::Saved::Kind::kSaved) return {Kind::kFailed, zipPath + ": not written: " + saved.why, ""};
+  return {Kind::kDone, "", zipPath};
+}
+
+// ---- zlib, where the build has it ----
+
+#if defined(FF_HAVE_ZLIB)
+namespace {
+
+class ZlibInflater : public ZipInflater {
+ public:
+  void Start(const std::string& zip, uint64_t offset, uint64_t packed, uint64_t size, const std::string& out) override {
+    problem_.clear();
+    writeFailed_ = false;
+    problem_ = Run(zip, offset, packed, size, out);
+  }
+  bool Ended(std::string& problem, bool& writeFailed) override {
+    problem = problem_;
+    writeFailed = writeFailed_;
+    return true;
+  }
+
+ private:
+  std::string Run(const std::string& zip, uint64_t offset, uint64_t packed, uint64_t size, const std::string& out) {
+    std::ifstream in(zip, std::ios::binary);
+    std::ofstream to(out, std::ios::binary | std::ios::trunc);
+    if (!to) {
+      writeFailed_ = true;
+      return out + ": cannot be written (" + std::strerror(errno) + ")";
+    }
+    in.seekg(static_cast<std::streamoff>(offset));
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return "cannot be inflated (no memory)";
+    std::vector<unsigned char> src(64 * 1024), dst(64 * 1024);
+    uint64_t left = packed, made = 0;
+    int rc = Z_OK;
+    std::string why;
+    while (rc != Z_STREAM_END && why.empty()) {
+      if (z.avail_in == 0) {
+        if (left == 0) {
+          why = "is cut short (its compressed data ends before the entry does)";
+          break;
+        }
+        size_t n = static_cast<size_t>(std::min<uint64_t>(src.size(), left));
+        in.read(reinterpret_cast<char*>(src.data()), static_cast<std::streamsize>(n));
+        if (static_cast<size_t>(in.gcount()) != n) {
+          why = "cannot be read (the zip is cut short)";
+          break;
+        }
+        left -= n;
+        z.next_in = src.data();
+        z.avail_in = static_cast<uInt>(n);
+      }
+      z.next_out = dst.data();
+      z.avail_out = static_cast<uInt>(dst.size());
+      rc = inflate(&z, Z_NO_FLUSH);
+      if (rc != Z_OK && rc != Z_STREAM_END) {
+        why = "is damaged (its compressed data cannot be inflated)";
+        break;
+      }
+      const uint64_t n = dst.size() - z.avail_out;
+      // Refused as it comes: a bomb never writes more than it declared.
+      if (made + n > size) {
+        why = "inflates to more than the " + std::to_string(size) + " bytes it declares (a zip bomb, or damaged)";
+        break;
+      }
+      to.write(reinterpret_cast<const char*>(dst.data()), static_cast<std::streamsize>(n));
+      made += n;
+    }
+    inflateEnd(&z);
+    if (why.empty() && made != size)
+      why = "inflates to " + std::to_string(made) + " bytes, not the " + std::to_string(size) + " it declares";
+    to.close();
+    if (why.empty() && !to) {
+      writeFailed_ = true;
+      return out + ": cannot be written (the disk may be full)";
+    }
+    return why;
+  }
+
+  std::string problem_;
+  bool writeFailed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ZipInflater> NativeInflater() { return std::make_unique<ZlibInflater>(); }
+#else
+std::unique_ptr<ZipInflater> NativeInflater() { return nullptr; }
+#endif
+
+// ---- an import in steps ----
+
+PackArchive::Result PackArchive::Import(const std::string& zipPath, const std::string& into, bool replace) {
+  Importer job(zipPath, into, replace, NativeInflater());
+  while (job.Step()) {
+  }
+  return job.Outcome();
+}
+
+PackArchive::Importer::Importer(std::string zipPath, std::string into, bool replace,
+                                std::unique_ptr<ZipInflater> inflater)
+    : zip_(std::move(zipPath)), into_(std::move(into)), replace_(replace), inflater_(std::move(inflater)) {}
+
+PackArchive::Importer::~Importer() {
+  if (stage_ == Stage::kEnded) return;
+  in_.close();
+  out_.close();
+  std::error_code ec;
+  if (!tmp_.empty()) fs::remove_all(tmp_, ec);
+}
+
+void PackArchive::Importer::End(Result r) {
+  in_.close();
+  out_.close();
+  if (!r.ok() && !tmp_.empty()) {
+    std::error_code rm;
+    fs::remove_all(tmp_, rm);
+  }
+  result_ = std::move(r);
+  stage_ = Stage::kEnded;
+}
+
+bool PackArchive::Importer::Step(uint64_t bytes) {
+  for (;;) {
+    switch (stage_) {
+      case Stage::kEnded: return false;
+      case Stage::kOpen:
+        Open();
+        break;
+      case Stage::kManifest:
+        if (manifest_ != SIZE_MAX && !Write(manifest_, bytes)) return true;
+        if (stage_ == Stage::kManifest) Listed();
+        break;
+      case Stage::kEntries:
+        while (next_ < queue_.size()) {
+          if (!Write(queue_[next_], bytes)) return true;
+          if (stage_ != Stage::kEntries) break;
+          ++next_;
+        }
+        if (stage_ == Stage::kEntries) stage_ = Stage::kCheck;
+        return true;  // the check is a share of its own
+      case Stage::kCheck: {
+        if (std::string why = Content::PackProblem(tmp_); !why.empty()) {
+          // The check names files in the temporary folder; the player knows the zip.
+          const std::string prefix = tmp_ + "/";
+          for (size_t at; (at = why.find(prefix)) != std::string::npos;) why.erase(at, prefix.size());
+          End(Refuse(zip_, "does not hold a pack the game can play: " + why));
+          return false;
+        }
+        stage_ = Stage::kPlace;
+        break;
+      }
+      case Stage::kPlace: {
+        std::error_code ec;
+        const fs::path dest(dest_), tmp(tmp_);
+        const bool there = fs::exists(fs::symlink_status(dest, ec));
+        if (there && !replace_) {
+          End({Kind::kExists, "a pack is already kept as " + dest.string(), ""});
+          return false;
+        }
+        if (there) {
+          const fs::path old = dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()) + "0");
+          fs::remove_all(old, ec);
+          fs::rename(dest, old, ec);
+          if (ec) {
+            End({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
+            return false;
+          }
+          fs::rename(tmp, dest, ec);
+          if (ec) {
+            std::error_code back;
+            fs::rename(old, dest, back);
+            End({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
+            return false;
+          }
+          fs::remove_all(old, ec);
+        } else {
+          fs::rename(tmp, dest, ec);
+          if (ec) {
+            End({Kind::kFailed, dest.string() + ": cannot be made (" + ec.message() + ")", ""});
+            return false;
+          }
+        }
+        tmp_.clear();
+        End({Kind::kDone, "", dest.string()});
+        return false;
+      }
+    }
+    if (stage_ == Stage::kEnded) return false;
+  }
+}
+
+// Every check of the zip's directory and headers, before a byte is written.
+void PackArchive::Importer::Open() {
+  std::error_code ec;
+  fs::file_status st = fs::status(zip_, ec);
+  if (ec || !fs::exists(st)) return End(Refuse(zip_, "cannot be read (missing)"));
+  if (!fs::is_regular_file(st)) return End(Refuse(zip_, "is not a plain file"));
+  const uint64_t size = fs::file_size(zip_, ec);
+  if (ec) return End(Refuse(zip_, "cannot be read (" + ec.message() + ")"));
+  if (size > kLargestArchive)
+    return End(Refuse(zip_, "is " + std::to_string(size >> 20) + " MB; a pack archive is at most " +
+                                std::to_string(kLargestArchive >> 20) + " MB"));
+  Reader r(zip_);
+  if (!r.Ok()) return End(Refuse(zip_, "cannot be read"));
+  uint64_t directoryAt = 0;
+  if (std::string why = ReadDirectory(r, size, entries_, directoryAt); !why.empty()) return End(Refuse(zip_, why));
+  if (std::string why = ReadLocals(r, entries_, directoryAt); !why.empty()) return End(Refuse(zip_, why));
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].name == "manifest.json") manifest_ = i;
+  if (manifest_ != SIZE_MAX && entries_[manifest_].method == 8 && !inflater_)
+    return End(Refuse(zip_, "is compressed, and this device reads only zips without compression (zip -0)"));
+
+  fs::path dest = fs::path(into_).lexically_normal();
+  if (dest.filename().empty()) dest = dest.parent_path();  // "shelf/pack/" is "shelf/pack"
+  fs::create_directories(dest.parent_path(), ec);
+  RemoveStale(dest);
+  const fs::path tmp = dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()));
+  fs::remove_all(tmp, ec);
+  if (!fs::create_directory(tmp, ec))
+    return End({Kind::kFailed, tmp.string() + ": cannot be made (" + ec.message() + ")", ""});
+  dest_ = dest.string();
+  tmp_ = tmp.string();
+  in_.open(zip_, std::ios::binary);
+  if (!in_) return End(Refuse(zip_, "cannot be read"));
+  if (manifest_ != SIZE_MAX) total_ = entries_[manifest_].size;
+  stage_ = Stage::kManifest;
+}
+
+// What the manifest lists is what the pack is: only those entries, and the
+// study file, are written.
+void PackArchive::Importer::Listed() {
+  std::set<std::string> listed = {kStudyFile};
+  if (manifest_ != SIZE_MAX) {
+    try {
+      nlohmann::json m = ReadJson((fs::path(tmp_) / "manifest.json").string());
+      for (const char* pool : {"male", "female", "everyone"})
+        if (m.is_object() && m.contains(pool) && m[pool].is_array())
+          for (const auto& e : m[pool])
+            if (e.is_object() && e.contains("image") && e["image"].is_string())
+              listed.insert(fs::path(e["image"].get<std::string>()).lexically_normal().generic_string());
+    } catch (const std::exception&) {
+      // The pack check says what is wrong with the manifest, in its words.
+    }
+  }
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (i == manifest_ || entries_[i].folder) continue;
+    if (listed.count(entries_[i].name)) {
+      queue_.push_back(i);
+      total_ += entries_[i].size;
+    } else {
+      ++unlisted_;
+    }
+  }
+  stage_ = Stage::kEntries;
+}
+
+bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
+  const Entry& en = entries_[at];
+  const fs::path file = fs::path(tmp_) / en.name;
+  const std::string q = "entry " + Quoted(en.name);
+  if (!started_) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+      End({Kind::kFailed, file.parent_path().string() + ": " + ec.message(), ""});
+      return true;
+    }
+    started_ = true;
+    written_ = 0;
+    crc_ = 0;
+    if (en.method == 8) {
+      if (!inflater_) {
+        End(Refuse(zip_, "is compressed (" + q + "), and this device reads only zips without compression (zip -0)"));
+        return true;
+      }
+      inflater_->Start(zip_, en.data, en.packed, en.size, file.string());
+    } else {
+      out_.open(file, std::ios::binary | std::ios::trunc);
+      if (!out_) {
+        End({Kind::kFailed, file.string() + ": cannot be written (" + std::strerror(errno) + ")", ""});
+        return true;
+      }
+    }
+  }
+  std::vector<char> buf(64 * 1024);
+  if (en.method == 8) {
+    std::string problem;
+    bool writeFailed = false;
+    if (!inflater_->Ended(problem, writeFailed)) return false;
+    if (!problem.empty()) {
+      End(writeFailed ? Result{Kind::kFailed, problem, ""} : Refuse(zip_, q + " " + problem));
+      return true;
+    }
+    bytes -= std::min<uint64_t>(bytes, en.packed);
+  } else {
+    while (written_ < en.size) {
+      if (bytes == 0) return false;
+      size_t n = static_cast<size_t>(std::min<uint64_t>({buf.size(), en.size - written_, bytes}));
+      in_.clear();
+      in_.seekg(static_cast<std::streamoff>(en.data + written_));
+      in_.read(buf.data(), static_cast<std::streamsize>(n));
+      if (static_cast<size_t>(in_.gcount()) != n) {
+        End(Refuse(zip_, q + " cannot be read (the zip is cut short)"));
+        return true;
+      }
+      out_.write(buf.data(), static_cast<std::streamsize>(n));
+      written_ += n;
+      bytes -= n;
+    }
+    out_.close();
+  }
+  // What was written must be the bytes the directory's CRC-32 names (and
+  // reading it back finds a write that failed).
+  std::ifstream back(file, std::ios::binary);
+  uint64_t read = 0;
+  for (std::streamsize n; back && (n = back.read(buf.data(), static_cast<std::streamsize>(buf.size())).gcount()) > 0;) {
+    crc_ = Crc32(buf.data(), static_cast<size_t>(n), crc_);
+    read += static_cast<uint64_t>(n);
+  }
+  if (read != en.size) {
+    End({Kind::kFailed, file.string() + ": cannot be written (the disk may be full)", ""});
+    return true;
+  }
+  started_ = false;
+  done_ += en.size;
+  if (crc_ != en.crc) {
+    End(Refuse(zip_, q + " is damaged (its CRC-32 does not match its bytes)"));
+    return true;
+  }
+  return true;
+}
+
+}  // namespace ff

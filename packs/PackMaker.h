@@ -1,0 +1,81 @@
+// Building a pack on the device, in the background: a build starts from a
+// folder of photos into a folder the shelf gives (PackShelf::TempFolder), is
+// polled once a frame for its progress, and ends with the pack written or
+// with every problem the photos have, in the words of fourfaces-pack. A build
+// that fails keeps nothing: its folder is gone when it reports.
+//
+// The desktop and the headless driver build on a worker thread with the
+// pack tool's own code (packs/PackMakerThread); the page brings its own.
+#pragma once
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/engine/Content.h"
+#include "packs/PackArchive.h"
+
+namespace ff {
+
+class PackMaker {
+ public:
+  struct Progress {
+    bool running = false;
+    int done = 0, total = 0;  // photos made of those found; total is 0 while the folder is read
+  };
+  struct Result {
+    bool ok = false;
+    std::string folder;               // the written pack (the `out` given to Start) when ok
+    std::vector<std::string> lines;   // every problem and warning, one line each, then the summary
+  };
+
+  // How every maker ends a build: the builder's report split into its
+  // lines, and the folder kept only when the build succeeded and the pack
+  // passes the game's check.
+  static Result Ended(bool ok, const std::string& report, const std::string& out) {
+    Result r;
+    r.ok = ok;
+    std::istringstream lines(report);
+    for (std::string l; std::getline(lines, l);)
+      if (!l.empty()) r.lines.push_back(l);
+    // A pack made here passes the one check every pack passes, whatever
+    // door it comes in by.
+    if (std::string why = ok ? Content::PackProblem(out) : ""; !why.empty()) {
+      r.ok = ok = false;
+      r.lines.push_back("error: " + why);
+    }
+    if (ok) {
+      r.folder = out;
+    } else {
+      std::error_code ignore;
+      std::filesystem::remove_all(out, ignore);
+    }
+    return r;
+  }
+
+  // How every maker ends an import: the folder when done, else the one line.
+  static Result Imported(const PackArchive::Result& r) {
+    Result out;
+    out.ok = r.ok();
+    if (out.ok) out.folder = r.folder;
+    else out.lines.push_back(r.message);
+    return out;
+  }
+
+  virtual ~PackMaker() = default;
+  // False with `why` when a build runs already or cannot start.
+  virtual bool Start(const std::string& source, const std::string& out, std::string& why) = 0;
+  // Reads a shared pack's zip into the new folder `out` the way
+  // PackArchive::Import does, in the background like a build: Poll counts
+  // megabytes, and the result's one line says why when it is not ok.
+  virtual bool StartImport(const std::string& zip, const std::string& out, std::string& why) {
+    why = "shared packs cannot be read on this device";
+    return false;
+  }
+  virtual Progress Poll() = 0;
+  // Once, when a build has ended: true and its result.
+  virtual bool Take(Result& result) = 0;
+};
+
+}  // namespace ff

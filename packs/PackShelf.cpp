@@ -1,0 +1,259 @@
+#include "packs/PackShelf.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Content.h"
+#include "platform/formats/PackNames.h"
+
+namespace ff {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kTempPrefix = ".build-";
+constexpr const char* kOldPrefix = ".old-";
+constexpr size_t kMaxNameBytes = 64;
+
+// Lower-case ASCII letters and digits joined by single hyphens; everything
+// else only separates. A title with nothing left is "pack".
+std::string Slug(const std::string& title) {
+  std::string out;
+  bool gap = false;
+  for (char ch : title) {
+    auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) {
+      if (gap && !out.empty()) out.push_back('-');
+      gap = false;
+      out.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+    } else if (c < 0x80 || (c & 0xc0) == 0xc0) {
+      gap = true;  // one gap per character, not per byte of it
+    }
+    if (out.size() >= 40) break;
+  }
+  while (!out.empty() && out.back() == '-') out.pop_back();
+  return out.empty() ? "pack" : out;
+}
+
+struct Manifest {
+  json doc;
+  std::string title;
+  int faces = 0;
+};
+
+// A pack's manifest, or false when the folder holds none that reads.
+bool ReadManifest(const fs::path& folder, Manifest& m) {
+  std::error_code ec;
+  if (!fs::is_regular_file(folder / "manifest.json", ec)) return false;
+  try {
+    m.doc = ReadJson((folder / "manifest.json").string());
+  } catch (const ContentError&) {
+    return false;
+  }
+  if (!m.doc.is_object() || m.doc.value("format", "") != "fourfaces-pack") return false;
+  for (const char* list : {"male", "female", "everyone"})
+    if (m.doc.contains(list) && m.doc[list].is_array()) m.faces += static_cast<int>(m.doc[list].size());
+  auto text = [&](const char* key) {
+    return m.doc.contains(key) && m.doc[key].is_string() ? m.doc[key].get<std::string>() : std::string();
+  };
+  // As the menu shows it (Content): a title by the title rules, else the
+  // pack's name, its first letters when it is long; else the folder.
+  if (pack::NameCheck t = pack::CheckPackTitle(text("title")); t.ok()) m.title = t.normal;
+  else if (pack::NameCheck n = pack::CheckPackTitle(pack::FirstLetters(text("name"), pack::kMaxTitleLetters)); n.ok())
+    m.title = n.normal;
+  else m.title = folder.filename().string();
+  return true;
+}
+
+// Replaces `file` by `text` in one rename, so a kill leaves the old or the new.
+std::string WriteWhole(const fs::path& file, const std::string& text) {
+  fs::path tmp = file;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      std::error_code ignore;
+      fs::remove(tmp, ignore);
+      return "cannot write " + file.filename().string();
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, file, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return "cannot replace " + file.filename().string();
+  }
+  return "";
+}
+
+}  // namespace
+
+PackShelf::PackShelf(std::string root) : root_(std::move(root)) {
+  std::error_code ec;
+  fs::create_directories(root_, ec);
+  // A build or a swap cut short by a kill: never a pack, so never kept.
+  for (const auto& e : fs::directory_iterator(root_, ec)) {
+    std::string n = e.path().filename().string();
+    if (n.rfind(kTempPrefix, 0) == 0 || n.rfind(kOldPrefix, 0) == 0) {
+      std::error_code ignore;
+      fs::remove_all(e.path(), ignore);
+    }
+  }
+}
+
+bool PackShelf::SafeName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxNameBytes || name[0] == '-') return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
+
+std::string PackShelf::TitleProblem(const std::string& raw) { return pack::CheckPackTitle(raw).problem; }
+
+std::string PackShelf::TitleOf(const std::string& folder) {
+  Manifest m;
+  return ReadManifest(folder, m) ? m.title : "";
+}
+
+std::vector<PackShelf::Entry> PackShelf::List() const {
+  std::vector<Entry> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(root_, ec)) {
+    std::string n = e.path().filename().string();
+    std::error_code dir;
+    if (!SafeName(n) || !e.is_directory(dir)) continue;
+    Manifest m;
+    if (ReadManifest(e.path(), m)) out.push_back({n, m.title, m.faces});
+  }
+  std::sort(out.begin(), out.end(),
+            [](const Entry& a, const Entry& b) { return a.title != b.title ? a.title < b.title : a.name < b.name; });
+  return out;
+}
+
+std::string PackShelf::Path(const std::string& name) const {
+  if (!SafeName(name)) return "";
+  fs::path p = fs::path(root_) / name;
+  std::error_code ec;
+  if (!fs::is_regular_file(p / "manifest.json", ec)) return "";
+  return p.string();
+}
+
+std::string PackShelf::TempFolder() {
+  std::error_code ec;
+  for (;;) {
+    fs::path p = fs::path(root_) / (kTempPrefix + std::to_string(++temps_));
+    if (!fs::exists(p, ec)) return p.string();
+  }
+}
+
+std::string PackShelf::FreeName(const std::string& title) const {
+  std::string base = Slug(title), name = base;
+  std::error_code ec;
+  for (int k = 2; fs::exists(fs::path(root_) / name, ec); ++k) name = base + "-" + std::to_string(k);
+  return name;
+}
+
+void PackShelf::Changed() {
+  if (changed) changed();
+}
+
+std::string PackShelf::Adopt(const std::string& built, std::string& name) {
+  std::error_code ec;
+  auto drop = [&] {
+    std::error_code ignore;
+    fs::remove_all(built, ignore);
+  };
+  Manifest m;
+  if (!ReadManifest(built, m)) {
+    drop();
+    return "the built pack has no manifest";
+  }
+  // A second pack of one title could not be told apart in the menu.
+  std::vector<Entry> have = List();
+  auto taken = [&](const std::string& t) {
+    const std::string key = pack::SameKey(t);
+    return std::any_of(have.begin(), have.end(), [&](const Entry& e) { return pack::SameKey(e.title) == key; });
+  };
+  std::string title = m.title;
+  if (taken(title)) {
+    // Cut between letters, never inside one: room for " 2" up to " 999".
+    std::string stem = pack::FirstLetters(title, kMaxTitleChars - 4);
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (int k = 2; taken(title); ++k) title = stem + " " + std::to_string(k);
+    m.doc["title"] = title;
+    if (std::string why = WriteWhole(fs::path(built) / "manifest.json", m.doc.dump(1)); !why.empty()) {
+      drop();
+      return why;
+    }
+  }
+  name = FreeName(title);
+  fs::rename(built, fs::path(root_) / name, ec);
+  if (ec) {
+    drop();
+    name.clear();
+    return "cannot move the pack onto the shelf (" + ec.message() + ")";
+  }
+  Changed();
+  return "";
+}
+
+std::string PackShelf::Replace(const std::string& built, const std::string& name) {
+  std::string target = Path(name);
+  if (target.empty()) return "there is no pack " + name;
+  if (name == inUse_) return "that pack is being played";
+  std::error_code ec;
+  fs::path old = fs::path(root_) / (kOldPrefix + name);
+  fs::remove_all(old, ec);
+  fs::rename(target, old, ec);
+  if (ec) return "cannot move the old pack aside (" + ec.message() + ")";
+  fs::rename(built, target, ec);
+  if (ec) {
+    std::error_code back;
+    fs::rename(old, target, back);
+    return "cannot move the new pack in (" + ec.message() + ")";
+  }
+  fs::remove_all(old, ec);
+  Changed();
+  return "";
+}
+
+std::string PackShelf::Rename(const std::string& name, const std::string& raw) {
+  std::string folder = Path(name);
+  if (folder.empty()) return "there is no pack " + name;
+  pack::NameCheck check = pack::CheckPackTitle(raw);
+  if (!check.ok()) return check.problem;
+  const std::string title = check.normal, key = pack::SameKey(title);
+  for (const Entry& e : List())
+    if (e.name != name && pack::SameKey(e.title) == key) return "another pack is called \"" + e.title + "\"";
+  Manifest m;
+  if (!ReadManifest(folder, m)) return "the pack's manifest cannot be read";
+  if (m.title == title) return "";
+  m.doc["title"] = title;
+  if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) return why;
+  Changed();
+  return "";
+}
+
+std::string PackShelf::Delete(const std::string& name) {
+  std::string folder = Path(name);
+  if (folder.empty()) return "there is no pack " + name;
+  if (name == inUse_) return "that pack is being played";
+  // Moved aside first, so a kill halfway leaves no half pack in the list.
+  std::error_code ec;
+  fs::path old = fs::path(root_) / (kOldPrefix + name);
+  fs::remove_all(old, ec);
+  fs::rename(folder, old, ec);
+  if (ec) return "cannot remove the pack (" + ec.message() + ")";
+  fs::remove_all(old, ec);
+  Changed();
+  return "";
+}
+
+}  // namespace ff
