@@ -22,6 +22,9 @@ BUDGETS = {
     "BM_StudySave/240": ("study file save (synced replace), 240 faces", 16_700_000, "ns"),
     "BM_PackExport240": ("export a 240-face pack as a zip", 500, "ms"),
     "BM_PackImport240": ("import a 240-face pack zip, checked", 500, "ms"),
+    "BM_ImportLongestFrame": ("longest frame, 1 GB zip importing", 50, "ms"),
+    # The page's share of a frame, measured natively: a phone 4x slower stays under 50 ms.
+    "BM_ImportLongestStep": ("longest 4 MB step of a 1 GB import", 12.5, "ms"),
     "cold_start": ("cold start to first game frame", 150, "ms"),
     "peak_rss": ("peak RSS with the sample pack", 60, "MB"),
     "board_draw": ("draw one board frame (software)", 4, "ms"),

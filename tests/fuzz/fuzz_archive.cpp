@@ -1,6 +1,7 @@
 // Fuzzes the pack archive reader: any bytes offered as a shared pack must be
 // imported or refused with a message, never crash, hang, leak, or leave a
-// file behind (inside the shelf or outside it).
+// file behind (inside the shelf or outside it), and the import in steps must
+// come to the same end as the import at once.
 #include <unistd.h>
 
 #include <cstdint>
@@ -29,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   for (const auto& e : fs::directory_iterator(dir, ec))
     if (e.path().filename() != "in.zip" && e.path().filename() != "shelf") std::abort();
+  fs::remove_all(shelf, ec);
+  // The same import in the smallest steps a frame could take ends the same
+  // way, with the same words.
+  ff::PackArchive::Importer job(zip, shelf + "/pack", false, ff::NativeInflater());
+  while (job.Step(4096)) {
+  }
+  if (job.Outcome().kind != r.kind || job.Outcome().message != r.message) std::abort();
   fs::remove_all(shelf, ec);
   return 0;
 }

@@ -1,0 +1,108 @@
+// A shared pack of 1 GB, the most a zip may be, taken in while the game
+// draws: the frames must go on (each under 50 ms), so the import runs on the
+// pack maker's thread on the desktop and the driver, and in shares of the
+// zip between frames on the page.
+//   BM_ImportLongestFrame  the longest a frame's look at the import (Poll,
+//                          Take) takes while the thread imports
+//   BM_ImportLongestStep   the longest share of the import in steps of 4 MB
+//                          (the page's share of one frame), natively
+// FF_BENCH_IMPORT_MB sets the zip's size (1024; the tests' short run takes less).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "packs/PackArchive.h"
+#include "packs/PackMakerThread.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A pack zip of about FF_BENCH_IMPORT_MB megabytes: pictures of 16 MB each
+// (a sample-cast picture padded to that size), six at least.
+const std::string& BigZip() {
+  static const std::string zip = [] {
+    const char* env = std::getenv("FF_BENCH_IMPORT_MB");
+    const int mb = env ? std::max(16, std::atoi(env)) : 1024;
+    std::string t = "/tmp/ffbench-bigzip-XXXXXX";
+    const std::string dir = mkdtemp(t.data());
+    const std::string pools = std::string(FF_SOURCE_DIR) + "/content/pools/";
+    nlohmann::json cast = nlohmann::json::parse(std::ifstream(pools + "manifest.json"));
+    std::ifstream in(pools + cast["male"][0]["image"].get<std::string>(), std::ios::binary);
+    const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const int pictures = std::max(6, mb / 16 - 1);
+    nlohmann::json list = nlohmann::json::array();
+    fs::create_directories(dir + "/pack/everyone");
+    for (int i = 0; i < pictures; ++i) {
+      std::string file = "everyone/p" + std::to_string(i) + ".png";
+      std::ofstream out(dir + "/pack/" + file, std::ios::binary);
+      out << sample << std::string((16u << 20) - sample.size() - 64, static_cast<char>('a' + i % 26));
+      list.push_back({{"name", "Person " + std::to_string(i)}, {"image", file}});
+    }
+    std::ofstream(dir + "/pack/manifest.json") << nlohmann::json{{"format", "fourfaces-pack"}, {"version", 1}, {"everyone", list}}.dump();
+    ff::PackArchive::Result r = ff::PackArchive::Export(dir + "/pack", dir + "/big.zip", false);
+    fs::remove_all(dir + "/pack");
+    return r.ok() ? dir + "/big.zip" : std::string();
+  }();
+  return zip;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_ImportLongestFrame(benchmark::State& state) {
+  const std::string& zip = BigZip();
+  if (zip.empty()) return state.SkipWithError("the zip could not be made");
+  const std::string out = fs::path(zip).parent_path() / "shelf" / "in";
+  for (auto _ : state) {
+    ff::PackMakerThread maker;
+    std::string why;
+    if (!maker.StartImport(zip, out, why)) return state.SkipWithError(why.c_str());
+    double longest = 0;
+    ff::PackMaker::Result r;
+    for (bool done = false; !done;) {
+      auto t0 = Clock::now();
+      maker.Poll();
+      done = maker.Take(r);
+      longest = std::max(longest, Seconds(Clock::now() - t0));
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));  // the rest of a frame
+    }
+    state.SetIterationTime(longest);
+    if (!r.ok) return state.SkipWithError(r.lines.empty() ? "the import failed" : r.lines[0].c_str());
+    fs::remove_all(out);
+  }
+  state.counters["MB"] = static_cast<double>(fs::file_size(zip) >> 20);
+}
+BENCHMARK(BM_ImportLongestFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ImportLongestStep(benchmark::State& state) {
+  const std::string& zip = BigZip();
+  if (zip.empty()) return state.SkipWithError("the zip could not be made");
+  const std::string out = fs::path(zip).parent_path() / "shelf" / "steps";
+  for (auto _ : state) {
+    ff::PackArchive::Importer job(zip, out, false, ff::NativeInflater());
+    double longest = 0;
+    int steps = 0;
+    for (bool more = true; more; ++steps) {
+      auto t0 = Clock::now();
+      more = job.Step(4ull << 20);
+      longest = std::max(longest, Seconds(Clock::now() - t0));
+    }
+    state.SetIterationTime(longest);
+    state.counters["steps"] = steps;
+    if (!job.Outcome().ok()) return state.SkipWithError(job.Outcome().message.c_str());
+    fs::remove_all(out);
+  }
+}
+BENCHMARK(BM_ImportLongestStep)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
