@@ -48,7 +48,12 @@ int main(int argc, char** argv) {
       if (!ff::ReadWhole(v, UINT64_MAX, o.seed)) return BadValue(a, v);
     } else if (a == "--dt") {
       const char* v = next();
-      if (!ff::ReadDecimal(v, o.dt) || !(o.dt > 0 && o.dt < 1)) return BadValue(a, v);
+      if (!ff::ReadDecimal(v, o.dt)) return BadValue(a, v);
+      if (!(o.dt >= ff::kShortestFrameTime && o.dt <= ff::kLongestFrameTime)) {
+        std::fprintf(stderr, "fourfaces-sim: --dt is a frame's time, from %g to %g seconds, not %s\n",
+                     ff::kShortestFrameTime, ff::kLongestFrameTime, v);
+        return 2;
+      }
     } else if (a == "--prefs") {
       const char* v = next();
       if (!v) return Usage();
