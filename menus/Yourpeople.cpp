@@ -8,7 +8,7 @@
 #include "board/Randomgenerate.h"
 #include "board/Studybook.h"
 #include "menus/Backbtns.h"
-#include "platform/PackArchive.h"
+#include "platform/DroppedPhotos.h"
 #include "platform/Engine.h"
 #include "platform/PackArchive.h"
 #include "platform/PackHost.h"
@@ -327,10 +327,13 @@ void Yourpeople::Import(const std::string& archive) {
   PackShelf* shelf = GetEngine().Packs().Shelf();
   if (!shelf) return;
   std::string into = shelf->TempFolder();
+  if (into.empty()) {
+    Say("Nothing was kept: the shelf's folder cannot be written");
+    return;
+  }
   PackArchive::Result r = PackArchive::Import(archive, into, false);
   if (!r.ok()) {
-    std::error_code ec;
-    fs::remove_all(into, ec);
+    shelf->DropTemp(into);
     Say("Nothing was kept: " + r.message);
     return;
   }
@@ -359,8 +362,7 @@ void Yourpeople::Keepimport(bool replace) {
   }
   why = replace ? shelf->Replace(built, old) : shelf->Adopt(built, name);
   if (!why.empty()) {
-    std::error_code ec;
-    fs::remove_all(built, ec);
+    shelf->DropTemp(built);
     Say("Nothing was kept: " + why);
     return;
   }
@@ -400,28 +402,27 @@ void Yourpeople::StartBuild(const std::vector<std::string>& paths) {
   } else {
     // Photos dropped one by one are gathered, as links, in a folder named
     // after the folder they came from: that name becomes the pack's.
+    // A folder dropped beside them is gathered the same way, as links to
+    // its photos: nothing is copied.
     std::string from = fs::path(paths[0]).parent_path().filename().string();
     staging_ = shelf->TempFolder();
+    if (staging_.empty()) {
+      Say("Nothing was kept: the shelf's folder cannot be written");
+      return;
+    }
     source = (fs::path(staging_) / (from.empty() ? "Dropped photos" : from)).string();
-    fs::create_directories(source, ec);
-    for (const std::string& p : paths) {
-      fs::path to = fs::path(source) / fs::path(p).filename();
-      std::error_code one;
-      if (fs::is_directory(p, one)) fs::copy(p, to, fs::copy_options::recursive, one);
-      else fs::create_symlink(fs::absolute(p, one), to, one);
-      if (one) {
-        fs::remove_all(staging_, ec);
-        staging_.clear();
-        Say("Cannot read " + fs::path(p).filename().string() + ": " + one.message() + "; nothing was kept");
-        return;
-      }
+    if (std::string why = GatherDropped(paths, source); !why.empty()) {
+      shelf->DropTemp(std::exchange(staging_, {}));
+      why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+      Say(why + "; nothing was kept");
+      return;
     }
   }
   std::string out = shelf->TempFolder(), why;
-  if (!maker->Start(source, out, why)) {
-    if (!staging_.empty()) fs::remove_all(staging_, ec);
-    staging_.clear();
-    Say(why);
+  if (out.empty() || !maker->Start(source, out, why)) {
+    if (!staging_.empty()) shelf->DropTemp(std::exchange(staging_, {}));
+    if (!out.empty()) shelf->DropTemp(out);
+    Say(out.empty() ? "Nothing was kept: the shelf's folder cannot be written" : why);
     return;
   }
   building_ = out;
@@ -439,11 +440,10 @@ void Yourpeople::FollowBuild() {
     if (p.total > 0) Say("Making the pack: " + std::to_string(p.done) + " of " + std::to_string(p.total) + " photos");
     return;
   }
-  building_.clear();
-  std::error_code ec;
-  if (!staging_.empty()) fs::remove_all(staging_, ec);
-  staging_.clear();
+  std::string built = std::exchange(building_, {});
+  if (!staging_.empty()) shelf->DropTemp(std::exchange(staging_, {}));
   if (!r.ok) {
+    shelf->DropTemp(built);
     ShowProblems(r.lines);
     Say("Nothing was kept");
     return;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/TempClaim.h"
 #include "tools/pack/Image.h"
 #include "tools/pack/Scan.h"
 
@@ -83,6 +84,7 @@ class PackBuild {
   void DropTemp();
 
   std::filesystem::path src_, out_, tmp_;
+  TempClaim claim_;  // on tmp_: what a kill leaves of it the next run beside OUT removes
   Encoder encode_;
   Source source_;
   std::vector<Problem> problems_;
