@@ -192,12 +192,12 @@ std::string FinishPack(const fs::path& out, bool replace, const fs::path& tmp, c
     // was written there meanwhile makes it fail, and stays.
     fs::rename(tmp, out, ec);
     if (ec == std::errc::directory_not_empty || ec == std::errc::file_exists || ec == std::errc::not_a_directory)
-      return "was filled while the pack was made; it is left as it is";
+      return "was filled by something else while the pack was made";
     return ec ? "cannot move the pack into place (" + ec.message() + ")" : "";
   }
   PackFiles files;
   auto changed = [](const std::string& other) {
-    return "changed while the pack was made (it now holds " + other + "); it is left as it is";
+    return "changed while the pack was made (it now holds " + other + ")";
   };
   if (std::string other = NotOnlyAPack(out, &files); !other.empty()) return changed(other);
   TempClaim aside;
