@@ -45,6 +45,9 @@ struct AppOptions {
   // The pack's pictures are fetched from afar (the page's ?pack=): their
   // manifest is checked at start, each picture when a board first draws it.
   bool packPicturesWhenDrawn = false;
+  // Every picture and sound is read whole at start (Content::Media); the
+  // page, which holds only their first bytes, checks their starts.
+  bool mediaWhole = true;
   std::string shelf;         // the player's own packs (PackShelf); empty = none kept
   uint64_t seed = 1;
   int firstScene = 0;        // 0 the splash, 1 the game scene

@@ -65,6 +65,25 @@ std::string PcmWav(uint32_t samples = 2205) {
   return w;
 }
 
+// A small Ogg Vorbis stream: a first page with the identification header,
+// then a second page, the last one when `last`.
+std::string OggPages(bool last) {
+  auto page = [](uint8_t flags, uint32_t sequence, const std::string& payload) {
+    std::string p = "OggS";
+    p += '\0';
+    p += static_cast<char>(flags);
+    p.append(8, '\0');                    // granule position
+    p += std::string("\x01\0\0\0", 4);  // serial number
+    for (int i = 0; i < 4; ++i) p += static_cast<char>((sequence >> (8 * i)) & 0xff);
+    p.append(4, '\0');  // checksum, not read
+    p += '\x01';        // one segment
+    p += static_cast<char>(payload.size());
+    return p + payload;
+  };
+  std::string ident = std::string("\x01vorbis") + std::string(23, '\x02');
+  return page(0x02, 0, ident) + page(last ? 0x04 : 0x00, 1, std::string(40, '\x03'));
+}
+
 std::string Deep(int levels) {
   std::string s;
   for (int i = 0; i < levels; ++i) s += "{\"name\": \"n" + std::to_string(i) + "\", \"children\": [";
@@ -199,6 +218,21 @@ const Damage kDamages[] = {
        Sounds(c, kOneSound, wav);
      },
      "sounds/a.wav", "is a WAV of format 85"},
+    // Damage past the header: the whole file is read at start.
+    {"a sprite cut short", [](TempContent& c) { Art(c, Shipped("art/coin.png").substr(0, 3000)); }, "art/photo.png",
+     "is a PNG cut short"},
+    {"a JPEG cut short", [](TempContent& c) { Art(c, JpegHeader(64, 64).substr(0, 30) + std::string(300, '\x11')); },
+     "art/photo.png", "is a JPEG cut short"},
+    {"a WAV cut short", [](TempContent& c) { Sounds(c, kOneSound, PcmWav().substr(0, 1000)); }, "sounds/a.wav",
+     "is a WAV cut short"},
+    {"an MP3 cut to 100 bytes", [](TempContent& c) { Sounds(c, kOneSound, Shipped("sounds/win2.mp3").substr(0, 100)); },
+     "sounds/a.wav", "is an MP3 cut short"},
+    {"an MP3 cut in its middle", [](TempContent& c) { Sounds(c, kOneSound, Shipped("sounds/music.mp3").substr(0, 60001)); },
+     "sounds/a.wav", "is an MP3 cut short (its last frame needs"},
+    {"an Ogg file without its last page", [](TempContent& c) { Sounds(c, kOneSound, OggPages(false)); }, "sounds/a.wav",
+     "is an Ogg file cut short (it ends before its last page)"},
+    {"an Ogg file cut inside a page", [](TempContent& c) { Sounds(c, kOneSound, OggPages(true).substr(0, 70)); },
+     "sounds/a.wav", "is an Ogg file cut short"},
     {"two sounds of one name",
      [](TempContent& c) { Sounds(c, R"([{"name": "a", "clip": "a.wav"}, {"name": "a", "clip": "a.wav"}])"); },
      "sounds/sounds.json", "two sounds are named \"a\""},
@@ -338,12 +372,14 @@ TEST(Content, PicturesFontsSoundsAndTextsWithinTheLimitsLoad) {
   files.Write("art/photo.jpg", JpegHeader(4096, 1024));
   files.Write("fonts/Quicksand-Regular.ttf", Shipped("fonts/Quicksand-Regular.ttf"));
   files.Write("texts/facts.txt", std::string(1000, 'x') + "\n" + "Zoë\n");
-  Sounds(files, kOneSound);
+  Sounds(files, R"([{"name": "a", "clip": "a.wav"}, {"name": "b", "clip": "b.ogg"}, {"name": "c", "clip": "c.mp3"}])");
+  files.Write("sounds/b.ogg", OggPages(true));
+  files.Write("sounds/c.mp3", Shipped("sounds/music.mp3"));
   Content content = files.Load();
   ASSERT_NE(content.Art("photo"), nullptr);
   ASSERT_NE(content.Art("jpeg"), nullptr);
   ASSERT_NE(content.Text("texts/facts.txt"), nullptr);
-  ASSERT_EQ(content.SoundTable("sounds/sounds.json")->size(), 1u);
+  ASSERT_EQ(content.SoundTable("sounds/sounds.json")->size(), 3u);
   PrefStore prefs;
   Engine engine(content, prefs);
   engine.Boot(1);

@@ -372,5 +372,18 @@ TEST_F(PackArchiveTest, AnEntryTheDiskCannotHoldIsNamedAsTheZipNamesIt) {
   EXPECT_TRUE(ShelfListing().empty());
 }
 
+// A photo cut short past its header, in a zip whose every CRC is right, is
+// found by the check of the whole pack before anything is kept.
+TEST_F(PackArchiveTest, ACutPhotoInAZipIsFoundBeforeAnythingIsKept) {
+  std::vector<Part> parts = PackParts(8);
+  for (Part& p : parts)
+    if (p.name == "everyone/person-5.png") p.data.resize(300);
+  Spill(root_ / "cut.zip", Handmade(parts));
+  PackArchive::Result res = PackArchive::Import((root_ / "cut.zip").string(), (shelf_ / "class").string(), false);
+  EXPECT_EQ(res.kind, Kind::kRefused) << res.message;
+  EXPECT_NE(res.message.find("everyone/person-5.png is a PNG cut short"), std::string::npos) << res.message;
+  EXPECT_TRUE(ShelfListing().empty());
+}
+
 }  // namespace
 }  // namespace ff
