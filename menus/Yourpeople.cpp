@@ -89,6 +89,13 @@ void Yourpeople::Start() {
   for (size_t k = 0; k < actions.size(); ++k)
     if (actions[k] && actions[k]->image) actionColors_[k] = actions[k]->image->color;
   PackHost& host = GetEngine().Packs();
+  // Back on the packs screen, where the player was, with what they were told.
+  if (std::string carried = host.TakeCarried(); !carried.empty()) {
+    if (mainmenu) mainmenu->SetShown(false);
+    if (screen) screen->SetShown(true);
+    Open();
+    Say(carried);
+  }
   if (!host.TakeSwitched()) return;
   if (mainmenu) mainmenu->SetShown(false);
   if (categories) categories->SetShown(true);
@@ -272,8 +279,10 @@ void Yourpeople::Removeyes() {
   if (!e || !shelf) return;
   std::string name = e->name, title = e->title, why;
   // The pack in play goes back to the sample cast first: its pictures must
-  // not vanish from under the game.
-  if (host.Playing() == name) {
+  // not vanish from under the game. The game scene loads afresh for that,
+  // and opens again on this screen with what is said here.
+  const bool switching = host.Playing() == name;
+  if (switching) {
     if (!host.Play("", why)) {
       Say("Not deleted: " + why);
       return;
@@ -282,7 +291,9 @@ void Yourpeople::Removeyes() {
   }
   why = shelf->Delete(name);
   Refresh();
-  Say(why.empty() ? Quoted(title) + " is deleted" : "Not deleted: " + why);
+  const std::string said = why.empty() ? Quoted(title) + " is deleted" : "Not deleted: " + why;
+  Say(said);
+  if (switching) host.Carry(said);
 }
 
 void Yourpeople::Addphotos() {
@@ -355,21 +366,28 @@ void Yourpeople::Keepimport(bool replace) {
   std::string built = std::exchange(imported_, {}), old = std::exchange(replacing_, {});
   if (!shelf || built.empty()) return;
   std::string name = old, why;
-  if (replace && old == GetEngine().Packs().Playing()) {
+  // The game scene loads afresh when the pack in play is replaced: what is
+  // said here goes on to it.
+  const bool switching = replace && old == GetEngine().Packs().Playing();
+  if (switching) {
     std::string ignored;
     GetEngine().Packs().Play("", ignored);
     GetEngine().Packs().TakeSwitched();
   }
+  auto tell = [&](const std::string& line) {
+    Say(line);
+    if (switching) GetEngine().Packs().Carry(line);
+  };
   why = replace ? shelf->Replace(built, old) : shelf->Adopt(built, name);
   if (!why.empty()) {
     shelf->DropTemp(built);
-    Say("Nothing was kept: " + why);
+    tell("Nothing was kept: " + why);
     return;
   }
   chosen_ = name;
   Refresh();
   const PackShelf::Entry* e = Chosen();
-  Say(e ? Quoted(e->title) + " is on the shelf: " + FacesOf(*e) : "The pack is on the shelf");
+  tell(e ? Quoted(e->title) + " is on the shelf: " + FacesOf(*e) : "The pack is on the shelf");
 }
 
 void Yourpeople::StartBuild(const std::vector<std::string>& paths) {

@@ -135,6 +135,8 @@ class App : public PackHost {
   bool Study(const std::string& name, std::string& why) override;
   bool TakeSwitched() override { return std::exchange(switched_, false); }
   bool TakeStudy() override { return std::exchange(study_, false); }
+  void Carry(const std::string& line) override { carried_ = line; }
+  std::string TakeCarried() override { return std::exchange(carried_, {}); }
   std::vector<std::string> TakeDropped() override { return std::exchange(dropped_, {}); }
   const std::string& Fault() const { return fault_; }
 
@@ -163,6 +165,7 @@ class App : public PackHost {
   std::unique_ptr<PackMaker> maker_;
   std::string playing_;
   bool switched_ = false;
+  std::string carried_;
   bool study_ = false;
   std::vector<std::string> dropped_;
 };

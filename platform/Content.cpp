@@ -335,11 +335,20 @@ json Content::ReadScene(const std::string& file, int depth) const {
 }
 
 void Content::ExpandRoot(const std::string& file, json& node, int depth, json& out) const {
+  if (depth == 0) including_ = {fs::path(file).lexically_normal().string()};
   if (node.is_object() && node.contains("include")) {
     if (!node["include"].is_string()) throw ContentError(file + ": \"include\" names a file");
     std::string rel = node["include"];
     if (Escapes(rel)) throw ContentError(file + ": include \"" + rel + "\" leaves the content folder");
+    // A file that is being expanded already, included again, would never end.
+    const std::string path = fs::path(PathOf(rel)).lexically_normal().string();
+    if (std::find(including_.begin(), including_.end(), path) != including_.end())
+      throw ContentError(file + ": includes \"" + rel + "\", which " +
+                         (path == including_.back() ? std::string("is this file itself") : "includes this file") +
+                         ": a loop of includes");
+    including_.push_back(path);
     json sub = ExpandIncludes(PathOf(rel), depth + 1);
+    including_.pop_back();
     for (json& n : sub["objects"]) out.push_back(std::move(n));
   } else {
     if (node.is_object() && !node.contains("__file")) node["__file"] = file;
@@ -578,6 +587,16 @@ void CheckAds(const std::string& file, const json& ads) {
   }
 }
 
+// layout.json: the canvas heights the scenes are laid out for. A canvas far
+// taller than any screen would draw the whole game off the screen.
+constexpr float kShortestCanvas = 360, kTallestCanvas = 4096;
+void CheckLayout(const std::string& file, const json& layout) {
+  if (!layout.is_object()) throw ContentError(file + ": must be an object");
+  float lo = FloatIn(file, "", layout, "minHeight", 1280, kShortestCanvas, kTallestCanvas);
+  float hi = FloatIn(file, "", layout, "maxHeight", lo, kShortestCanvas, kTallestCanvas);
+  if (hi < lo) throw ContentError(file + ": \"maxHeight\" must not be less than \"minHeight\"");
+}
+
 }  // namespace
 
 // Every content/config/NAME.json is Config()["NAME"].
@@ -590,6 +609,7 @@ void Content::LoadConfig() {
     json j = ReadJson(file);
     if (name == "links") CheckLinks(file, j);
     if (name == "ads") CheckAds(file, j);
+    if (name == "layout") CheckLayout(file, j);
     config_[name] = std::move(j);
   }
 }

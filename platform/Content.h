@@ -138,6 +138,8 @@ class Content {
   // A scene file LoadPart has begun: its document and the roots it has left.
   nlohmann::json sceneDoc_, sceneRoots_;
   size_t sceneRoot_ = 0;
+  // The files whose includes are being expanded, outermost first.
+  mutable std::vector<std::string> including_;
   struct UncheckedPicture {
     std::string manifest, where, name, path;
   };

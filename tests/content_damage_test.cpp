@@ -218,6 +218,17 @@ const Damage kDamages[] = {
        Sounds(c, kOneSound, wav);
      },
      "sounds/a.wav", "is a WAV of format 85"},
+    // Includes that come round again.
+    {"a scene that includes itself",
+     [](TempContent& c) { c.Write("scenes/game.json", Scene(R"([{"include": "scenes/game/menu.json"}, {"include": "scenes/game.json"}])"));
+                          c.Write("scenes/game/menu.json", Scene("[]")); },
+     "scenes/game.json: includes \"scenes/game.json\"", "which is this file itself: a loop of includes"},
+    {"two files that include each other",
+     [](TempContent& c) {
+       c.Write("scenes/game.json", Scene(R"([{"include": "scenes/game/a.json"}])"));
+       c.Write("scenes/game/a.json", Scene(R"([{"include": "scenes/game.json"}])"));
+     },
+     "scenes/game/a.json: includes \"scenes/game.json\"", "which includes this file: a loop of includes"},
     // Damage past the header: the whole file is read at start.
     {"a sprite cut short", [](TempContent& c) { Art(c, Shipped("art/coin.png").substr(0, 3000)); }, "art/photo.png",
      "is a PNG cut short"},
@@ -249,6 +260,11 @@ const Damage kDamages[] = {
      "config/ads.json", "\"placements\" must map placement names"},
     {"an ad latency of 1e18", [](TempContent& c) { c.Write("config/ads.json", R"({"simulated": {"latencyFrames": 1e18}})"); },
      "config/ads.json", "\"latencyFrames\" must be a whole number of frames from 0 to 36000, not 1e+18"},
+    {"a canvas a billion units tall", [](TempContent& c) { c.Write("config/layout.json", R"({"minHeight": 1000000000})"); },
+     "config/layout.json", "\"minHeight\" must be a number from 360 to 4096, not 1000000000"},
+    {"a canvas whose tallest is below its shortest",
+     [](TempContent& c) { c.Write("config/layout.json", R"({"minHeight": 1680, "maxHeight": 1280})"); }, "config/layout.json",
+     "\"maxHeight\" must not be less than \"minHeight\""},
     {"a video of ten hours", [](TempContent& c) { c.Write("config/ads.json", R"({"simulated": {"videoSeconds": 36000}})"); },
      "config/ads.json", "\"videoSeconds\" must be a number of seconds from 0 to 600"},
 };

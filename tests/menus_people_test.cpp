@@ -199,6 +199,12 @@ TEST_F(People, RenameAndDeleteTheChosenPack) {
   sim_->Run("press Yourpeople.Remove\nframes 1\npress Yourpeople.Confirmyes\nframes 2");
   EXPECT_EQ(sim_->GetEngine().GetContent().PackName(), "");
   EXPECT_EQ(ShelfFolders(), std::vector<std::string>{"year-2"});
+  // The game scene loaded afresh for the sample cast opens where the player
+  // was, saying what became of the pack.
+  EXPECT_TRUE(Shown("people"));
+  EXPECT_FALSE(Shown("m1"));
+  EXPECT_EQ(TextOf("people status"), "\u201cRobins\u201d is deleted");
+  EXPECT_EQ(TextOf("people row 1 title"), "Year 2");
 }
 
 TEST_F(People, StudyPlaysThePackOnItsScheduleAndTheListCountsWhatIsLearned) {
