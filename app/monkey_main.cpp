@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/OptionValues.h"
-#include "board/BoardProbe.h"
-#include "platform/Content.h"
-#include "platform/headless/Monkey.h"
+#include "testkit/BoardProbe.h"
+#include "platform/engine/Content.h"
+#include "testkit/Monkey.h"
 #include "platform/headless/SimDriver.h"
-#include "platform/headless/WalletCheck.h"
+#include "testkit/WalletCheck.h"
 
 namespace {
 

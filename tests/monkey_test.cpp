@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "board/BoardProbe.h"
-#include "platform/headless/Monkey.h"
+#include "testkit/BoardProbe.h"
+#include "testkit/Monkey.h"
 #include "platform/headless/SimDriver.h"
-#include "platform/headless/WalletCheck.h"
+#include "testkit/WalletCheck.h"
 
 namespace ff {
 namespace {

@@ -19,8 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/pack_photos.h"
-#include "tools/pack/Pack.h"
-#include "tools/pack/Image.h"
+#include "packs/Image.h"
+#include "packs/Pack.h"
 
 namespace ff::test {
 namespace {

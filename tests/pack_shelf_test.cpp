@@ -10,12 +10,12 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/PackShelf.h"
-#include "platform/TempClaim.h"
+#include "packs/PackShelf.h"
+#include "platform/io/TempClaim.h"
 #include "platform/headless/SimDriver.h"
 #include "tests/PackFixture.h"
 #include "tests/pack_photos.h"
-#include "tools/pack/Pack.h"
+#include "packs/Pack.h"
 
 namespace ff {
 namespace {

@@ -1,0 +1,369 @@
+#include "packs/PackBuild.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/io/TempClaim.h"
+#include "packs/Names.h"
+#include "packs/Resample.h"
+
+namespace ff::pack {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Normal(const fs::path& p) {
+  std::error_code ec;
+  fs::path a = fs::weakly_canonical(fs::absolute(p), ec);
+  if (ec) a = fs::absolute(p).lexically_normal();
+  if (a.filename().empty()) a = a.parent_path();
+  return a;
+}
+
+bool Within(const fs::path& inner, const fs::path& outer) {
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i)
+    if (i == inner.end() || *i != *o) return false;
+  return true;
+}
+
+// What an earlier pack in OUT is made of: its manifest, the pictures that
+// manifest lists in the folders that hold them, and the game's own files
+// beside them (the study file and the copies of it set aside when damaged),
+// which go on into the new pack.
+struct PackFiles {
+  std::set<fs::path> listed = {"manifest.json"}, folders;
+  std::vector<fs::path> kept;
+};
+
+bool GameFile(const fs::path& rel) {
+  const std::string n = rel.string();
+  return n == "study.txt" || n.rfind("study.txt.bad-", 0) == 0;
+}
+
+// Empty when `dir` holds nothing but an earlier pack (its parts in `files`),
+// else what else it holds.
+std::string NotOnlyAPack(const fs::path& dir, PackFiles* files = nullptr) {
+  PackFiles own;
+  PackFiles& f = files ? *files : own;
+  f = {};
+  std::string text;
+  if (!ReadSmallFile(dir / "manifest.json", 64u << 20, text).empty()) return "no readable manifest.json";
+  nlohmann::json m = nlohmann::json::parse(text, nullptr, false);
+  if (!m.is_object() || m.value("format", "") != "fourfaces-pack") return "manifest.json is not a pack manifest";
+  for (const char* pool : {"male", "female", "everyone"}) {
+    if (!m.contains(pool) || !m[pool].is_array()) continue;
+    for (const auto& e : m[pool]) {
+      if (!e.is_object() || !e.contains("image") || !e["image"].is_string()) continue;
+      fs::path image = fs::path(e["image"].get<std::string>()).lexically_normal();
+      if (image.empty() || image.is_absolute() || *image.begin() == "..") continue;
+      f.listed.insert(image);
+      for (fs::path up = image.parent_path(); !up.empty(); up = up.parent_path()) f.folders.insert(up);
+    }
+  }
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    fs::path rel = it->path().lexically_relative(dir);
+    fs::file_status st = it->symlink_status(ec);
+    if (fs::is_directory(st) && f.folders.count(rel)) continue;
+    if (fs::is_regular_file(st) && f.listed.count(rel)) continue;
+    if (fs::is_regular_file(st) && it.depth() == 0 && GameFile(rel)) {
+      f.kept.push_back(rel);
+      continue;
+    }
+    return "\"" + rel.string() + "\", which is not part of the pack";
+  }
+  if (ec) return "files that cannot be listed (" + ec.message() + ")";
+  return "";
+}
+
+// Removes an earlier pack moved aside: only the files and folders it was
+// found to be made of. Empty when all of it is gone, else what was left.
+std::string RemovePack(const fs::path& dir, const PackFiles& f) {
+  std::error_code ec;
+  for (const fs::path& rel : f.listed) fs::remove(dir / rel, ec);
+  for (const fs::path& rel : f.kept) fs::remove(dir / rel, ec);
+  // Deepest first, each only when empty.
+  for (auto it = f.folders.rbegin(); it != f.folders.rend(); ++it) fs::remove(dir / *it, ec);
+  if (fs::remove(dir, ec) && !ec) return "";
+  for (fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec), end; !ec && it != end;
+       it.increment(ec))
+    if (!it->is_directory(ec)) return it->path().lexically_relative(dir).string();
+  return "a folder";
+}
+
+// Where the pack may go. `replace` is set when OUT holds an earlier pack.
+void CheckPlaces(const fs::path& src, const fs::path& out, std::vector<Problem>& problems, bool& replace) {
+  std::error_code ec;
+  auto add = [&](const fs::path& where, const std::string& what) {
+    problems.push_back({true, kOrderOutput, where.string(), what});
+  };
+  if (!fs::is_directory(src, ec)) {
+    add(src, "the photo folder does not exist");
+    return;
+  }
+  if (Within(out, src)) add(out, "the pack cannot go inside the photo folder " + src.string());
+  else if (Within(src, out)) add(out, "the photo folder is inside it, and the pack would replace it");
+  if (!fs::exists(fs::symlink_status(out, ec))) return;
+  if (!fs::is_directory(out, ec)) {
+    add(out, "exists and is not a folder");
+  } else if (!fs::is_empty(out, ec)) {
+    // Replacing OUT deletes all of it: only ever an earlier pack, never a
+    // document or a photo that happens to lie beside one.
+    std::string other = NotOnlyAPack(out);
+    if (other.empty()) replace = true;
+    else if (!fs::exists(out / "manifest.json", ec))
+      add(out, "exists and is not a pack; name a new or empty folder, or an earlier pack to replace");
+    else
+      add(out, "exists and is not only a pack (it holds " + other +
+                   "); name a new or empty folder, or an earlier pack to replace");
+  }
+}
+
+bool WriteFile(const fs::path& path, const void* data, size_t n) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
+  f.close();
+  return static_cast<bool>(f);
+}
+
+// The optional SRC/title.txt: its first line, shown in the game's menu.
+std::string ReadTitle(const fs::path& src, std::vector<Problem>& problems) {
+  std::error_code ec;
+  if (!fs::exists(src / "title.txt", ec) && !fs::is_symlink(src / "title.txt", ec)) return "";
+  std::string text;
+  if (std::string why = ReadSmallFile(src / "title.txt", 64 * 1024, text); !why.empty()) {
+    problems.push_back({true, kOrderOutput, "title.txt", why});
+    return "";
+  }
+  std::string line = text.substr(0, text.find('\n'));
+  if (line.rfind("\xEF\xBB\xBF", 0) == 0) line = line.substr(3);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  line = TrimName(line);
+  if (line.empty()) return "";
+  std::string problem = NameProblem(line);
+  int length = DisplayLength(line);
+  if (length > kMaxTitleChars) problem = "is " + std::to_string(length) + " characters; the menu shows at most " +
+                                         std::to_string(kMaxTitleChars);
+  else if (length > kMaxNameChars && problem.find("characters") != std::string::npos) problem.clear();
+  if (!problem.empty()) problems.push_back({true, kOrderOutput, "title.txt", "the title " + problem});
+  return line;
+}
+
+// The folder the pictures are written into as they are made: OUT.tmp-<pid>
+// beside OUT (OUT.tmp-<pid>-2 and so on when that name is taken), claimed as
+// this run's (platform/TempClaim), renamed into place only when the pack is
+// complete. What killed runs left beside OUT goes first: only temporaries
+// marked as a run's whose run is gone, never a folder that merely has such
+// a name.
+std::string OpenTemp(const fs::path& out, const std::set<std::string>& groups, TempClaim& claim, fs::path& tmp) {
+  std::error_code ec;
+  fs::create_directories(out.parent_path(), ec);
+  if (ec) return "cannot create " + out.parent_path().string() + " (" + ec.message() + ")";
+  for (const char* kind : {".tmp-", ".old-"})
+    TempClaim::RemoveStale(out.parent_path().string(), out.filename().string() + kind);
+  std::string why;
+  std::string path = claim.TakeFree((out.parent_path() / (out.filename().string() + ".tmp-" + std::to_string(getpid()))).string(), why);
+  if (path.empty()) return "cannot make a temporary folder beside it (" + why + ")";
+  tmp = path;
+  for (const std::string& g : groups)
+    if (!fs::create_directories(tmp / g, ec)) return "cannot create " + (tmp / g).string();
+  if (groups.empty() && !fs::create_directory(tmp, ec)) return "cannot create " + tmp.string();
+  return "";
+}
+
+// Writes the manifest last and moves the pack into place, an earlier one
+// aside first and away only once the new one stands. OUT is checked again
+// at the last moment, and once more when it has been moved aside, so a file
+// written into it while the pictures were made is never deleted.
+std::string FinishPack(const fs::path& out, bool replace, const fs::path& tmp, const std::string& manifestText,
+                       std::string& warning) {
+  std::error_code ec;
+  if (!WriteFile(tmp / "manifest.json", manifestText.data(), manifestText.size())) return "cannot write the manifest";
+  if (!replace) {
+    // A rename takes the place of nothing or of an empty folder only: what
+    // was written there meanwhile makes it fail, and stays.
+    fs::rename(tmp, out, ec);
+    if (ec == std::errc::directory_not_empty || ec == std::errc::file_exists || ec == std::errc::not_a_directory)
+      return "was filled by something else while the pack was made";
+    return ec ? "cannot move the pack into place (" + ec.message() + ")" : "";
+  }
+  PackFiles files;
+  auto changed = [](const std::string& other) {
+    return "changed while the pack was made (it now holds " + other + ")";
+  };
+  if (std::string other = NotOnlyAPack(out, &files); !other.empty()) return changed(other);
+  TempClaim aside;
+  std::string why;
+  fs::path old = aside.TakeFree((out.parent_path() / (out.filename().string() + ".old-" + std::to_string(getpid()))).string(), why);
+  if (old.empty()) return "cannot move the earlier pack aside (" + why + ")";
+  fs::rename(out, old, ec);
+  if (ec) {
+    aside.Release();
+    return "cannot move the earlier pack aside (" + ec.message() + ")";
+  }
+  auto back = [&](const std::string& problem) {
+    std::error_code undo;
+    fs::rename(old, out, undo);
+    if (!undo) aside.Release();
+    return problem;
+  };
+  if (std::string other = NotOnlyAPack(old, &files); !other.empty()) return back(changed(other));
+  // The study of the faces goes on in the new pack.
+  for (const fs::path& rel : files.kept) {
+    fs::rename(old / rel, tmp / rel, ec);
+    if (ec) {
+      for (const fs::path& moved : files.kept) fs::rename(tmp / moved, old / moved, ec);
+      return back("cannot keep its " + rel.string() + " (" + ec.message() + ")");
+    }
+  }
+  fs::rename(tmp, out, ec);
+  if (ec) {
+    std::error_code undo;
+    for (const fs::path& rel : files.kept) fs::rename(tmp / rel, old / rel, undo);
+    return back("cannot move the pack into place (" + ec.message() + ")");
+  }
+  files.kept.clear();
+  if (std::string left = RemovePack(old, files); !left.empty()) {
+    // Not ours to remove: it stays, unmarked, for whoever wrote it.
+    warning = "the earlier pack is kept as " + old.filename().string() + " beside it: it holds \"" + left +
+              "\", written there while the pack was made";
+  }
+  aside.Release();
+  return "";
+}
+
+}  // namespace
+
+PackBuild::PackBuild(const fs::path& src, const fs::path& out, const std::string& ext, Encoder encode)
+    : src_(Normal(src)), out_(Normal(out)), encode_(encode) {
+  CheckPlaces(src_, out_, problems_, replace_);
+  source_ = ScanSource(src_);
+  problems_.insert(problems_.end(), source_.problems.begin(), source_.problems.end());
+  title_ = ReadTitle(src_, problems_);
+  Place(source_, ext);
+  made_.resize(photos_.size());
+  // Pictures go to disk as they are made, unless the run already cannot
+  // succeed; then they are only checked, so every problem is still listed.
+  bool clean = std::none_of(problems_.begin(), problems_.end(), [](const Problem& p) { return p.error; });
+  if (!clean) return;
+  std::set<std::string> groups;
+  for (const Placed& p : photos_) groups.insert(p.group);
+  openFailure_ = OpenTemp(out_, groups, claim_, tmp_);
+  if (!openFailure_.empty()) DropTemp();
+}
+
+PackBuild::~PackBuild() {
+  if (!finished_) DropTemp();
+}
+
+void PackBuild::DropTemp() {
+  claim_.Remove();  // only a folder this run claimed, never one that has its name
+  tmp_.clear();
+}
+
+void PackBuild::Place(const Source& s, const std::string& ext) {
+  std::vector<Placed>& out = photos_;
+  auto group = [&](const std::vector<Photo>& list, const std::string& name) {
+    std::vector<const Photo*> order;
+    for (const Photo& p : list) order.push_back(&p);
+    std::sort(order.begin(), order.end(), [](const Photo* a, const Photo* b) { return a->name < b->name; });
+    std::set<std::string> used;
+    for (const Photo* p : order) {
+      std::string base = Slug(p->name), slug = base;
+      for (int k = 2; !used.insert(slug).second; ++k) slug = base + "-" + std::to_string(k);
+      out.push_back({p, name, name + "/" + slug + ext});
+    }
+  };
+  if (s.split) {
+    group(s.male, "male");
+    group(s.female, "female");
+  } else {
+    group(s.everyone, "everyone");
+  }
+}
+
+void PackBuild::Fail(size_t i, const std::string& why) { made_[i].error = why; }
+
+void PackBuild::Make(size_t i, Decoded d) {
+  Made& m = made_[i];
+  const Placed& at = photos_[i];
+  if (!d.error.empty()) {
+    m.error = d.error;
+    return;
+  }
+  Crop full = CenterCrop(d.fullW, d.fullH, kQuarterW, kQuarterH);
+  if (full.w < kQuarterW)
+    m.warning = "the photo is only " + std::to_string(d.fullW) + "x" + std::to_string(d.fullH) +
+                "; the board shows " + std::to_string(kQuarterW) + "x" + std::to_string(kQuarterH) +
+                ", so it will look soft";
+  Pixels fitted = FitQuarter(d.pixels, kQuarterW, kQuarterH);
+  d.pixels = {};
+  std::vector<uint8_t> bytes = encode_(fitted, &m.error);
+  m.bytes = bytes.size();
+  if (m.error.empty() && !tmp_.empty() && !WriteFile(tmp_ / at.image, bytes.data(), bytes.size()))
+    m.error = "cannot write " + (tmp_ / at.image).string();
+}
+
+int PackBuild::Finish(std::ostream& report) {
+  finished_ = true;
+  if (OpenFailed()) {
+    report << "error: " << Printable(out_.string()) << ": " << Printable(openFailure_) << "; nothing was written\n";
+    return kWriteFailed;
+  }
+  size_t bytes = 0;
+  for (size_t i = 0; i < photos_.size(); ++i) {
+    const Photo& p = *photos_[i].photo;
+    if (!made_[i].error.empty()) problems_.push_back({true, p.order, p.rel, made_[i].error});
+    if (!made_[i].warning.empty()) problems_.push_back({false, p.order, p.rel, made_[i].warning});
+    bytes += made_[i].bytes;
+  }
+
+  std::stable_sort(problems_.begin(), problems_.end(),
+                   [](const Problem& a, const Problem& b) { return a.order < b.order; });
+  size_t errors = 0;
+  for (const Problem& p : problems_) {
+    // Names come from file names and names.csv: never raw to the terminal.
+    report << (p.error ? "error: " : "warning: ") << Printable(p.where) << ": " << Printable(p.what) << "\n";
+    errors += p.error ? 1 : 0;
+  }
+  if (errors) {
+    DropTemp();
+    report << errors << (errors == 1 ? " problem" : " problems") << "; nothing was written\n";
+    return kProblems;
+  }
+  // The pack is named after its photo folder, so the same photos give the
+  // same bytes wherever the pack is written.
+  using Json = nlohmann::ordered_json;
+  Json manifest = {{"format", "fourfaces-pack"}, {"version", 1}, {"name", src_.filename().string()}};
+  if (!title_.empty()) manifest["title"] = title_;
+  manifest["quarter"] = {{"w", kQuarterW}, {"h", kQuarterH}};
+  for (const Placed& p : photos_) {
+    if (!manifest.contains(p.group)) manifest[p.group] = Json::array();
+    manifest[p.group].push_back({{"name", p.photo->name}, {"image", p.image}});
+  }
+  std::string warning;
+  std::string failed = FinishPack(out_, replace_, tmp_, manifest.dump(2) + "\n", warning);
+  if (!failed.empty()) {
+    DropTemp();
+    report << "error: " << Printable(out_.string()) << ": " << Printable(failed) << "; nothing was written\n";
+    return kWriteFailed;
+  }
+  claim_.Release();
+  tmp_.clear();
+  if (!warning.empty()) report << "warning: " << Printable(out_.string()) << ": " << Printable(warning) << "\n";
+  report << "pack written: " << Printable(out_.string()) << " (";
+  if (source_.split) report << source_.male.size() << " male, " << source_.female.size() << " female";
+  else report << source_.everyone.size() << " photos, one group";
+  report << "), pictures of " << (photos_.empty() ? 0 : bytes / photos_.size() / 1024) << " KB on average\n";
+  return kOk;
+}
+
+}  // namespace ff::pack

@@ -1,0 +1,106 @@
+// The player's own packs, one folder each under one shelf folder: listed with
+// their titles and face counts, taken in whole when a build is done, renamed
+// (the title the menu shows) and deleted. A pack's folder may hold other files
+// beside its manifest and pictures (study state); they go with it.
+//
+// Folder names are the shelf's own: a slug of lower-case letters, digits and
+// hyphens it makes itself. A name handed in from outside (a script, a page,
+// a stored choice) is checked against that form before it reaches a path, so
+// no "..", slash or absolute path ever leaves the shelf.
+//
+// Every change ends with `changed`, the one persistence hook: the page copies
+// its in-memory folder to the browser's storage there, and whatever that
+// reports comes back through StorageProblem().
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/io/TempClaim.h"
+
+namespace ff {
+
+class PackShelf {
+ public:
+  struct Entry {
+    std::string name;   // the folder name: what every other call takes
+    std::string title;  // what the menu shows: the manifest's title, else its name
+    int faces = 0;
+  };
+
+  // `root` is created when missing. The temporaries a run left behind when
+  // it was killed are removed: only those marked as this game's whose owner
+  // is gone (platform/TempClaim), never a folder the shelf did not make, nor
+  // another game's build under way on the same shelf.
+  explicit PackShelf(std::string root);
+  // Temporaries still claimed are left marked, for the next start to sweep.
+  ~PackShelf();
+  PackShelf(const PackShelf&) = delete;
+  PackShelf& operator=(const PackShelf&) = delete;
+
+  const std::string& Root() const { return root_; }
+  // The packs, ordered by title (then folder name); folders that hold no
+  // readable pack manifest are not packs and are passed over.
+  std::vector<Entry> List() const;
+  // The folder of pack `name`, or empty when `name` is not a shelf name or
+  // no such pack is there.
+  std::string Path(const std::string& name) const;
+  bool Has(const std::string& name) const { return !Path(name).empty(); }
+
+  // A path inside the shelf where nothing is yet, claimed for this game,
+  // for a build to write its pack to; the shelf never lists it. Adopt or
+  // Replace takes it in, DropTemp removes it; what a kill leaves of it the
+  // next start removes. Empty when none can be claimed.
+  std::string TempFolder();
+  // Removes a temporary TempFolder gave, with whatever is in it.
+  void DropTemp(const std::string& temp);
+
+  // Moves a finished pack folder (inside the shelf, from TempFolder) in under
+  // a folder name made from its title by one rename, so a pack is on the
+  // shelf whole or not at all. A pack of the same title stays: the new one
+  // gets "Title 2" (then 3...). On success `name` is the new folder name.
+  // Empty on success, else the reason; the built folder is then removed.
+  std::string Adopt(const std::string& built, std::string& name);
+  // Replaces pack `name`'s files by the ones in `built` in one swap: for an
+  // import the player agreed should overwrite it.
+  std::string Replace(const std::string& built, const std::string& name);
+  // Gives pack `name` a new title (trimmed; 1 to 32 characters, no control
+  // characters, not another pack's title). Empty on success, else the reason.
+  std::string Rename(const std::string& name, const std::string& title);
+  // Removes pack `name` and every file in its folder. The pack being played
+  // (SetInUse) is refused: its pictures are still being drawn.
+  std::string Delete(const std::string& name);
+
+  void SetInUse(const std::string& name) { inUse_ = name; }
+  const std::string& InUse() const { return inUse_; }
+
+  // Runs after every change that reached the files.
+  std::function<void()> changed;
+  // What the last persistence said; empty when all is kept.
+  const std::string& StorageProblem() const { return storageProblem_; }
+  void SetStorageProblem(std::string problem) { storageProblem_ = std::move(problem); }
+
+  // The title a pack folder's manifest gives (its title, else its name);
+  // empty when it holds no pack.
+  static std::string TitleOf(const std::string& folder);
+  // A shelf folder name: 1 to 64 of a-z, 0-9 and '-', not starting with '-'.
+  static bool SafeName(const std::string& name);
+  // The problem with a title the player typed, or empty.
+  static std::string TitleProblem(const std::string& title);
+  static constexpr int kMaxTitleChars = 32;
+
+ private:
+  std::string FreeName(const std::string& title) const;
+  void Changed();
+  // Ends the claim on a temporary that is gone or moved into place.
+  void Settled(const std::string& temp);
+
+  std::string root_;
+  std::string inUse_;
+  std::string storageProblem_;
+  int temps_ = 0;
+  std::map<std::string, TempClaim> claims_;  // by path: the temporaries this game made
+};
+
+}  // namespace ff
