@@ -205,6 +205,8 @@ TEST_F(People, RenameAndDeleteTheChosenPack) {
   EXPECT_FALSE(Shown("m1"));
   EXPECT_EQ(TextOf("people status"), "\u201cRobins\u201d is deleted");
   EXPECT_EQ(TextOf("people row 1 title"), "Year 2");
+  sim_->Run("key back\nframes 1");
+  EXPECT_TRUE(Shown("m1")) << "the back key leaves the screen as ever";
 }
 
 TEST_F(People, StudyPlaysThePackOnItsScheduleAndTheListCountsWhatIsLearned) {
