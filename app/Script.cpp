@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <iomanip>
 #include <ostream>
 #include <sstream>
 
@@ -143,9 +144,9 @@ bool ScriptReader::Read(const std::string& raw, Engine& engine, std::vector<Scri
     double n = cmd == "frames" ? std::floor(v) : std::ceil(v / dt - 1e-9);
     if (n > static_cast<double>(kMostScriptFrames)) {
       std::ostringstream why;
-      why << cmd << " " << rest;
-      if (cmd == "seconds") why << " at " << dt << " s a frame";
-      why << ": a line lets at most " << kMostScriptFrames << " frames pass";
+      why << "at most " << kMostScriptFrames << " frames a line, not " << std::fixed << std::setprecision(0) << n
+          << std::defaultfloat << std::setprecision(6);
+      if (cmd == "seconds") why << " (" << rest << " s at " << dt << " s a frame)";
       error = why.str();
       return false;
     }

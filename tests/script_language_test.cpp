@@ -98,9 +98,9 @@ TEST(ScriptLanguage, WaitsAreBoundedAndReserveNothingPerFrame) {
       {"frames 0", 1.0 / 60, 0, ""},
       {"seconds 2", 0.5, 4, ""},
       {"frames 10000000", 1.0 / 60, 10000000, ""},
-      {"frames 4000000000", 1.0 / 60, 0, "frames 4000000000: a line lets at most 10000000 frames pass"},
-      {"seconds 1e12", 1.0 / 60, 0, "seconds 1e12 at 0.0166667 s a frame: a line lets at most 10000000"},
-      {"seconds 3", 1e-12, 0, "seconds 3 at 1e-12 s a frame: a line lets"},
+      {"frames 4000000000", 1.0 / 60, 0, "at most 10000000 frames a line, not 4000000000"},
+      {"seconds 1e12", 1.0 / 60, 0, "at most 10000000 frames a line, not 60000000000000 (1e12 s at 0.0166667 s a frame)"},
+      {"seconds 3", 1e-12, 0, "not 3000000000000 (3 s at 1e-12 s a frame)"},
       {"frames -1", 1.0 / 60, 0, "frames needs a positive number"},
       {"seconds inf", 1.0 / 60, 0, "seconds needs a positive number"},
   };

@@ -56,7 +56,7 @@ grep -q -- "--seed needs a value" "$tmp/err" || fail "a missing value is not nam
 printf 'frames 1\n' | "$sim" --seed 7 --ad-latency 0 --ad-autoclose 0.5 --dt 0.02 >/dev/null || fail "good values were refused"
 # A wait no run could sit through is refused with its line, never reserved.
 printf 'frames 4000000000\n' | "$sim" >/dev/null 2>"$tmp/err" && fail "frames 4000000000 exited 0"
-grep -q "line 1: frames 4000000000: a line lets at most 10000000 frames pass" "$tmp/err" || fail "frames 4000000000: $(cat "$tmp/err")"
+grep -q "line 1: at most 10000000 frames a line, not 4000000000$" "$tmp/err" || fail "frames 4000000000: $(cat "$tmp/err")"
 printf 'seconds 1e12\n' | "$sim" >/dev/null 2>"$tmp/err" && fail "seconds 1e12 exited 0"
-grep -q "line 1: seconds 1e12 at 0.0166667 s a frame: a line lets at most" "$tmp/err" || fail "seconds 1e12: $(cat "$tmp/err")"
+grep -q "line 1: at most 10000000 frames a line, not 60000000000000 (1e12 s at 0.0166667 s a frame)" "$tmp/err" || fail "seconds 1e12: $(cat "$tmp/err")"
 echo "sim_cli: ok"
