@@ -13,6 +13,7 @@ ff::SimDriver::Options Scene() {
   ff::SimDriver::Options o;
   o.content = FF_SOURCE_DIR "/tests/fixtures/progress";
   o.pack = FF_SOURCE_DIR "/content/pools";
+  o.requirePeers = false;  // Progressdata alone, without the board, menus and ads it calls
   return o;
 }
 

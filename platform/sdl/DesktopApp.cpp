@@ -152,7 +152,7 @@ int RunDesktop(const DesktopOptions& o) {
     std::fprintf(stderr,
                  "fourfaces: %s.\n"
                  "The desktop game needs a display: start it from a desktop session (X11 or Wayland),\n"
-                 "or set SDL_VIDEODRIVER=dummy for a run without a window. The headless game is fourfaces-sim.\n",
+                 "or set SDL_VIDEODRIVER=dummy for a run without a window.\n",
                  error.c_str());
     return 1;
   }

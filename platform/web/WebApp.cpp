@@ -39,6 +39,7 @@ std::unique_ptr<WebApp> WebApp::Begin(const WebOptions& options) {
   ao.mediaWhole = false;  // the content's pictures and sounds are here only by their first bytes
   ao.shelf = options.shelf;
   ao.seed = options.seed;
+  ao.firstScene = options.splash ? 0 : 1;
   auto store = std::make_unique<WebStore>();
   app->store_ = store.get();
   app->starting_ = std::make_unique<App::Starting>(
@@ -134,7 +135,8 @@ void WebApp::Draw(DrawList& list) {
   int index = scene ? scene->Index() : -1;
   double now = ffjs_now();
   if (firstFrameAt_ < 0) firstFrameAt_ = now;
-  if (index == 1 && firstGameFrameAt_ < 0) {
+  bool firstGameFrame = index == 1 && firstGameFrameAt_ < 0;
+  if (firstGameFrame) {
     firstGameFrameAt_ = now;
     splashSeconds_ = e.Time();
   }
@@ -146,6 +148,7 @@ void WebApp::Draw(DrawList& list) {
       list.AddNotice(kStorageNotice, static_cast<float>(std::min(1.0, (kNoticeMs - shown) / kNoticeFadeMs)));
   }
   canvas_.Send(list);
+  if (firstGameFrame) ffjs_menu_shown();
 }
 
 void WebApp::Pointer(int phase, float x, float y) {

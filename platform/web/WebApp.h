@@ -22,6 +22,7 @@ struct WebOptions {
   std::string content = "/content";  // the content folder on the in-memory file system
   std::string pack;                  // a pack folder that replaces the sample cast, or empty
   bool packPicturesWhenDrawn = false; // the pack is fetched: its pictures are checked as boards draw them
+  bool splash = true;                 // false: start at the game scene (the browser tests' page)
   std::string shelf = "/shelf";      // the player's own packs, kept in IndexedDB by the page
   uint64_t seed = 1;
 };
