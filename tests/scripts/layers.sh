@@ -29,7 +29,7 @@ cd "$src"
 # The files to check: every C++ source the tree holds (git's list where there
 # is one, so that build folders are not read).
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  files=$(git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' | grep -v '/node_modules/')
+  files=$(git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' | grep -v '/node_modules/' | sort -u)
 else
   files=$(find . -path ./build -prune -o \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||')
 fi
