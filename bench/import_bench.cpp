@@ -22,6 +22,7 @@
 
 #include "packs/PackArchive.h"
 #include "packs/PackMakerThread.h"
+#include "platform/formats/Crc32.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // A pack zip of about FF_BENCH_IMPORT_MB megabytes: pictures of 16 MB each
-// (a sample-cast picture padded to that size), six at least.
+// (a sample-cast picture carrying a chunk of filler), six at least.
 const std::string& BigZip() {
   static const std::string zip = [] {
     const char* env = std::getenv("FF_BENCH_IMPORT_MB");
@@ -45,8 +46,15 @@ const std::string& BigZip() {
     fs::create_directories(dir + "/pack/everyone");
     for (int i = 0; i < pictures; ++i) {
       std::string file = "everyone/p" + std::to_string(i) + ".png";
+      // The sample picture with a private chunk of filler before its end.
+      const std::string data((16u << 20) - sample.size() - 64, static_cast<char>('a' + i % 26));
+      std::string chunk = "prVt" + data, length(4, '\0'), crc(4, '\0');
+      for (int k = 0; k < 4; ++k) {
+        length[k] = static_cast<char>(data.size() >> (24 - 8 * k));
+        crc[k] = static_cast<char>(ff::Crc32(chunk) >> (24 - 8 * k));
+      }
       std::ofstream out(dir + "/pack/" + file, std::ios::binary);
-      out << sample << std::string((16u << 20) - sample.size() - 64, static_cast<char>('a' + i % 26));
+      out << sample.substr(0, sample.size() - 12) << length << chunk << crc << sample.substr(sample.size() - 12);
       list.push_back({{"name", "Person " + std::to_string(i)}, {"image", file}});
     }
     std::ofstream(dir + "/pack/manifest.json") << nlohmann::json{{"format", "fourfaces-pack"}, {"version", 1}, {"everyone", list}}.dump();

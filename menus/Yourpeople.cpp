@@ -8,11 +8,13 @@
 #include "board/Randomgenerate.h"
 #include "packs/Studybook.h"
 #include "menus/Backbtns.h"
+#include "packs/DroppedPhotos.h"
 #include "platform/formats/PackNames.h"
 #include "packs/PackArchive.h"
-#include "packs/PackMaker.h"
 #include "platform/engine/Engine.h"
+#include "packs/PackArchive.h"
 #include "platform/engine/PackHost.h"
+#include "packs/PackMaker.h"
 #include "platform/engine/Scene.h"
 
 namespace ff {
@@ -89,6 +91,13 @@ void Yourpeople::Start() {
   for (size_t k = 0; k < actions.size(); ++k)
     if (actions[k] && actions[k]->image) actionColors_[k] = actions[k]->image->color;
   PackHost& host = GetEngine().Packs();
+  // Back on the packs screen, where the player was, with what they were told.
+  if (std::string carried = host.TakeCarried(); !carried.empty()) {
+    if (mainmenu) mainmenu->SetShown(false);
+    if (screen) screen->SetShown(true);
+    Open();
+    Say(carried);
+  }
   if (!host.TakeSwitched()) return;
   if (mainmenu) mainmenu->SetShown(false);
   if (categories) categories->SetShown(true);
@@ -272,8 +281,10 @@ void Yourpeople::Removeyes() {
   if (!e || !shelf) return;
   std::string name = e->name, title = e->title, why;
   // The pack in play goes back to the sample cast first: its pictures must
-  // not vanish from under the game.
-  if (host.Playing() == name) {
+  // not vanish from under the game. The game scene loads afresh for that,
+  // and opens again on this screen with what is said here.
+  const bool switching = host.Playing() == name;
+  if (switching) {
     if (!host.Play("", why)) {
       Say("Not deleted: " + why);
       return;
@@ -282,7 +293,9 @@ void Yourpeople::Removeyes() {
   }
   why = shelf->Delete(name);
   Refresh();
-  Say(why.empty() ? Quoted(title) + " is deleted" : "Not deleted: " + why);
+  const std::string said = why.empty() ? Quoted(title) + " is deleted" : "Not deleted: " + why;
+  Say(said);
+  if (switching) host.Carry(said);
 }
 
 void Yourpeople::Addphotos() {
@@ -329,23 +342,29 @@ void Yourpeople::Import(const std::string& archive) {
   PackMaker* maker = GetEngine().Packs().Maker();
   if (!shelf || !maker) return;
   std::string into = shelf->TempFolder(), why;
+  if (into.empty()) {
+    Tell("Nothing was kept: the shelf's folder cannot be written");
+    return NextWaiting();
+  }
   if (!maker->StartImport(archive, into, why)) {
+    shelf->DropTemp(into);
     Tell("Nothing was kept of " + fs::path(archive).filename().string() + ": " + why);
-    return;
+    return NextWaiting();
   }
   building_ = into;
   archive_ = archive;
   Say("Reading " + fs::path(archive).filename().string() + "...");
 }
 
-void Yourpeople::Imported(const PackMaker::Result& r, const std::string& archive) {
+void Yourpeople::Imported(const PackMaker::Result& r, const std::string& archive, const std::string& into) {
   PackShelf* shelf = GetEngine().Packs().Shelf();
   if (!shelf) return;
   if (!r.ok) {
+    shelf->DropTemp(into);
     Tell("Nothing was kept: " + (r.lines.empty() ? fs::path(archive).filename().string() : r.lines.front()));
     return NextWaiting();
   }
-  imported_ = r.folder;
+  imported_ = r.folder.empty() ? into : r.folder;
   std::string title = PackShelf::TitleOf(imported_);
   for (const PackShelf::Entry& e : shelf->List())
     if (pack::SameKey(e.title) == pack::SameKey(title)) {
@@ -375,22 +394,28 @@ void Yourpeople::Keepimport(bool replace) {
   std::string built = std::exchange(imported_, {}), old = std::exchange(replacing_, {});
   if (!shelf || built.empty()) return;
   std::string name = old, why;
-  if (replace && old == GetEngine().Packs().Playing()) {
+  // The game scene loads afresh when the pack in play is replaced: what is
+  // said here goes on to it.
+  const bool switching = replace && old == GetEngine().Packs().Playing();
+  if (switching) {
     std::string ignored;
     GetEngine().Packs().Play("", ignored);
     GetEngine().Packs().TakeSwitched();
   }
+  auto tell = [&](const std::string& line) {
+    Tell(line);
+    if (switching) GetEngine().Packs().Carry(told_);
+  };
   why = replace ? shelf->Replace(built, old) : shelf->Adopt(built, name);
   if (!why.empty()) {
-    std::error_code ec;
-    fs::remove_all(built, ec);
-    Tell("Nothing was kept: " + why);
+    shelf->DropTemp(built);
+    tell("Nothing was kept: " + why);
     return NextWaiting();
   }
   chosen_ = name;
   Refresh();
   const PackShelf::Entry* e = Chosen();
-  Tell(e ? Quoted(e->title) + " is on the shelf: " + FacesOf(*e) : "The pack is on the shelf");
+  tell(e ? Quoted(e->title) + " is on the shelf: " + FacesOf(*e) : "The pack is on the shelf");
   NextWaiting();
 }
 
@@ -431,28 +456,27 @@ void Yourpeople::StartPhotos(const std::vector<std::string>& paths) {
   } else {
     // Photos dropped one by one are gathered, as links, in a folder named
     // after the folder they came from: that name becomes the pack's.
+    // A folder dropped beside them is gathered the same way, as links to
+    // its photos: nothing is copied.
     std::string from = fs::path(paths[0]).parent_path().filename().string();
     staging_ = shelf->TempFolder();
+    if (staging_.empty()) {
+      Tell("Nothing was kept: the shelf's folder cannot be written");
+      return NextWaiting();
+    }
     source = (fs::path(staging_) / (from.empty() ? "Dropped photos" : from)).string();
-    fs::create_directories(source, ec);
-    for (const std::string& p : paths) {
-      fs::path to = fs::path(source) / fs::path(p).filename();
-      std::error_code one;
-      if (fs::is_directory(p, one)) fs::copy(p, to, fs::copy_options::recursive, one);
-      else fs::create_symlink(fs::absolute(p, one), to, one);
-      if (one) {
-        fs::remove_all(staging_, ec);
-        staging_.clear();
-        Say("Cannot read " + fs::path(p).filename().string() + ": " + one.message() + "; nothing was kept");
-        return;
-      }
+    if (std::string why = GatherDropped(paths, source); !why.empty()) {
+      shelf->DropTemp(std::exchange(staging_, {}));
+      why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+      Tell(why + "; nothing was kept");
+      return NextWaiting();
     }
   }
   std::string out = shelf->TempFolder(), why;
-  if (!maker->Start(source, out, why)) {
-    if (!staging_.empty()) fs::remove_all(staging_, ec);
-    staging_.clear();
-    Tell(why);
+  if (out.empty() || !maker->Start(source, out, why)) {
+    if (!staging_.empty()) shelf->DropTemp(std::exchange(staging_, {}));
+    if (!out.empty()) shelf->DropTemp(out);
+    Tell(out.empty() ? "Nothing was kept: the shelf's folder cannot be written" : why);
     return NextWaiting();
   }
   building_ = out;
@@ -474,12 +498,11 @@ void Yourpeople::FollowBuild() {
       Say("Making the pack: " + std::to_string(p.done) + " of " + std::to_string(p.total) + " photos");
     return;
   }
-  building_.clear();
-  if (!archive_.empty()) return Imported(r, std::exchange(archive_, {}));
-  std::error_code ec;
-  if (!staging_.empty()) fs::remove_all(staging_, ec);
-  staging_.clear();
+  std::string built = std::exchange(building_, {});
+  if (!archive_.empty()) return Imported(r, std::exchange(archive_, {}), built);
+  if (!staging_.empty()) shelf->DropTemp(std::exchange(staging_, {}));
   if (!r.ok) {
+    shelf->DropTemp(built);
     ShowProblems(r.lines);
     Tell("Nothing was kept");
     return NextWaiting();

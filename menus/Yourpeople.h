@@ -60,7 +60,7 @@ class Yourpeople : public Behaviour {
   // A shared pack file dropped on the window.
   void Import(const std::string& archive);
   // The end of reading a shared pack: asks about a title the shelf has, or keeps it.
-  void Imported(const PackMaker::Result& r, const std::string& archive);
+  void Imported(const PackMaker::Result& r, const std::string& archive, const std::string& into);
   // The next shared pack of the same drop, if any.
   void NextWaiting();
   // Says `line` after what was said of the same drop before it.

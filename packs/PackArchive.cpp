@@ -16,6 +16,7 @@
 #include "platform/engine/Content.h"
 #include "platform/formats/Crc32.h"
 #include "platform/io/FileSink.h"
+#include "platform/io/TempClaim.h"
 
 #if defined(FF_HAVE_ZLIB)
 #include <zlib.h>
@@ -222,16 +223,16 @@ std::string ReadLocals(Reader& r, std::vector<Entry>& entries, uint64_t director
   return "";
 }
 
-// Kills leave "<folder>.import-<pid>" behind; the next import beside it clears them.
-void RemoveStale(const fs::path& into) {
+// Whether `dir` holds a pack of the game: a folder with a pack manifest.
+// Only such a folder is ever replaced by an import.
+bool HoldsAPack(const fs::path& dir) {
   std::error_code ec;
-  const std::string prefix = into.filename().string() + ".import-";
-  for (fs::directory_iterator it(into.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string n = it->path().filename().string();
-    if (n.compare(0, prefix.size(), prefix) == 0 && n.find_first_not_of("0123456789", prefix.size()) == std::string::npos) {
-      std::error_code rm;
-      fs::remove_all(it->path(), rm);
-    }
+  if (!fs::is_directory(fs::symlink_status(dir, ec)) || !fs::is_regular_file(dir / "manifest.json", ec)) return false;
+  try {
+    nlohmann::json m = ReadJson((dir / "manifest.json").string());
+    return m.is_object() && m.value("format", "") == "fourfaces-pack";
+  } catch (const ContentError&) {
+    return false;
   }
 }
 
@@ -345,7 +346,7 @@ class ZlibInflater : public ZipInflater {
     std::ofstream to(out, std::ios::binary | std::ios::trunc);
     if (!to) {
       writeFailed_ = true;
-      return out + ": cannot be written (" + std::strerror(errno) + ")";
+      return std::string("cannot be unpacked (") + std::strerror(errno) + ")";
     }
     in.seekg(static_cast<std::streamoff>(offset));
     z_stream z{};
@@ -392,7 +393,7 @@ class ZlibInflater : public ZipInflater {
     to.close();
     if (why.empty() && !to) {
       writeFailed_ = true;
-      return out + ": cannot be written (the disk may be full)";
+      return "cannot be unpacked (the disk may be full)";
     }
     return why;
   }
@@ -425,17 +426,13 @@ PackArchive::Importer::~Importer() {
   if (stage_ == Stage::kEnded) return;
   in_.close();
   out_.close();
-  std::error_code ec;
-  if (!tmp_.empty()) fs::remove_all(tmp_, ec);
+  if (claim_.Held()) claim_.Remove();
 }
 
 void PackArchive::Importer::End(Result r) {
   in_.close();
   out_.close();
-  if (!r.ok() && !tmp_.empty()) {
-    std::error_code rm;
-    fs::remove_all(tmp_, rm);
-  }
+  if (!r.ok() && claim_.Held()) claim_.Remove();
   result_ = std::move(r);
   stage_ = Stage::kEnded;
 }
@@ -479,27 +476,45 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
           return false;
         }
         if (there) {
-          const fs::path old = dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()) + "0");
-          fs::remove_all(old, ec);
+          TempClaim aside;
+          std::string why;
+          const fs::path old = aside.TakeFree(
+              (dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()) + "-old")).string(), why);
+          if (old.empty()) {
+            End({Kind::kFailed, dest.string() + ": cannot be replaced (" + why + ")", ""});
+            return false;
+          }
           fs::rename(dest, old, ec);
           if (ec) {
+            aside.Release();
             End({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
+            return false;
+          }
+          // Checked again once it is aside: what became of it meanwhile is put back.
+          if (!HoldsAPack(old)) {
+            std::error_code back;
+            fs::rename(old, dest, back);
+            if (!back) aside.Release();
+            End({Kind::kFailed, dest.string() + " is there and is not a pack; nothing was replaced", ""});
             return false;
           }
           fs::rename(tmp, dest, ec);
           if (ec) {
             std::error_code back;
             fs::rename(old, dest, back);
+            if (!back) aside.Release();
             End({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
             return false;
           }
-          fs::remove_all(old, ec);
+          claim_.Release();
+          aside.Remove();
         } else {
           fs::rename(tmp, dest, ec);
           if (ec) {
             End({Kind::kFailed, dest.string() + ": cannot be made (" + ec.message() + ")", ""});
             return false;
           }
+          claim_.Release();
         }
         tmp_.clear();
         End({Kind::kDone, "", dest.string()});
@@ -533,12 +548,20 @@ void PackArchive::Importer::Open() {
 
   fs::path dest = fs::path(into_).lexically_normal();
   if (dest.filename().empty()) dest = dest.parent_path();  // "shelf/pack/" is "shelf/pack"
+  const std::string destName = dest.filename().string();
+  // Nothing there but a pack is ever replaced: anything else stays untouched.
+  if (fs::exists(fs::symlink_status(dest, ec)) && !HoldsAPack(dest))
+    return End({Kind::kFailed, dest.string() + " is there and is not a pack; nothing was replaced", ""});
   fs::create_directories(dest.parent_path(), ec);
-  RemoveStale(dest);
-  const fs::path tmp = dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()));
-  fs::remove_all(tmp, ec);
-  if (!fs::create_directory(tmp, ec))
-    return End({Kind::kFailed, tmp.string() + ": cannot be made (" + ec.message() + ")", ""});
+  // Kills leave "<folder>.import-<pid>" behind: only those marked as an
+  // import's whose process is gone are removed (platform/io/TempClaim).
+  TempClaim::RemoveStale(dest.parent_path().string(), destName + ".import-");
+  std::string why;
+  const fs::path tmp = claim_.TakeFree((dest.parent_path() / (destName + ".import-" + std::to_string(::getpid()))).string(), why);
+  if (tmp.empty() || !fs::create_directory(tmp, ec)) {
+    claim_.Release();
+    return End({Kind::kFailed, "the pack cannot be unpacked beside " + destName + " (" + (tmp.empty() ? why : ec.message()) + ")", ""});
+  }
   dest_ = dest.string();
   tmp_ = tmp.string();
   in_.open(zip_, std::ios::binary);
@@ -582,8 +605,9 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
   if (!started_) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
+    // Named as the zip names it: the folder it is unpacked in is the game's own.
     if (ec) {
-      End({Kind::kFailed, file.parent_path().string() + ": " + ec.message(), ""});
+      End({Kind::kFailed, q + " cannot be unpacked (" + ec.message() + ")", ""});
       return true;
     }
     started_ = true;
@@ -598,7 +622,7 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
     } else {
       out_.open(file, std::ios::binary | std::ios::trunc);
       if (!out_) {
-        End({Kind::kFailed, file.string() + ": cannot be written (" + std::strerror(errno) + ")", ""});
+        End({Kind::kFailed, q + " cannot be unpacked (" + std::strerror(errno) + ")", ""});
         return true;
       }
     }
@@ -609,7 +633,7 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
     bool writeFailed = false;
     if (!inflater_->Ended(problem, writeFailed)) return false;
     if (!problem.empty()) {
-      End(writeFailed ? Result{Kind::kFailed, problem, ""} : Refuse(zip_, q + " " + problem));
+      End(writeFailed ? Result{Kind::kFailed, q + " " + problem, ""} : Refuse(zip_, q + " " + problem));
       return true;
     }
     bytes -= std::min<uint64_t>(bytes, en.packed);
@@ -639,7 +663,7 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
     read += static_cast<uint64_t>(n);
   }
   if (read != en.size) {
-    End({Kind::kFailed, file.string() + ": cannot be written (the disk may be full)", ""});
+    End({Kind::kFailed, q + " cannot be unpacked (the disk may be full)", ""});
     return true;
   }
   started_ = false;

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/io/TempClaim.h"
+
 namespace ff {
 
 // Inflates one deflated entry of a zip into a file of its own, writing at
@@ -117,6 +119,7 @@ class PackArchive {
     bool Write(size_t at, uint64_t& bytes);
 
     std::string zip_, into_, dest_, tmp_;
+    TempClaim claim_;  // the temporary folder's mark, held until it is in place or gone
     bool replace_ = false;
     std::unique_ptr<ZipInflater> inflater_;
     Stage stage_ = Stage::kOpen;
