@@ -13,7 +13,7 @@ file(GLOB FF_ENGINE_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/*.cpp)
 set(FF_PACKMAKER_SOURCES ${FF_ROOT}/platform/PackMakerThread.cpp)
 list(REMOVE_ITEM FF_ENGINE_SOURCES ${FF_PACKMAKER_SOURCES})
 file(GLOB FF_GAME_SOURCES CONFIGURE_DEPENDS
-  ${FF_ROOT}/board/*.cpp ${FF_ROOT}/progress/*.cpp ${FF_ROOT}/menus/*.cpp
+  ${FF_ROOT}/board/*.cpp ${FF_ROOT}/progress/*.cpp ${FF_ROOT}/menus/*.cpp ${FF_ROOT}/packs/*.cpp
   ${FF_ROOT}/feedback/*.cpp ${FF_ROOT}/ads/*.cpp)
 set(FF_PLAYTEST_SOURCES ${FF_ROOT}/platform/headless/Monkey.cpp ${FF_ROOT}/platform/headless/WalletCheck.cpp)
 file(GLOB FF_HEADLESS_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/headless/*.cpp)
