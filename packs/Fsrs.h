@@ -70,11 +70,11 @@ class Model {
   double factor_;  // 0.9 ^ (1 / decay) - 1
 };
 
-// The calendar day of `unix` seconds for a player whose day turns over
+// The calendar day of `seconds` since 1970 for a player whose day turns over
 // `offset` seconds after midnight UTC (the time zone, plus the small hours
 // that still belong to the evening before).
-inline int64_t DayOf(int64_t unix, int64_t offset) {
-  int64_t s = unix - offset;
+inline int64_t DayOf(int64_t seconds, int64_t offset) {
+  int64_t s = seconds - offset;
   return s >= 0 ? s / kDay : -((-s + kDay - 1) / kDay);
 }
 
