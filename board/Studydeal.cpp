@@ -101,7 +101,7 @@ std::vector<int> Studydeal::Next(const std::vector<std::string>& pool, int count
     const Card* c = Find(pool[at]);
     Pick p{0, 0, rng.Range(0, 1 << 30), static_cast<int>(at)};
     if (!c) {
-      p.group = 2;
+      p.group = firstDay ? 1 : 2;
       fresh.push_back(p);
       continue;
     }
@@ -109,7 +109,7 @@ std::vector<int> Studydeal::Next(const std::vector<std::string>& pool, int count
       p.group = 0;
       p.order = static_cast<double>(c->soon);
     } else if (int64_t due = DueAt(*c); due <= now) {
-      p.group = 1;
+      p.group = firstDay ? 2 : 1;  // the first day's new faces come first
       p.order = static_cast<double>(due);
     } else {
       p.group = 3;
@@ -138,6 +138,7 @@ void Studydeal::Apply(Card& c, const Entry& e) const {
     c.difficulty = e.difficulty;
     c.misses = e.misses;
     c.reps = std::max(c.reps, 1);
+    c.step = 0;
   } else {
     double days = c.reps > 0 ? static_cast<double>(e.time - c.last) / kDay : 0;
     bool same = c.reps > 0 && SameDay(e.time, c.last);
@@ -146,6 +147,12 @@ void Studydeal::Apply(Card& c, const Entry& e) const {
     c.difficulty = m.difficulty;
     if (e.grade == Grade::kAgain && c.reps > 0) ++c.lapses;
     if (e.grade == Grade::kAgain || e.grade == Grade::kHard) ++c.misses;
+    // The short steps: a new face is learning until named right a second
+    // time (at once when "Easy"); a face forgotten relearns until named right.
+    if (c.reps == 0) c.step = e.grade == Grade::kEasy ? 0 : 1;
+    else if (c.step > 0) c.step = e.grade >= Grade::kGood ? 0 : c.step;
+    else c.step = e.grade == Grade::kAgain ? 2 : 0;
+    c.grade = e.grade;
     ++c.reps;
     if (e.mode == Mode::kRecall) c.recalled = e.grade >= Grade::kGood ? c.recalled + 1 : 0;
     else if (e.grade == Grade::kAgain) c.recalled = 0;
@@ -176,7 +183,13 @@ double Studydeal::Recall(const Card& c, int64_t now) const {
   return model_.Retrievability(static_cast<double>(std::max<int64_t>(now - c.last, 0)) / kDay, c.stability);
 }
 
+int64_t Studydeal::StepWait(int step, Grade g) {
+  if (step == 2) return 10 * 60;
+  return g == Grade::kAgain ? 60 : g == Grade::kHard ? 330 : 10 * 60;
+}
+
 int64_t Studydeal::DueAt(const Card& c) const {
+  if (c.step > 0) return c.last + StepWait(c.step, c.grade);
   return c.last + static_cast<int64_t>(std::llround(model_.Interval(c.stability, settings_.retention) * kDay));
 }
 
@@ -196,6 +209,22 @@ int Studydeal::LearnedCount(int64_t now) const {
 
 int Studydeal::DueCount(int64_t now) const {
   return static_cast<int>(std::count_if(cards_.begin(), cards_.end(), [&](const auto& e) { return DueAt(e.second) <= now; }));
+}
+
+int Studydeal::ToReview(int64_t now) const {
+  return static_cast<int>(std::count_if(cards_.begin(), cards_.end(), [&](const auto& e) { return e.second.soon > 0 || DueAt(e.second) <= now; }));
+}
+
+int Studydeal::NewLeft(int64_t now, int packSize) const {
+  int64_t started = 0;
+  int newToday = 0;
+  for (const auto& [name, c] : cards_) {
+    if (c.first > 0 && (started == 0 || c.first < started)) started = c.first;
+    if (c.first > 0 && SameDay(c.first, now)) ++newToday;
+  }
+  int unseen = std::max(packSize - static_cast<int>(cards_.size()), 0);
+  if (started == 0 || SameDay(started, now)) return unseen;
+  return std::min(unseen, std::max(settings_.newPerDay - newToday, 0));
 }
 
 int Studydeal::DueToday(int64_t now) const {
@@ -241,7 +270,7 @@ std::unordered_map<std::string, Studydeal::Card> Studydeal::Rebuild() const {
 
 // fourfaces-study 2
 // board 17
-// card STABILITY DIFFICULTY LAST FIRST REPS LAPSES MISSES RECALLED SOON NAME
+// card STABILITY DIFFICULTY LAST FIRST REPS LAPSES MISSES RECALLED SOON STEP GRADE NAME
 // log TIME GRADE MODE NAME
 // carry TIME STABILITY DIFFICULTY MISSES NAME
 // check CRC32-HEX
@@ -258,9 +287,9 @@ std::string Studydeal::Text() const {
   char nums[160];
   for (const auto* e : sorted) {
     const Card& c = e->second;
-    std::snprintf(nums, sizeof nums, "card %.8f %.8f %lld %lld %d %d %d %d %lld ", c.stability, c.difficulty,
+    std::snprintf(nums, sizeof nums, "card %.8f %.8f %lld %lld %d %d %d %d %lld %d %d ", c.stability, c.difficulty,
                   static_cast<long long>(c.last), static_cast<long long>(c.first), c.reps, c.lapses, c.misses, c.recalled,
-                  static_cast<long long>(c.soon));
+                  static_cast<long long>(c.soon), c.step, static_cast<int>(c.grade));
     t += nums;
     t += e->first;
     t += '\n';
@@ -331,11 +360,14 @@ Studydeal::Read Studydeal::FromText(std::string_view text, std::string& why, int
       sawBoard = true;
     } else if (kind == "card") {
       Card c;
+      int64_t step = 0, grade = 3;
       if (!ReadReal(line, c.stability, 0, fsrs::kMostStability) || !ReadReal(line, c.difficulty, 0, 10) ||
           !ReadNumber(line, c.last, 0, kBig) || !ReadNumber(line, c.first, 0, kBig) || !ReadInt(line, c.reps) ||
           !ReadInt(line, c.lapses) || !ReadInt(line, c.misses) || !ReadInt(line, c.recalled) ||
-          !ReadNumber(line, c.soon, 0, kBig) || line.empty())
+          !ReadNumber(line, c.soon, 0, kBig) || !ReadNumber(line, step, 0, 2) || !ReadNumber(line, grade, 1, 4) || line.empty())
         return fail(at + "a card that cannot be read");
+      c.step = static_cast<int>(step);
+      c.grade = static_cast<Grade>(grade);
       if (cards_.size() >= kMostCards) return fail(at + "more cards than any pack has");
       if (!cards_.emplace(std::string(line), c).second) return fail(at + "a second card for \"" + std::string(line) + "\"");
     } else if (kind == "log" || kind == "carry") {

@@ -11,10 +11,15 @@
 // A deal picks, in this order:
 //   1. faces missed in this sitting (graded "Again" or "Hard") two boards
 //      after the miss, so they are back within the next three boards;
-//   2. faces due by their memory, the most overdue first;
+//   2. faces due, the most overdue first: by their memory, or by the short
+//      steps of a face just met or just forgotten (a new face comes back a
+//      minute after a miss, ten minutes after a right answer, and leaves
+//      for days only once it is named right again; a face forgotten comes
+//      back ten minutes on), so a face is seen twice before it is trusted;
 //   3. faces never shown, at most the daily number of new faces (20 unless
 //      set otherwise); on the first day a pack is studied it is shown in
-//      full, however many faces it has, before any face comes back;
+//      full, however many faces it has, before any face comes back (these
+//      new faces come ahead of the faces due);
 //   4. the faces whose recall is lowest now, so a player can always go on;
 //   5. faces never shown past the day's number.
 // Ties are drawn at random.
@@ -51,6 +56,8 @@ class Studydeal {
     int misses = 0;         // reviews graded "Again"
     int recalled = 0;       // typed answers right in a row (recall mode)
     int64_t soon = 0;       // missed this sitting: the board from which it is due; 0 none
+    int step = 0;           // 0 reviewed by memory; 1 learning (new); 2 relearning (after a lapse)
+    Grade grade = Grade::kGood;  // of the last review
     fsrs::Memory Memory() const { return {stability, difficulty}; }
   };
   // One line of the review log. A carried entry holds a memory state taken
@@ -74,6 +81,8 @@ class Studydeal {
   static constexpr int kMissWait = 2;  // boards until a missed face is due
   static constexpr int kWeek = 7;      // "learned": recall this many days on
   static constexpr int kDefaultNewPerDay = 20;
+  // The short steps, in seconds, after a review graded as indexed.
+  static int64_t StepWait(int step, Grade g);
 
   void Configure(const Settings& s);
   const Settings& GetSettings() const { return settings_; }
@@ -106,6 +115,10 @@ class Studydeal {
   int LearnedCount(int64_t now) const;
   // Faces due at `now`, and due by the end of the day `now` falls on.
   int DueCount(int64_t now) const;
+  // Faces to review at `now`: due, or missed in this sitting and not yet back.
+  int ToReview(int64_t now) const;
+  // New faces the day still allows at `now`, of a pack of `packSize`.
+  int NewLeft(int64_t now, int packSize) const;
   int DueToday(int64_t now) const;
   // Faces learned at the end of each of the `days` days up to `now`'s
   // (oldest first), replayed from the log.

@@ -361,16 +361,16 @@ TEST(StudyText, ADamagedOrForeignTextIsRefusedAndLeavesNothing) {
       {"no check line", good.substr(0, good.find("check"))},
       {"cut inside the check line", good.substr(0, good.size() - 3)},
       // Sealed with a right check, and still not what this game writes.
-      {"a card twice", Sealed("fourfaces-study 2\nboard 3\ncard 1 5 0 0 1 0 0 0 0 Ada\ncard 1 5 0 0 1 0 0 0 0 Ada\n")},
-      {"a difficulty past 10", Sealed("fourfaces-study 2\nboard 3\ncard 1 11 0 0 1 0 0 0 0 Ada\n")},
-      {"a stability that is no number", Sealed("fourfaces-study 2\nboard 3\ncard nan 5 0 0 1 0 0 0 0 Ada\n")},
-      {"a negative count", Sealed("fourfaces-study 2\nboard 3\ncard 1 5 0 0 -1 0 0 0 0 Ada\n")},
-      {"a card without a name", Sealed("fourfaces-study 2\nboard 3\ncard 1 5 0 0 1 0 0 0 0\n")},
+      {"a card twice", Sealed("fourfaces-study 2\nboard 3\ncard 1 5 0 0 1 0 0 0 0 0 3 Ada\ncard 1 5 0 0 1 0 0 0 0 0 3 Ada\n")},
+      {"a difficulty past 10", Sealed("fourfaces-study 2\nboard 3\ncard 1 11 0 0 1 0 0 0 0 0 3 Ada\n")},
+      {"a stability that is no number", Sealed("fourfaces-study 2\nboard 3\ncard nan 5 0 0 1 0 0 0 0 0 3 Ada\n")},
+      {"a negative count", Sealed("fourfaces-study 2\nboard 3\ncard 1 5 0 0 -1 0 0 0 0 0 3 Ada\n")},
+      {"a card without a name", Sealed("fourfaces-study 2\nboard 3\ncard 1 5 0 0 1 0 0 0 0 0 3\n")},
       {"a grade past Easy", Sealed("fourfaces-study 2\nboard 3\nlog 5 5 k Ada\n")},
       {"a mode it does not know", Sealed("fourfaces-study 2\nboard 3\nlog 5 3 x Ada\n")},
       {"an old box past the top", Sealed("fourfaces-study 1\nboard 3\ncard 6 0 1 2 0 0 Ada\n")},
       {"an old card twice", Sealed("fourfaces-study 1\nboard 3\ncard 0 0 1 2 0 0 Ada\ncard 1 1 0 5 9 0 Ada\n")},
-      {"no board count", Sealed("fourfaces-study 2\ncard 1 5 0 0 1 0 0 0 0 Ada\n")},
+      {"no board count", Sealed("fourfaces-study 2\ncard 1 5 0 0 1 0 0 0 0 0 3 Ada\n")},
       {"a line it does not write", Sealed("fourfaces-study 2\nboard 3\nkoins 100\n")},
   };
   for (const Case& c : table) {
