@@ -35,6 +35,13 @@ std::vector<std::string> Deal(Studydeal& d, const std::vector<std::string>& pool
   return shown;
 }
 
+// A new face named right twice, ten minutes apart: out of its short steps,
+// holding for days.
+void Learn(Studydeal& d, const std::string& name, int64_t at) {
+  d.Right(name, at);
+  d.Right(name, at + 600);
+}
+
 bool Shows(const std::vector<std::string>& board, const std::string& name) {
   return std::find(board.begin(), board.end(), name) != board.end();
 }
@@ -116,9 +123,9 @@ TEST(StudySchedule, DueFacesComeFirstTheMostOverdueFirst) {
   auto pool = Faces(12);
   // Faces 0..5 learned on the first day at different hours, with "Good":
   // due 2.3 days later, each an hour after the one before.
-  for (int k = 0; k < 6; ++k) d.Right(pool[static_cast<size_t>(k)], kNoon + k * kHour);
+  for (int k = 0; k < 6; ++k) Learn(d, pool[static_cast<size_t>(k)], kNoon + k * kHour);
   const Studydeal::Card* c0 = d.Find("Face 0");
-  EXPECT_NEAR(static_cast<double>(d.DueAt(*c0) - kNoon) / kDay, 2.3065, 1e-5) << "a first Good holds 90 % for 2.3 days";
+  EXPECT_NEAR(static_cast<double>(d.DueAt(*c0) - kNoon - 600) / kDay, 2.3065, 1e-5) << "a first Good holds 90 % for 2.3 days";
   EXPECT_EQ(d.DueCount(kNoon + 2 * kDay), 0);
   // Three days on, every one of them is due; 5 is the least overdue.
   const int64_t later = kNoon + 3 * kDay;
@@ -143,9 +150,9 @@ TEST(StudySchedule, ATargetRetentionSetsTheWait) {
     Studydeal::Settings s;
     s.retention = r;
     d.Configure(s);
-    d.Right("Ada", kNoon);
+    Learn(d, "Ada", kNoon);
     const Studydeal::Card& c = *d.Find("Ada");
-    double days = static_cast<double>(d.DueAt(c) - kNoon) / kDay;
+    double days = static_cast<double>(d.DueAt(c) - kNoon - 600) / kDay;
     if (r == 0.90) EXPECT_NEAR(days, 2.3065, 1e-4) << "at 90 % the wait is the stability";
     EXPECT_NEAR(d.Recall(c, d.DueAt(c)), std::clamp(r, 0.70, 0.97), 1e-4) << "target " << r;
     EXPECT_NEAR(d.Recall(c, d.DueAt(c) - 60), std::clamp(r, 0.70, 0.97), 1e-3);
@@ -185,10 +192,12 @@ TEST(StudySchedule, WithNothingDueTheLowestRecallComesFirst) {
   Studydeal d;
   Random rng(2);
   auto pool = Faces(6);
+  // "Easy" leaves the short steps at once; the others are named right again.
   d.Review("Face 0", Grade::kEasy, Mode::kRecognise, kNoon);   // 8.3 days
-  d.Review("Face 1", Grade::kGood, Mode::kRecognise, kNoon);   // 2.3 days
+  Learn(d, "Face 1", kNoon);                                     // 2.3 days
   d.Review("Face 2", Grade::kHard, Mode::kRecognise, kNoon);   // 1.3 days
-  d.Review("Face 3", Grade::kGood, Mode::kRecognise, kNoon - 12 * kHour);
+  d.Right("Face 2", kNoon + 600);
+  Learn(d, "Face 3", kNoon - 12 * kHour);
   d.Review("Face 4", Grade::kEasy, Mode::kRecognise, kNoon - kHour);
   d.Review("Face 5", Grade::kEasy, Mode::kRecognise, kNoon - 2 * kHour);
   const int64_t now = kNoon + 6 * kHour;
@@ -204,6 +213,28 @@ TEST(StudySchedule, WithNothingDueTheLowestRecallComesFirst) {
 }
 
 // Learned: recall a week from now is at least 90 %.
+// A new face comes back a minute after a miss and ten minutes after a right
+// answer; it leaves for days once named right again. A face forgotten comes
+// back in ten minutes.
+TEST(StudySchedule, ShortStepsForAFaceJustMetOrForgotten) {
+  Studydeal d;
+  d.Missed("Ada", kNoon);
+  EXPECT_EQ(d.DueAt(*d.Find("Ada")), kNoon + 60);
+  d.Right("Ada", kNoon + 60);
+  EXPECT_EQ(d.DueAt(*d.Find("Ada")), kNoon + 60 + (int64_t)(d.Model().Interval(d.Find("Ada")->stability, 0.9) * kDay + 0.5))
+      << "out of the steps once named right";
+  d.Right("Ben", kNoon);
+  EXPECT_EQ(d.DueAt(*d.Find("Ben")), kNoon + 600);
+  EXPECT_EQ(d.ToReview(kNoon + 599), 0);
+  EXPECT_EQ(d.ToReview(kNoon + 600), 1);
+  d.Right("Ben", kNoon + 600);
+  EXPECT_GT(d.DueAt(*d.Find("Ben")), kNoon + 2 * kDay);
+  d.Missed("Ben", kNoon + 5 * kDay);
+  EXPECT_EQ(d.DueAt(*d.Find("Ben")), kNoon + 5 * kDay + 600) << "forgotten: relearned ten minutes on";
+  d.Review("Cleo", Grade::kEasy, Mode::kRecognise, kNoon);
+  EXPECT_GT(d.DueAt(*d.Find("Cleo")), kNoon + 8 * kDay) << "Easy at first sight skips the steps";
+}
+
 TEST(StudySchedule, LearnedWhenRecallAWeekOnIsAtLeastNinetyPercent) {
   Studydeal d;
   d.Right("Ada", kNoon);
