@@ -120,7 +120,11 @@ std::u32string Fold(std::string_view utf8) {
 
 Judge::Judge(const std::vector<std::string>& pack) {
   firsts_.reserve(pack.size());
-  for (const std::string& n : pack) firsts_.push_back(Fold(FirstWord(n)));
+  names_.reserve(pack.size());
+  for (const std::string& n : pack) {
+    firsts_.push_back(Fold(FirstWord(n)));
+    names_.push_back(Fold(n));
+  }
 }
 
 Verdict Judge::Check(std::string_view typed, const std::string& name) const {
@@ -134,6 +138,7 @@ Verdict Judge::Check(std::string_view typed, const std::string& name) const {
   }
   for (const std::u32string& a : accepted)
     if (t == a) return Verdict::kRight;
+  if (std::find(names_.begin(), names_.end(), t) != names_.end()) return Verdict::kWrong;  // someone else
   for (const std::u32string& a : accepted)
     if (a.size() >= kSlipFrom && OneEdit(t, a)) return Verdict::kSlip;
   return Verdict::kWrong;

@@ -2,6 +2,7 @@
 // and spaces do not count; for a name of five letters or more one letter
 // wrong, missing, extra or two letters swapped is accepted as a slip; and
 // the first name alone is enough when no other face of the pack shares it.
+// Another face's name, typed whole, is never a slip for this one.
 #pragma once
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ class Judge {
 
  private:
   std::vector<std::u32string> firsts_;  // every face's first name, folded
+  std::vector<std::u32string> names_;   // and its whole name
 };
 
 }  // namespace ff::recall

@@ -9,7 +9,7 @@ namespace {
 
 TEST(RecallJudge, ForgivesWhatATypistGetsWrongAndNothingMore) {
   const std::vector<std::string> pack = {"Ada Pennick", "Zoë Åberg-Núñez", "Ben Oduya", "Ben Salt", "Jo Li",
-                                         "Émile Dubois", "Marguerite", "Ælfric Strauß", "Cleo"};
+                                         "Émile Dubois", "Marguerite", "Ælfric Strauß", "Cleo", "Jo Lu"};
   Judge judge(pack);
   struct Case {
     const char* typed;
@@ -38,10 +38,12 @@ TEST(RecallJudge, ForgivesWhatATypistGetsWrongAndNothingMore) {
       {"Emiel", "Émile Dubois", Verdict::kSlip},         // the unique first name, swapped
       {"Cleo", "Cleo", Verdict::kRight},
       {"Clea", "Cleo", Verdict::kWrong},                 // four letters: no slip
-      {"Jo Lu", "Jo Li", Verdict::kWrong},                // four letters without the space
+      {"Jo Le", "Jo Li", Verdict::kWrong},                // four letters without the space
       {"Ada Penic", "Ada Pennick", Verdict::kWrong},     // two letters missing
       {"Ada Pinnock", "Ada Pennick", Verdict::kWrong},   // two wrong
       {"Ben Salt", "Ben Oduya", Verdict::kWrong},
+      {"Ben Sal", "Ben Salt", Verdict::kSlip},
+      {"Jo Li", "Jo Lu", Verdict::kWrong},               // someone else's name is no slip
       {"", "Ada Pennick", Verdict::kWrong},
       {"   ", "Ada Pennick", Verdict::kWrong},
       {"\xFF\xFE", "Ada Pennick", Verdict::kWrong},
