@@ -278,7 +278,8 @@ void Studyscreen::Next() {
 void Studyscreen::Type() {
   if (!typing_ || answered_) return;
   std::weak_ptr<bool> alive = alive_;
-  int token = token_;
+  // A question asked again replaces the one before: only the last answers.
+  int token = ++token_;
   GetEngine().System().AskAnswer("Who is this?", [this, alive, token](bool ok, const std::string& text) {
     auto live = alive.lock();
     if (!live || !*live || token != token_ || answered_) return;
