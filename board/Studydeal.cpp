@@ -40,10 +40,25 @@ bool ReadInt(std::string_view& line, int& v) {
   return true;
 }
 
+// Digits, one point and digits: what Text() writes (no sign, no exponent),
+// read without the locale's say.
 bool ReadReal(std::string_view& line, double& v, double lo, double hi) {
   std::string_view word = Word(line);
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-  return ec == std::errc() && end == word.data() + word.size() && !word.empty() && std::isfinite(v) && v >= lo && v <= hi;
+  size_t dot = word.find('.');
+  std::string_view whole = word.substr(0, dot), part = dot == std::string_view::npos ? std::string_view() : word.substr(dot + 1);
+  auto digits = [](std::string_view d) { return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+  if (whole.empty() || whole.size() + part.size() > 17 || !digits(whole) || !digits(part) ||
+      (dot != std::string_view::npos && part.empty()))
+    return false;
+  int64_t w = 0, f = 0;
+  for (char c : whole) w = w * 10 + (c - '0');
+  for (char c : part) f = f * 10 + (c - '0');
+  double scale = 1;
+  for (size_t k = 0; k < part.size(); ++k) scale *= 10;
+  // Exact for what Text() writes: an integer of at most 17 digits over a
+  // power of ten, one rounding.
+  v = static_cast<double>(w * static_cast<int64_t>(scale) + f) / scale;
+  return std::isfinite(v) && v >= lo && v <= hi;
 }
 
 std::string Real(double v) {
