@@ -160,7 +160,7 @@ void Studydeal::Apply(Card& c, const Entry& e) const {
     fsrs::Memory m = model_.Next(c.Memory(), std::max(days, 0.0), same, e.grade);
     c.stability = m.stability;
     c.difficulty = m.difficulty;
-    if (e.grade == Grade::kAgain && c.reps > 0) ++c.lapses;
+    if (e.grade == Grade::kAgain && c.reps > 0 && c.step == 0) ++c.lapses;  // forgotten once learned
     if (e.grade == Grade::kAgain || e.grade == Grade::kHard) ++c.misses;
     // The short steps: a new face is learning until named right a second
     // time (at once when "Easy"); a face forgotten relearns until named right.

@@ -2,7 +2,8 @@
 # Recall in the real desktop game, from the keyboard: a pack of 6 generated
 # photos dropped on the window, its study screen, then names typed through
 # SDL's text input (a slip, a wrong name) and Esc for "I don't know"; the
-# right name shows after each, and the study screen counts them after.
+# right name shows after each, and the study screen counts them after; two
+# days on, the main menu says how many faces of the pack are due.
 set -euo pipefail
 bin="${FF_BIN:-build/bin}/fourfaces-test"
 photos="${FF_BIN:-build/bin}/fourfaces-photos"
@@ -11,7 +12,7 @@ if [ ! -x "$bin" ]; then
   exit 77
 fi
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+trap '[ -n "${FF_KEEP:-}" ] || rm -rf "$tmp"' EXIT
 "$photos" 6 "$tmp/Class 4B" one 800 600 >/dev/null
 shots=${FF_SHOTS:-$tmp}
 
@@ -49,6 +50,11 @@ press Studyscreen.Done
 frames 5
 shot $shots/desktop-study-progress.png
 dump
+days 2
+press Studyscreen.Close
+frames 5
+shot $shots/desktop-study-menu.png
+dump
 SCRIPT
 
 status=0
@@ -65,15 +71,15 @@ python3 - "$tmp" "$shots" <<'PY'
 import json, os, sys
 tmp, shots = sys.argv[1], sys.argv[2]
 dumps = [json.loads(l) for l in open(os.path.join(tmp, "out.txt")) if l.startswith("{")]
-if len(dumps) != 5:
-    print("FAIL: %d dumps, expected 5" % len(dumps))
+if len(dumps) != 6:
+    print("FAIL: %d dumps, expected 6" % len(dumps))
     sys.exit(1)
 fail = []
 def text(d, name):
     return d["objects"][name].get("text", "")
 def shown(d, name):
     return d["objects"][name]["shown"]
-screen, slip, wrong, dunno, after = dumps
+screen, slip, wrong, dunno, after, menu = dumps
 if not shown(screen, "study") or text(screen, "study learned") != "Learned 0 of 6":
     fail.append("the study screen did not open on the new pack: %r" % text(screen, "study learned"))
 for d, said, what in ((slip, "Nearly: ", "a slip"), (wrong, "It is ", "a wrong name"), (dunno, "It is ", "Esc")):
@@ -86,6 +92,12 @@ for d, said, what in ((slip, "Nearly: ", "a slip"), (wrong, "It is ", "a wrong n
         fail.append("%s: no way on to the next face" % what)
 if not shown(after, "study") or text(after, "study missed title") != "Most missed":
     fail.append("the study screen does not show the faces missed: %r" % text(after, "study missed title"))
+# Two days on, the faces reviewed are due: the main menu says so. (A face
+# missed comes back within three: the three questions may be two faces.)
+faces = {text(d, "study card result").split(": ", 1)[-1].replace("It is ", "") for d in (slip, wrong, dunno)}
+want = "Class 4B: %d faces to review" % len(faces)
+if not shown(menu, "m1") or text(menu, "m1 study due") != want:
+    fail.append("the main menu says %r, not %r" % (text(menu, "m1 study due"), want))
 study = [f for f in os.listdir(os.path.join(tmp, "shelf")) if os.path.exists(os.path.join(tmp, "shelf", f, "study.txt"))]
 if len(study) != 1:
     fail.append("no study file on the shelf: %r" % os.listdir(os.path.join(tmp, "shelf")))
@@ -94,7 +106,7 @@ else:
     reviews = [l.split(" ", 4) for l in lines if l.startswith("log ")]
     if [(r[2], r[3]) for r in reviews] != [("2", "r"), ("1", "r"), ("1", "r")]:
         fail.append("the log does not hold Hard, Again, Again, typed: %r" % reviews)
-for shot in ("desktop-study-recall.png", "desktop-study-progress.png"):
+for shot in ("desktop-study-recall.png", "desktop-study-progress.png", "desktop-study-menu.png"):
     with open(os.path.join(shots, shot), "rb") as f:
         if f.read(8)[1:4] != b"PNG":
             fail.append("no screenshot " + shot)
