@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "board/Studydeal.h"
-#include "platform/Random.h"
+#include "packs/Studydeal.h"
+#include "platform/engine/Random.h"
 
 namespace {
 

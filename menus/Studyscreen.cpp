@@ -4,16 +4,16 @@
 #include <filesystem>
 
 #include "board/Randomgenerate.h"
-#include "board/Studybook.h"
+#include "packs/Studybook.h"
 #include "menus/Backbtns.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/PackHost.h"
-#include "platform/PackShelf.h"
-#include "platform/PrefStore.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/System.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PackHost.h"
+#include "packs/PackShelf.h"
+#include "platform/engine/PrefStore.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/System.h"
 
 namespace ff {
 

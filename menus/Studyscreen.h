@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "packs/Recall.h"
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace ff {
 

@@ -11,11 +11,11 @@
 
 #include "PackFixture.h"
 #include "SimFixture.h"
-#include "board/Studybook.h"
+#include "packs/Studybook.h"
 #include "menus/Studyscreen.h"
 #include "packs/Recall.h"
-#include "platform/FileSink.h"
-#include "platform/Log.h"
+#include "platform/io/FileSink.h"
+#include "platform/engine/Log.h"
 
 namespace ff {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "board/Studybook.h"
-#include "platform/Crc32.h"
-#include "platform/FileSink.h"
-#include "platform/Log.h"
+#include "packs/Studybook.h"
+#include "platform/formats/Crc32.h"
+#include "platform/io/FileSink.h"
+#include "platform/engine/Log.h"
 
 namespace ff {
 namespace {
