@@ -9,6 +9,7 @@
 #include "packs/Studybook.h"
 #include "menus/Backbtns.h"
 #include "packs/DroppedPhotos.h"
+#include "platform/io/TempClaim.h"
 #include "packs/PackArchive.h"
 #include "platform/engine/Engine.h"
 #include "packs/PackArchive.h"
@@ -318,18 +319,28 @@ void Yourpeople::Share() {
   PackShelf* shelf = GetEngine().Packs().Shelf();
   const PackShelf::Entry* e = Chosen();
   if (!shelf || !e) return;
+  // Written under a claim, beside whatever else the temporary folder holds:
+  // a file of that name there is someone else's and stays.
   std::error_code ec;
-  fs::path zip = fs::temp_directory_path(ec) / (e->name + ".zip");
-  PackArchive::Result r = PackArchive::Export(shelf->Path(e->name), zip.string(), true);
+  TempClaim claim;
+  std::string why;
+  const std::string zip = claim.TakeFree((fs::temp_directory_path(ec) / (e->name + ".zip")).string(), why);
+  if (zip.empty()) {
+    Say("Not shared: the file cannot be made (" + why + ")");
+    return;
+  }
+  PackArchive::Result r = PackArchive::Export(shelf->Path(e->name), zip, true);
   if (!r.ok()) {
+    claim.Remove();
     Say("Not shared: " + r.message);
     return;
   }
-  if (!GetEngine().System().OfferFile(zip.string(), e->name + ".zip")) {
-    fs::remove(zip, ec);
+  if (!GetEngine().System().OfferFile(zip, e->name + ".zip")) {
+    claim.Remove();
     Say("Sharing a pack is not offered on this device");
     return;
   }
+  claim.Release();  // handed over: the front end has moved it or read it
   Say(Quoted(e->title) + " is shared as one file");
 }
 

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -173,6 +174,29 @@ TEST_F(People, AFolderDroppedWithALoosePhotoIsGatheredWithoutCopying) {
   EXPECT_EQ(TextOf("people row 1 title"), "Class 4B");
   EXPECT_EQ(TextOf("people row 1 count"), "9 faces");
   EXPECT_EQ(ShelfFolders(), std::vector<std::string>{"class-4b"});
+}
+
+// Sharing writes its zip beside whatever the temporary folder holds: a file
+// there of the same name is someone else's and stays as it is.
+TEST_F(People, SharingLeavesAFileOfTheSameNameInTheTemporaryFolder) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 8).string() + "\"\nwait build\nframes 1");
+  fs::path tmp = dir_ / "tmp";
+  fs::create_directories(tmp);
+  std::ofstream(tmp / "class-4b.zip") << "mine";
+  const char* before = std::getenv("TMPDIR");
+  std::string saved = before ? before : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Share\nframes 1");
+  if (before) setenv("TMPDIR", saved.c_str(), 1);
+  else unsetenv("TMPDIR");
+  EXPECT_EQ(TextOf("people status"), "Sharing a pack is not offered on this device");
+  std::ifstream in(tmp / "class-4b.zip");
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "mine");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(tmp)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"class-4b.zip"}) << "the game's own zip is gone with its claim";
 }
 
 TEST_F(People, RenameAndDeleteTheChosenPack) {
