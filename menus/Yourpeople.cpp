@@ -8,8 +8,10 @@
 #include "board/Randomgenerate.h"
 #include "packs/Studybook.h"
 #include "menus/Backbtns.h"
+#include "menus/Studyscreen.h"
 #include "packs/DroppedPhotos.h"
 #include "platform/formats/PackNames.h"
+#include "platform/io/TempClaim.h"
 #include "packs/PackArchive.h"
 #include "platform/engine/Engine.h"
 #include "packs/PackArchive.h"
@@ -102,8 +104,11 @@ void Yourpeople::Start() {
   if (mainmenu) mainmenu->SetShown(false);
   if (categories) categories->SetShown(true);
   if (auto* bb = GetScene().Find<Backbtns>()) bb->Bchange(1);
-  if (host.TakeStudy())
-    if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Studymode(1);
+  // Study opens its own screen first: progress, and how to study.
+  if (host.TakeStudy()) {
+    if (auto* ss = GetScene().Find<Studyscreen>()) ss->Open();
+    else if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Studymode(1);
+  }
 }
 
 void Yourpeople::Update() {
@@ -319,18 +324,28 @@ void Yourpeople::Share() {
   PackShelf* shelf = GetEngine().Packs().Shelf();
   const PackShelf::Entry* e = Chosen();
   if (!shelf || !e) return;
+  // Written under a claim, beside whatever else the temporary folder holds:
+  // a file of that name there is someone else's and stays.
   std::error_code ec;
-  fs::path zip = fs::temp_directory_path(ec) / (e->name + ".zip");
-  PackArchive::Result r = PackArchive::Export(shelf->Path(e->name), zip.string(), true);
+  TempClaim claim;
+  std::string why;
+  const std::string zip = claim.TakeFree((fs::temp_directory_path(ec) / (e->name + ".zip")).string(), why);
+  if (zip.empty()) {
+    Say("Not shared: the file cannot be made (" + why + ")");
+    return;
+  }
+  PackArchive::Result r = PackArchive::Export(shelf->Path(e->name), zip, true);
   if (!r.ok()) {
+    claim.Remove();
     Say("Not shared: " + r.message);
     return;
   }
-  if (!GetEngine().System().OfferFile(zip.string(), e->name + ".zip")) {
-    fs::remove(zip, ec);
+  if (!GetEngine().System().OfferFile(zip, e->name + ".zip")) {
+    claim.Remove();
     Say("Sharing a pack is not offered on this device");
     return;
   }
+  claim.Release();  // handed over: the front end has moved it or read it
   Say(Quoted(e->title) + " is shared as one file");
 }
 

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -175,6 +176,29 @@ TEST_F(People, AFolderDroppedWithALoosePhotoIsGatheredWithoutCopying) {
   EXPECT_EQ(ShelfFolders(), std::vector<std::string>{"class-4b"});
 }
 
+// Sharing writes its zip beside whatever the temporary folder holds: a file
+// there of the same name is someone else's and stays as it is.
+TEST_F(People, SharingLeavesAFileOfTheSameNameInTheTemporaryFolder) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 8).string() + "\"\nwait build\nframes 1");
+  fs::path tmp = dir_ / "tmp";
+  fs::create_directories(tmp);
+  std::ofstream(tmp / "class-4b.zip") << "mine";
+  const char* before = std::getenv("TMPDIR");
+  std::string saved = before ? before : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Share\nframes 1");
+  if (before) setenv("TMPDIR", saved.c_str(), 1);
+  else unsetenv("TMPDIR");
+  EXPECT_EQ(TextOf("people status"), "Sharing a pack is not offered on this device");
+  std::ifstream in(tmp / "class-4b.zip");
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "mine");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(tmp)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"class-4b.zip"}) << "the game's own zip is gone with its claim";
+}
+
 TEST_F(People, RenameAndDeleteTheChosenPack) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 8).string() + "\"\nwait build\nframes 1");
   sim_->Run("drop \"" + Photos("Year 2", 6).string() + "\"\nwait build\nframes 1");
@@ -213,6 +237,8 @@ TEST_F(People, StudyPlaysThePackOnItsScheduleAndTheListCountsWhatIsLearned) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");
   EXPECT_EQ(TextOf("people row 1 count"), "9 faces");
   sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2");
+  EXPECT_TRUE(Shown("study")) << "study's own screen comes first";
+  sim_->Run("press Studyscreen.Recognise\nframes 1");
   ASSERT_NE(sim_->Get<Randomgenerate>(), nullptr);
   EXPECT_NE(sim_->Get<Randomgenerate>()->Study(), nullptr) << "the play is not in study mode";
   EXPECT_TRUE(Shown("category everyone"));
@@ -230,7 +256,7 @@ TEST_F(People, ChoosingAStudiedPackSaysWhoIsMostOftenMissed) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");
   sim_->Run("press Yourpeople.Choose(1)\nframes 1");
   EXPECT_EQ(TextOf("people status").find("Most missed"), std::string::npos) << "nothing studied yet";
-  sim_->Run("press Yourpeople.Study\nframes 2\npress GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
+  sim_->Run("press Yourpeople.Study\nframes 2\npress Studyscreen.Recognise\nframes 1\npress GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
   const std::string missed = sim_->PhotoName(3);
   sim_->Run("wrong 3\nseconds 1\nanswer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
   sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
