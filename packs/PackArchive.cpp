@@ -14,6 +14,7 @@
 #include "platform/engine/Content.h"
 #include "platform/formats/Crc32.h"
 #include "platform/io/FileSink.h"
+#include "platform/io/Files.h"
 
 namespace ff {
 namespace {
@@ -331,14 +332,17 @@ PackArchive::Result PackArchive::Export(const std::string& packFolder, const std
 
 PackArchive::Result PackArchive::Import(const std::string& zipPath, const std::string& into, bool replace) {
   std::error_code ec;
-  fs::file_status st = fs::status(zipPath, ec);
-  if (ec || !fs::exists(st)) return Refuse(zipPath, "cannot be read (missing)");
-  if (!fs::is_regular_file(st)) return Refuse(zipPath, "is not a plain file");
-  const uint64_t size = fs::file_size(zipPath, ec);
-  if (ec) return Refuse(zipPath, "cannot be read (" + ec.message() + ")");
-  if (size > kLargestArchive)
-    return Refuse(zipPath, "is " + std::to_string(size >> 20) + " MB; a pack archive is at most " +
-                               std::to_string(kLargestArchive >> 20) + " MB");
+  const io::Regular file = io::CheckRegular(zipPath, kLargestArchive);
+  switch (file.kind) {
+    case io::Regular::kOk: break;
+    case io::Regular::kMissing: return Refuse(zipPath, "cannot be read (missing)");
+    case io::Regular::kNotRegular: return Refuse(zipPath, "is not a plain file");
+    case io::Regular::kUnreadable: return Refuse(zipPath, "cannot be read (" + file.why + ")");
+    case io::Regular::kTooLarge:
+      return Refuse(zipPath, "is " + std::to_string(file.size >> 20) + " MB; a pack archive is at most " +
+                                 std::to_string(kLargestArchive >> 20) + " MB");
+  }
+  const uint64_t size = file.size;
   Reader r(zipPath);
   if (!r.Ok()) return Refuse(zipPath, "cannot be read");
   std::vector<Entry> entries;
@@ -372,22 +376,10 @@ PackArchive::Result PackArchive::Import(const std::string& zipPath, const std::s
   }
   const bool there = fs::exists(fs::symlink_status(dest, ec));
   if (there && !replace) return drop({Kind::kExists, "a pack is already kept as " + dest.string(), ""});
-  if (there) {
-    const fs::path old = dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()) + "0");
-    fs::remove_all(old, ec);
-    fs::rename(dest, old, ec);
-    if (ec) return drop({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
-    fs::rename(tmp, dest, ec);
-    if (ec) {
-      std::error_code back;
-      fs::rename(old, dest, back);
-      return drop({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
-    }
-    fs::remove_all(old, ec);
-  } else {
-    fs::rename(tmp, dest, ec);
-    if (ec) return drop({Kind::kFailed, dest.string() + ": cannot be made (" + ec.message() + ")", ""});
-  }
+  const fs::path old = dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()) + "0");
+  if (io::Swap swap = io::SwapFolder(tmp, dest, old); swap.step != io::Swap::kDone)
+    return drop({Kind::kFailed, dest.string() + (there ? ": cannot be replaced (" : ": cannot be made (") +
+                                    swap.error.message() + ")", ""});
   return {Kind::kDone, "", dest.string()};
 }
 

@@ -13,6 +13,7 @@
 
 #include "packs/Names.h"
 #include "packs/Resample.h"
+#include "platform/io/Files.h"
 
 namespace ff::pack {
 
@@ -40,19 +41,15 @@ bool Within(const fs::path& inner, const fs::path& outer) {
 // it is one, else what else OUT holds.
 std::string NotOnlyAPack(const fs::path& dir) {
   std::string text;
-  if (!ReadSmallFile(dir / "manifest.json", 64u << 20, text).empty()) return "no readable manifest.json";
+  if (!ReadSmallFile(dir / manifest::kFile, 64u << 20, text).empty()) return "no readable manifest.json";
   nlohmann::json m = nlohmann::json::parse(text, nullptr, false);
-  if (!m.is_object() || m.value("format", "") != "fourfaces-pack") return "manifest.json is not a pack manifest";
-  std::set<fs::path> listed = {"manifest.json"}, folders;
-  for (const char* pool : {"male", "female"}) {
-    if (!m.contains(pool) || !m[pool].is_array()) continue;
-    for (const auto& e : m[pool]) {
-      if (!e.is_object() || !e.contains("image") || !e["image"].is_string()) continue;
-      fs::path image = fs::path(e["image"].get<std::string>()).lexically_normal();
-      if (image.empty() || image.is_absolute() || *image.begin() == "..") continue;
-      listed.insert(image);
-      for (fs::path up = image.parent_path(); !up.empty(); up = up.parent_path()) folders.insert(up);
-    }
+  if (!manifest::IsManifest(m)) return "manifest.json is not a pack manifest";
+  std::set<fs::path> listed = {manifest::kFile}, folders;
+  for (const manifest::Entry& e : manifest::Entries(m)) {
+    fs::path image = fs::path(e.image).lexically_normal();
+    if (image.empty() || image.is_absolute() || *image.begin() == "..") continue;
+    listed.insert(image);
+    for (fs::path up = image.parent_path(); !up.empty(); up = up.parent_path()) folders.insert(up);
   }
   std::error_code ec;
   for (fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec), end; !ec && it != end;
@@ -162,21 +159,14 @@ std::string OpenTemp(const fs::path& out, const std::set<std::string>& groups, f
 std::string FinishPack(const fs::path& out, bool replace, const fs::path& tmp, const std::string& manifestText) {
   std::error_code ec;
   std::string pid = std::to_string(getpid());
-  if (!WriteFile(tmp / "manifest.json", manifestText.data(), manifestText.size())) return "cannot write the manifest";
+  if (!WriteFile(tmp / manifest::kFile, manifestText.data(), manifestText.size())) return "cannot write the manifest";
   if (!replace) {
     fs::rename(tmp, out, ec);
     return ec ? "cannot move the pack into place (" + ec.message() + ")" : "";
   }
-  fs::path old = out.parent_path() / (out.filename().string() + ".old-" + pid);
-  fs::rename(out, old, ec);
-  if (ec) return "cannot move the earlier pack aside (" + ec.message() + ")";
-  fs::rename(tmp, out, ec);
-  if (ec) {
-    std::error_code back;
-    fs::rename(old, out, back);
-    return "cannot move the pack into place (" + ec.message() + ")";
-  }
-  fs::remove_all(old, ec);
+  io::Swap swap = io::SwapFolder(tmp, out, out.parent_path() / (out.filename().string() + ".old-" + pid));
+  if (swap.step == io::Swap::kAside) return "cannot move the earlier pack aside (" + swap.error.message() + ")";
+  if (swap.step == io::Swap::kMoveIn) return "cannot move the pack into place (" + swap.error.message() + ")";
   return "";
 }
 
@@ -282,15 +272,10 @@ int PackBuild::Finish(std::ostream& report) {
   }
   // The pack is named after its photo folder, so the same photos give the
   // same bytes wherever the pack is written.
-  using Json = nlohmann::ordered_json;
-  Json manifest = {{"format", "fourfaces-pack"}, {"version", 1}, {"name", src_.filename().string()}};
-  if (!title_.empty()) manifest["title"] = title_;
-  manifest["quarter"] = {{"w", kQuarterW}, {"h", kQuarterH}};
-  for (const Placed& p : photos_) {
-    if (!manifest.contains(p.group)) manifest[p.group] = Json::array();
-    manifest[p.group].push_back({{"name", p.photo->name}, {"image", p.image}});
-  }
-  std::string failed = FinishPack(out_, replace_, tmp_, manifest.dump(2) + "\n");
+  std::vector<manifest::Entry> entries;
+  for (const Placed& p : photos_) entries.push_back({p.group, p.photo->name, p.image});
+  const std::string text = manifest::Write(src_.filename().string(), title_, entries);
+  std::string failed = FinishPack(out_, replace_, tmp_, text);
   if (!failed.empty()) {
     DropTemp();
     report << "error: " << Printable(out_.string()) << ": " << Printable(failed) << "; nothing was written\n";
