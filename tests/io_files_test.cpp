@@ -1,6 +1,5 @@
 // The file operations every layer shares (platform/io/Files): what a
-// bounded read refuses, that a replace leaves the old bytes or the new, and
-// that a folder swap puts the old folder back when the new cannot go in.
+// bounded read refuses, and that a replace leaves the old bytes or the new.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,40 +95,6 @@ TEST_F(IoFiles, ReplaceFileThatCannotRenameKeepsTheOldFile) {
   EXPECT_NE(io::ReplaceFile(At("busy"), "new"), "");
   EXPECT_TRUE(fs::is_directory(At("busy/inside")));
   EXPECT_EQ(Names(), std::vector<std::string>{"busy"}) << "the temporary is gone";
-}
-
-TEST_F(IoFiles, SwapFolderMovesTheNewInAndTheOldAway) {
-  Put(At("fresh/a"), "new");
-  io::Swap first = io::SwapFolder(At("fresh"), At("pack"), At("pack.old"));
-  EXPECT_EQ(first.step, io::Swap::kDone) << first.error.message();
-  EXPECT_EQ(Text(At("pack/a")), "new");
-
-  Put(At("fresh/b"), "newer");
-  Put(At("pack.old/stale"), "left by a run that was killed");
-  io::Swap second = io::SwapFolder(At("fresh"), At("pack"), At("pack.old"));
-  EXPECT_EQ(second.step, io::Swap::kDone) << second.error.message();
-  EXPECT_EQ(Text(At("pack/b")), "newer");
-  EXPECT_FALSE(fs::exists(At("pack/a")));
-  EXPECT_EQ(Names(), std::vector<std::string>{"pack"});
-}
-
-TEST_F(IoFiles, SwapFolderThatCannotMoveInPutsTheOldBack) {
-  Put(At("pack/a"), "old");
-  // Nothing to move in.
-  io::Swap swap = io::SwapFolder(At("missing"), At("pack"), At("pack.old"));
-  EXPECT_EQ(swap.step, io::Swap::kMoveIn);
-  EXPECT_TRUE(swap.error);
-  EXPECT_EQ(Text(At("pack/a")), "old");
-  EXPECT_EQ(Names(), std::vector<std::string>{"pack"});
-}
-
-TEST_F(IoFiles, SwapFolderThatCannotSetTheOldAsideTouchesNothing) {
-  Put(At("pack/a"), "old");
-  Put(At("fresh/a"), "new");
-  io::Swap swap = io::SwapFolder(At("fresh"), At("pack"), At("no/such/folder/pack.old"));
-  EXPECT_EQ(swap.step, io::Swap::kAside);
-  EXPECT_EQ(Text(At("pack/a")), "old");
-  EXPECT_EQ(Text(At("fresh/a")), "new");
 }
 
 }  // namespace

@@ -44,22 +44,4 @@ std::string ReplaceFile(const fs::path& file, std::string_view bytes) {
   return "";
 }
 
-Swap SwapFolder(const fs::path& fresh, const fs::path& target, const fs::path& aside) {
-  std::error_code ec;
-  const bool there = fs::exists(fs::symlink_status(target, ec));
-  if (there) {
-    fs::remove_all(aside, ec);
-    fs::rename(target, aside, ec);
-    if (ec) return {Swap::kAside, ec};
-  }
-  fs::rename(fresh, target, ec);
-  if (ec) {
-    std::error_code back;
-    if (there) fs::rename(aside, target, back);
-    return {Swap::kMoveIn, ec};
-  }
-  if (there) fs::remove_all(aside, ec);
-  return {};
-}
-
 }  // namespace ff::io

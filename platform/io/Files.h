@@ -2,10 +2,7 @@
 //  - CheckRegular / ReadStart: a whole file read only when it is a regular
 //    file of bounded size (a FIFO or a device would block or never end);
 //  - ReplaceFile: a file replaced whole through a synced temporary beside it
-//    and one rename, so a kill leaves the old bytes or the new ones;
-//  - SwapFolder: a finished folder moved into another's place, the old one
-//    set aside first, put back if the move fails, removed once the new one
-//    stands.
+//    and one rename, so a kill leaves the old bytes or the new ones.
 // Each reports what went wrong in a form its caller words for its reader.
 #pragma once
 #include <cstddef>
@@ -14,7 +11,6 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace ff::io {
 
@@ -47,20 +43,5 @@ bool ReadStart(const std::filesystem::path& path, size_t most, Bytes& out) {
 // Replaces `file` by `bytes`; the system's words when it could not (the old
 // file then stands as it was, and no temporary is left).
 std::string ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
-
-struct Swap {
-  enum Step {
-    kDone,
-    kAside,   // the old folder could not be moved aside; both stand as they were
-    kMoveIn,  // the new folder could not be moved in; the old one is back
-  };
-  Step step = kDone;
-  std::error_code error;
-};
-// Moves the folder `fresh` to `target`. An existing `target` is renamed to
-// `aside` first (whatever was at `aside` is removed) and removed once
-// `fresh` stands in its place.
-Swap SwapFolder(const std::filesystem::path& fresh, const std::filesystem::path& target,
-                const std::filesystem::path& aside);
 
 }  // namespace ff::io
