@@ -16,6 +16,7 @@
 #include "platform/engine/Content.h"
 #include "platform/formats/Crc32.h"
 #include "platform/io/FileSink.h"
+#include "platform/io/Files.h"
 #include "platform/io/TempClaim.h"
 
 #if defined(FF_HAVE_ZLIB)
@@ -528,14 +529,17 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
 // Every check of the zip's directory and headers, before a byte is written.
 void PackArchive::Importer::Open() {
   std::error_code ec;
-  fs::file_status st = fs::status(zip_, ec);
-  if (ec || !fs::exists(st)) return End(Refuse(zip_, "cannot be read (missing)"));
-  if (!fs::is_regular_file(st)) return End(Refuse(zip_, "is not a plain file"));
-  const uint64_t size = fs::file_size(zip_, ec);
-  if (ec) return End(Refuse(zip_, "cannot be read (" + ec.message() + ")"));
-  if (size > kLargestArchive)
-    return End(Refuse(zip_, "is " + std::to_string(size >> 20) + " MB; a pack archive is at most " +
-                                std::to_string(kLargestArchive >> 20) + " MB"));
+  const io::Regular file = io::CheckRegular(zip_, kLargestArchive);
+  switch (file.kind) {
+    case io::Regular::kOk: break;
+    case io::Regular::kMissing: return End(Refuse(zip_, "cannot be read (missing)"));
+    case io::Regular::kNotRegular: return End(Refuse(zip_, "is not a plain file"));
+    case io::Regular::kUnreadable: return End(Refuse(zip_, "cannot be read (" + file.why + ")"));
+    case io::Regular::kTooLarge:
+      return End(Refuse(zip_, "is " + std::to_string(file.size >> 20) + " MB; a pack archive is at most " +
+                                  std::to_string(kLargestArchive >> 20) + " MB"));
+  }
+  const uint64_t size = file.size;
   Reader r(zip_);
   if (!r.Ok()) return End(Refuse(zip_, "cannot be read"));
   uint64_t directoryAt = 0;
