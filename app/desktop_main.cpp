@@ -8,7 +8,7 @@
 
 #include "platform/sdl/DesktopApp.h"
 #ifdef FF_TEST_HOOKS
-#include "board/BoardProbe.h"
+#include "testkit/BoardProbe.h"
 #endif
 
 namespace {

@@ -2,8 +2,8 @@
 // countdown with its label, slider and colour fade, and the store write.
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "platform/headless/SimDriver.h"
 #include "progress/Progressdata.h"
 

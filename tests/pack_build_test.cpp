@@ -21,7 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/pack_photos.h"
-#include "tools/pack/Image.h"
+#include "packs/Image.h"
 
 namespace ff::test {
 namespace {

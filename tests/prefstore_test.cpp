@@ -1,6 +1,6 @@
-#include "platform/PrefStore.h"
+#include "platform/engine/PrefStore.h"
 
-#include "platform/FileSink.h"
+#include "platform/io/FileSink.h"
 
 #include <gtest/gtest.h>
 #include <grp.h>

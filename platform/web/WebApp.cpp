@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
-#include "platform/MediaCheck.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/formats/MediaCheck.h"
+#include "platform/engine/PrefStore.h"
+#include "platform/engine/Scene.h"
 #ifdef FF_TEST_HOOKS
-#include "platform/web/TestHooks.h"
+#include "testkit/web/TestHooks.h"
 #endif
 #include "platform/web/WebJs.h"
 #include "platform/web/WebPackMaker.h"

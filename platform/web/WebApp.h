@@ -1,4 +1,4 @@
-// The game in a browser page: the application core (platform/App.h) with the
+// The game in a browser page: the application core (app/App.h) with the
 // web backend's canvas, audio, system calls and store around it. The page's
 // loop (js/loop.js) runs one Frame() per animation frame while anything
 // moves and sleeps while the scene is still; input arrives between frames.
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
-#include "platform/DrawList.h"
+#include "app/App.h"
+#include "platform/engine/DrawList.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebStore.h"

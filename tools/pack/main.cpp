@@ -6,9 +6,9 @@
 
 #include <unistd.h>
 
-#include "tools/pack/Names.h"
-#include "tools/pack/Pack.h"
-#include "tools/pack/Scan.h"
+#include "packs/Names.h"
+#include "packs/Pack.h"
+#include "packs/Scan.h"
 
 namespace {
 
