@@ -88,30 +88,41 @@
     if (!e) return null;
     if (e.state === 0) {
       e.state = 1;
-      var img = new Image();
-      img.decoding = 'async';
       var failed = function (why) {
         e.state = 3;
         FF.log('picture ' + e.url + ' cannot be drawn');
         if (FF.pictureUnusable) FF.pictureUnusable(e.path, why);
       };
+      // Decoded off the main thread before it is first painted, so no frame
+      // stops to decode it (and a picture drawn at a new size each frame,
+      // as photos are while they are dealt, is not decoded again each time).
+      var ready = function (src) {
+        e.img = src;
+        e.state = 2;
+        arrived.push(id);
+        lastLift = null;
+        FF.picturesDecoded++;
+        FF.wake();
+      };
+      // A kept pack's picture is read from the shelf each time a scene asks
+      // for it, and decoded from those bytes: no address to go stale.
+      var kept = FF.shelfPicture ? FF.shelfPicture(e.path) : null;
+      if (kept && window.createImageBitmap) {
+        createImageBitmap(kept).then(ready, function () { failed('cannot be decoded'); });
+        return null;
+      }
+      var img = new Image();
+      img.decoding = 'async';
       img.onload = function () {
         if (img.src.indexOf('blob:') === 0) URL.revokeObjectURL(img.src);
-        // Decoded off the main thread before it is first painted, so no frame
-        // stops to decode it (and a picture drawn at a new size each frame,
-        // as photos are while they are dealt, is not decoded again each time).
-        var ready = function (src) {
-          e.img = src;
-          e.state = 2;
-          arrived.push(id);
-          lastLift = null;
-          FF.picturesDecoded++;
-          FF.wake();
-        };
         if (window.createImageBitmap) createImageBitmap(img).then(ready, function () { ready(img); });
         else ready(img);
       };
       img.onerror = function () { failed('cannot be decoded'); };
+      if (kept) {
+        img.src = URL.createObjectURL(kept);
+        return null;
+      }
       // A pack's pictures are checked as they arrive (packpictures.js).
       var checked = FF.packPicture ? FF.packPicture(e.path) : null;
       if (checked) checked.then(function (src) { img.src = src; }, failed);

@@ -335,19 +335,18 @@
     });
   }
 
-  // Pictures of a kept pack come from the file system, not the network.
-  var urls = {};
-  FF.shelfUrl = function (path) {
-    if (path.indexOf(SHELF + '/') !== 0) return '';
-    if (urls[path]) return urls[path];
+  // Pictures of a kept pack come from the file system, not the network: read
+  // afresh each time a scene asks for one, as a Blob that is the caller's
+  // alone (no shared address that one drawing could revoke under another).
+  // Null for a path off the shelf, or a file that is not there.
+  FF.shelfPicture = function (path) {
+    if (path.indexOf(SHELF + '/') !== 0) return null;
     try {
       var bytes = M().FS.readFile(path);
-      var type = bytes[0] === 0x89 ? 'image/png' : 'image/jpeg';
-      urls[path] = URL.createObjectURL(new Blob([bytes], { type: type }));
+      return new Blob([bytes], { type: bytes[0] === 0x89 ? 'image/png' : 'image/jpeg' });
     } catch (e) {
-      return '';
+      return null;
     }
-    return urls[path];
   };
 
   // ---- a pack handed to the player ----
