@@ -8,7 +8,7 @@
 #include "board/Randomgenerate.h"
 #include "board/Studybook.h"
 #include "menus/Backbtns.h"
-#include "platform/PackArchive.h"
+#include "menus/Peoplewords.h"
 #include "platform/Engine.h"
 #include "platform/PackArchive.h"
 #include "platform/PackHost.h"
@@ -81,6 +81,7 @@ void Yourpeople::Ops(OpTable& t) {
   t.Add("Problemsmore", &Yourpeople::Problemsmore);
   t.Add("Study", &Yourpeople::Study);
   t.Add("Share", &Yourpeople::Share);
+  t.Add("Scrollproblems", &Yourpeople::Scrollproblems);
 }
 
 // After a switch of packs the game scene is new: the player asked to play,
@@ -412,7 +413,8 @@ void Yourpeople::StartBuild(const std::vector<std::string>& paths) {
       if (one) {
         fs::remove_all(staging_, ec);
         staging_.clear();
-        Say("Cannot read " + fs::path(p).filename().string() + ": " + one.message() + "; nothing was kept");
+        GetEngine().GetLog().Line("cannot gather " + p + ": " + one.message());
+        Say(fs::path(p).filename().string() + " cannot be read, so nothing was kept");
         return;
       }
     }
@@ -462,32 +464,48 @@ void Yourpeople::FollowBuild() {
   Say(e ? Quoted(e->title) + " is ready: " + CountLine(*e) : "The pack is ready");
 }
 
+// The builder's own lines go to the log; the player reads them as lines
+// about the photos they chose, in a list they scroll.
 void Yourpeople::ShowProblems(const std::vector<std::string>& lines) {
-  problems_ = lines;
-  if (problems_.empty()) problems_.push_back("the pack could not be made");
-  problemPage_ = 0;
+  for (const std::string& l : lines) GetEngine().GetLog().Line("pack build: " + l);
+  problems_ = PlainProblems(lines);
+  if (problems_.empty()) problems_.push_back("The pack could not be made from these photos");
+  problemTop_ = 0;
   if (problems) problems->SetShown(true);
   ShowProblemPage();
 }
 
 void Yourpeople::ShowProblemPage() {
-  int pages = (static_cast<int>(problems_.size()) + kProblemLines - 1) / kProblemLines;
-  if (problemstitle)
-    problemstitle->text = pages > 1 ? "Nothing was kept (" + std::to_string(problemPage_ + 1) + " of " +
-                                          std::to_string(pages) + ")"
-                                    : "Nothing was kept";
+  int n = static_cast<int>(problems_.size());
+  problemTop_ = std::clamp(problemTop_, 0, std::max(0, n - kProblemLines));
+  if (problemstitle) {
+    std::string count = std::to_string(n) + (n == 1 ? " problem" : " problems");
+    problemstitle->text = n > kProblemLines ? "Nothing was kept: " + count + " (" + std::to_string(problemTop_ + 1) +
+                                                  "\u2013" + std::to_string(std::min(n, problemTop_ + kProblemLines)) + ")"
+                                            : "Nothing was kept";
+  }
   for (int k = 0; k < kProblemLines; ++k) {
-    size_t at = static_cast<size_t>(problemPage_ * kProblemLines + k);
+    size_t at = static_cast<size_t>(problemTop_ + k);
     if (Text* t = problemlines[static_cast<size_t>(k)]) t->text = at < problems_.size() ? problems_[at] : "";
   }
-  if (problemsmore) problemsmore->SetShown(pages > 1);
+  if (problemsmore) problemsmore->SetShown(n > kProblemLines);
 }
 
+// A page on, and from the last page back to the first.
 void Yourpeople::Problemsmore() {
-  int pages = (static_cast<int>(problems_.size()) + kProblemLines - 1) / kProblemLines;
-  if (pages == 0) return;
-  problemPage_ = (problemPage_ + 1) % pages;
+  int n = static_cast<int>(problems_.size());
+  if (n == 0) return;
+  problemTop_ = problemTop_ + kProblemLines >= n ? 0 : problemTop_ + kProblemLines;
   ShowProblemPage();
+}
+
+void Yourpeople::Scrollproblems(int steps) { Scroll(0, steps); }
+
+void Yourpeople::Scroll(int list, int steps) {
+  if (list == 0) {
+    problemTop_ += steps;
+    ShowProblemPage();
+  }
 }
 
 }  // namespace ff

@@ -38,10 +38,15 @@ class Yourpeople : public Behaviour {
   void Confirmno();
   void Addphotos();
   void Problemsmore();
+  // The problems one line on (a positive step) or back, for keys and scripts.
+  void Scrollproblems(int steps);
   // Plays the chosen pack in study mode (board/Studydeal).
   void Study();
   // Sharing a pack as one file: its button stays hidden until it is built.
   void Share();
+  // A finger drag on a list (menus/Dragscroll): list 0 is the problems of a
+  // build; `steps` lines on (down the list) or back.
+  void Scroll(int list, int steps);
 
  private:
   enum Question { kNothing, kDeleteIt, kReplaceIt };
@@ -89,7 +94,7 @@ class Yourpeople : public Behaviour {
   int page_ = 0;
   std::string chosen_;  // folder name of the pack chosen in the list
   std::vector<std::string> problems_;
-  int problemPage_ = 0;
+  int problemTop_ = 0;  // the first problem line shown
   std::string building_;  // the folder the running build writes
   std::string staging_;   // photos dropped one by one, gathered in one folder
   std::string storageSaid_;

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -115,19 +116,35 @@ TEST_F(People, ProblemsShowAllAtOnceAndNothingIsKept) {
   EXPECT_TRUE(Shown("people problems"));
   EXPECT_TRUE(ShelfFolders().empty());
   EXPECT_FALSE(Shown("people row 1"));
-  // Eight lines on two pages; every one is reachable.
-  std::vector<std::string> seen;
-  for (int page = 0; page < 2; ++page) {
+  // The player's lines, one for each problem, reachable by More and by a
+  // finger on the list; the builder's own lines are in the log.
+  auto shown = [&] {
+    std::vector<std::string> out;
     for (int k = 1; k <= 5; ++k)
-      if (!TextOf("people problem " + std::to_string(k)).empty()) seen.push_back(TextOf("people problem " + std::to_string(k)));
-    if (page == 0) {
-      EXPECT_EQ(TextOf("people problems title"), "Nothing was kept (1 of 2)");
-      sim_->Run("press Yourpeople.Problemsmore\nframes 1");
-    }
+      if (!TextOf("people problem " + std::to_string(k)).empty()) out.push_back(TextOf("people problem " + std::to_string(k)));
+    return out;
+  };
+  std::vector<std::string> seen = shown();
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(TextOf("people problems title"), "Nothing was kept: 7 problems (1\u20135)");
+  sim_->Run("press Yourpeople.Problemsmore\nframes 1");
+  for (const std::string& l : shown()) seen.push_back(l);
+  // The last page keeps five lines in view: the list ends at its last line.
+  ASSERT_EQ(seen.size(), 10u);
+  EXPECT_EQ(TextOf("people problems title"), "Nothing was kept: 7 problems (3\u20137)");
+  EXPECT_EQ(seen[0].rfind("Empty 0.png: ", 0), 0u) << seen[0];
+  EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& l) { return l.rfind("Not A Picture.jpg: ", 0) == 0; }), 1);
+  for (const std::string& l : seen) {
+    EXPECT_EQ(l.find("error"), std::string::npos) << l;
+    EXPECT_EQ(l.find("nothing was written"), std::string::npos) << l;
+    EXPECT_EQ(l.find('/'), std::string::npos) << l;
   }
-  ASSERT_EQ(seen.size(), 8u);
-  EXPECT_EQ(seen[0].rfind("error: Empty 0.png: ", 0), 0u) << seen[0];
-  EXPECT_EQ(seen.back(), "7 problems; nothing was written");
+  // A finger drawing the list down brings the line above back.
+  sim_->Run("drag people problem 2 people problem 3\nframes 1");
+  EXPECT_EQ(TextOf("people problems title"), "Nothing was kept: 7 problems (2\u20136)");
+  bool logged = false;
+  for (const std::string& l : sim_->GetEngine().GetLog().Recent()) logged = logged || l.find("7 problems; nothing was written") != std::string::npos;
+  EXPECT_TRUE(logged) << "the builder's report is in the log";
   // The back key closes the list and then the screen.
   sim_->Run("key back\nframes 1");
   EXPECT_FALSE(Shown("people problems"));
