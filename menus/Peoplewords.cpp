@@ -57,6 +57,16 @@ std::string PlainProblem(const std::string& line) {
   return file.empty() ? Capital(said) : file + ": " + said;
 }
 
+bool CameraName(const std::string& name) {
+  static const std::regex camera(
+      R"(^(img|pxl|dsc[nf]?|dcim|sam|cimg|gopr|dji|mvimg|pano|wp|pict?|photo|image|foto|picture)[ _-]?[0-9].*)",
+      std::regex::icase);
+  static const std::regex shot(R"(^(screenshot|screen shot|bildschirmfoto|capture|whatsapp image|signal-)([ _-].*)?$)",
+                               std::regex::icase);
+  static const std::regex digits(R"(^[0-9 _.,:()+-]*[0-9][0-9 _.,:()+-]*$)");
+  return std::regex_match(name, camera) || std::regex_match(name, shot) || std::regex_match(name, digits);
+}
+
 std::vector<std::string> PlainProblems(const std::vector<std::string>& report) {
   std::vector<std::string> out;
   for (const std::string& line : report) {

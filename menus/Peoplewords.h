@@ -17,4 +17,9 @@ std::vector<std::string> PlainProblems(const std::vector<std::string>& report);
 // One report line said plainly; empty when it is not for the player.
 std::string PlainProblem(const std::string& line);
 
+// True for a name a camera or a phone gave the photo, not a person: IMG_1234,
+// PXL_20240101_123456, DSC01234, DSCN0042, Screenshot 2024-01-01 ..., or
+// digits and signs only (20240101_123456).
+bool CameraName(const std::string& name);
+
 }  // namespace ff

@@ -9,6 +9,7 @@
 #include "board/Studybook.h"
 #include "menus/Backbtns.h"
 #include "menus/Peoplewords.h"
+#include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/PackArchive.h"
 #include "platform/PackHost.h"
@@ -64,6 +65,12 @@ void Yourpeople::Fields(FieldVisitor& v) {
   v.Ref("problemstitle", problemstitle);
   v.Refs("problemlines", problemlines);
   v.Ref("problemsmore", problemsmore);
+  v.Ref("naming", naming);
+  v.Ref("namingcount", namingcount);
+  v.Ref("namingphoto", namingphoto);
+  v.Ref("namingname", namingname);
+  v.Ref("namingstatus", namingstatus);
+  v.Ref("namingnext", namingnext);
 }
 
 void Yourpeople::Ops(OpTable& t) {
@@ -82,6 +89,11 @@ void Yourpeople::Ops(OpTable& t) {
   t.Add("Study", &Yourpeople::Study);
   t.Add("Share", &Yourpeople::Share);
   t.Add("Scrollproblems", &Yourpeople::Scrollproblems);
+  t.Add("Nametype", &Yourpeople::Nametype);
+  t.Add("Namenext", &Yourpeople::Namenext);
+  t.Add("Nameback", &Yourpeople::Nameback);
+  t.Add("Nameskip", &Yourpeople::Nameskip);
+  t.Add("Namelater", &Yourpeople::Namelater);
 }
 
 // After a switch of packs the game scene is new: the player asked to play,
@@ -462,6 +474,110 @@ void Yourpeople::FollowBuild() {
   Refresh();
   const PackShelf::Entry* e = Chosen();
   Say(e ? Quoted(e->title) + " is ready: " + CountLine(*e) : "The pack is ready");
+  StartNaming(name);
+}
+
+// ---- naming the faces of a pack just made ----
+
+bool Yourpeople::StartNaming(const std::string& name) {
+  PackShelf* shelf = GetEngine().Packs().Shelf();
+  if (!shelf || !naming) return false;
+  naming_ = {};
+  naming_.pack = name;
+  for (const PackShelf::Face& f : shelf->Faces(name))
+    if (CameraName(f.name)) naming_.faces.push_back(f);
+  if (naming_.faces.empty()) return false;
+  naming_.named.assign(naming_.faces.size(), false);
+  naming->SetShown(true);
+  ShowFace();
+  AskName();
+  return true;
+}
+
+void Yourpeople::ShowFace() {
+  if (naming_.faces.empty()) return;
+  const PackShelf::Face& f = naming_.faces[naming_.at];
+  size_t n = naming_.faces.size();
+  if (namingcount) namingcount->text = "Face " + std::to_string(naming_.at + 1) + " of " + std::to_string(n);
+  if (namingphoto) namingphoto->sprite = GetEngine().GetContent().Picture(f.picture);
+  if (namingname)
+    namingname->text = naming_.named[naming_.at] ? f.name : "Tap here to type the name";
+  if (namingstatus) namingstatus->text = "";
+  if (namingnext) namingnext->text = naming_.at + 1 == n ? "Done" : "Next";
+}
+
+// The system's own text field (the phone's keyboard): Enter keeps the name
+// and goes on to the next face; Cancel leaves the field and the face.
+void Yourpeople::AskName() {
+  if (naming_.faces.empty()) return;
+  const PackShelf::Face& f = naming_.faces[naming_.at];
+  int asked = ++naming_.asked;
+  std::weak_ptr<bool> alive = alive_;
+  std::string prompt = "Who is this? (face " + std::to_string(naming_.at + 1) + " of " +
+                       std::to_string(naming_.faces.size()) + ")";
+  GetEngine().System().AskText(prompt, naming_.named[naming_.at] ? f.name : "",
+                               [this, alive, asked](bool ok, const std::string& text) {
+                                 auto live = alive.lock();
+                                 if (!live || !*live || asked != naming_.asked) return;
+                                 naming_.asked = 0;
+                                 if (!ok) return;
+                                 if (KeepName(text)) Namenext();
+                               });
+}
+
+bool Yourpeople::KeepName(const std::string& typed) {
+  PackShelf* shelf = GetEngine().Packs().Shelf();
+  if (!shelf || naming_.faces.empty()) return false;
+  PackShelf::Face& f = naming_.faces[naming_.at];
+  std::string why = shelf->RenameFace(naming_.pack, f.name, typed);
+  if (!why.empty()) {
+    GetEngine().GetLog().Line("face not renamed: " + why);
+    if (namingstatus) namingstatus->text = "Not kept: " + why;
+    GetEngine().System().Announce("Not kept: " + why);
+    return false;
+  }
+  for (const PackShelf::Face& now : shelf->Faces(naming_.pack))
+    if (now.picture == f.picture) f.name = now.name;
+  naming_.named[naming_.at] = true;
+  ShowFace();
+  return true;
+}
+
+void Yourpeople::Nametype() {
+  if (!naming_.faces.empty() && naming_.asked == 0) AskName();
+}
+
+void Yourpeople::Namenext() {
+  if (naming_.faces.empty()) return;
+  naming_.asked = 0;
+  if (naming_.at + 1 >= naming_.faces.size()) return EndNaming();
+  ++naming_.at;
+  ShowFace();
+  if (!naming_.named[naming_.at]) AskName();
+}
+
+void Yourpeople::Nameskip() { Namenext(); }
+
+void Yourpeople::Nameback() {
+  if (naming_.faces.empty() || naming_.at == 0) return;
+  naming_.asked = 0;
+  --naming_.at;
+  ShowFace();
+}
+
+void Yourpeople::Namelater() { EndNaming(); }
+
+void Yourpeople::EndNaming() {
+  size_t named = static_cast<size_t>(std::count(naming_.named.begin(), naming_.named.end(), true));
+  size_t n = naming_.faces.size();
+  naming_ = {};
+  if (naming) naming->SetShown(false);
+  Refresh();
+  const PackShelf::Entry* e = Chosen();
+  std::string title = e ? Quoted(e->title) : "The pack";
+  Say(named == n ? title + " is ready: every face has its name"
+                 : title + " is ready: " + std::to_string(n - named) + (n - named == 1 ? " face" : " faces") +
+                       " still to name");
 }
 
 // The builder's own lines go to the log; the player reads them as lines

@@ -44,6 +44,13 @@ class Yourpeople : public Behaviour {
   void Study();
   // Sharing a pack as one file: its button stays hidden until it is built.
   void Share();
+  // Naming the faces of a pack just made whose photos had no person's name
+  // (camera names): one face at a time, its picture as the board shows it.
+  void Nametype();
+  void Namenext();
+  void Nameback();
+  void Nameskip();
+  void Namelater();
   // A finger drag on a list (menus/Dragscroll): list 0 is the problems of a
   // build; `steps` lines on (down the list) or back.
   void Scroll(int list, int steps);
@@ -59,6 +66,15 @@ class Yourpeople : public Behaviour {
   void ShowProblems(const std::vector<std::string>& lines);
   void ShowProblemPage();
   void StartBuild(const std::vector<std::string>& paths);
+  // After a build: walks through the faces of pack `name` that need names;
+  // false when none does.
+  bool StartNaming(const std::string& name);
+  void ShowFace();
+  void AskName();
+  // Keeps the name typed for the face shown; false (with the reason shown)
+  // when it cannot be kept.
+  bool KeepName(const std::string& typed);
+  void EndNaming();
   void FollowBuild();
   // A shared pack file dropped on the window.
   void Import(const std::string& archive);
@@ -88,6 +104,22 @@ class Yourpeople : public Behaviour {
   Text* problemstitle = nullptr;
   std::array<Text*, kProblemLines> problemlines{};
   Object* problemsmore = nullptr;
+
+  Object* naming = nullptr;
+  Text* namingcount = nullptr;
+  Image* namingphoto = nullptr;
+  Text* namingname = nullptr;
+  Text* namingstatus = nullptr;
+  Text* namingnext = nullptr;
+
+  struct Naming {
+    std::string pack;  // the shelf name of the pack being named
+    std::vector<PackShelf::Face> faces;  // the faces to name, as they are now
+    std::vector<bool> named;
+    size_t at = 0;
+    int asked = 0;  // the question now open (0: none), so a late answer is passed over
+  };
+  Naming naming_;
 
   std::array<Color, 5> actionColors_{};
   std::vector<PackShelf::Entry> list_;

@@ -9,6 +9,7 @@
 
 #include "platform/Content.h"
 #include "platform/ContentValues.h"
+#include "tools/pack/Names.h"
 
 namespace ff {
 
@@ -267,6 +268,55 @@ std::string PackShelf::Rename(const std::string& name, const std::string& raw) {
   if (!ReadManifest(folder, m)) return "the pack's manifest cannot be read";
   if (m.title == title) return "";
   m.doc["title"] = title;
+  if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) return why;
+  Changed();
+  return "";
+}
+
+std::vector<PackShelf::Face> PackShelf::Faces(const std::string& name) const {
+  std::vector<Face> out;
+  std::string folder = Path(name);
+  Manifest m;
+  if (folder.empty() || !ReadManifest(folder, m)) return out;
+  for (const char* list : {"male", "female", "everyone"}) {
+    if (!m.doc.contains(list) || !m.doc[list].is_array()) continue;
+    for (const json& e : m.doc[list]) {
+      if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("image") ||
+          !e["image"].is_string())
+        continue;
+      std::string image = e["image"].get<std::string>();
+      fs::path at = (fs::path(folder) / image).lexically_normal();
+      if (image.empty() || fs::path(image).is_absolute() || image.find("..") != std::string::npos) continue;
+      out.push_back({e["name"].get<std::string>(), at.string()});
+    }
+  }
+  return out;
+}
+
+std::string PackShelf::RenameFace(const std::string& name, const std::string& face, const std::string& raw) {
+  std::string folder = Path(name);
+  if (folder.empty()) return "there is no such pack";
+  std::string to = pack::Nfc(pack::TrimName(raw));
+  if (std::string why = pack::NameProblem(to); !why.empty()) return why;
+  Manifest m;
+  if (!ReadManifest(folder, m)) return "the pack's list of faces cannot be read";
+  json* entry = nullptr;
+  std::string key = pack::LookalikeKey(to);
+  for (const char* list : {"male", "female", "everyone"}) {
+    if (!m.doc.contains(list) || !m.doc[list].is_array()) continue;
+    for (json& e : m.doc[list]) {
+      if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) continue;
+      std::string other = e["name"].get<std::string>();
+      if (other == face && !entry) {
+        entry = &e;
+        continue;
+      }
+      if (pack::LookalikeKey(other) == key) return "\u201c" + other + "\u201d is in this pack already";
+    }
+  }
+  if (!entry) return "there is no face called \u201c" + face + "\u201d in this pack";
+  if ((*entry)["name"] == to) return "";
+  (*entry)["name"] = to;
   if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) return why;
   Changed();
   return "";

@@ -54,6 +54,19 @@ class PackShelf {
   // Gives pack `name` a new title (trimmed; 1 to 32 characters, no control
   // characters, not another pack's title). Empty on success, else the reason.
   std::string Rename(const std::string& name, const std::string& title);
+  // One face of a pack, as its manifest lists it.
+  struct Face {
+    std::string name;
+    std::string picture;  // the picture's path
+  };
+  // The faces of pack `name` in the manifest's order; empty when it has none.
+  std::vector<Face> Faces(const std::string& name) const;
+  // Gives the face called `face` in pack `name` the name `to` (trimmed, in
+  // NFC; a name a button can show, not the name of another face there, nor
+  // one a player could not tell from it). The manifest is replaced whole,
+  // and everything else in the folder (the other faces' study) stays.
+  // Empty on success, else the reason in a player's words.
+  std::string RenameFace(const std::string& name, const std::string& face, const std::string& to);
   // Removes pack `name` and every file in its folder. The pack being played
   // (SetInUse) is refused: its pictures are still being drawn.
   std::string Delete(const std::string& name);

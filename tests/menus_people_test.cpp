@@ -252,3 +252,67 @@ TEST_F(People, AShelflessGameSaysSoAndBuildsNothing) {
 
 }  // namespace
 }  // namespace ff
+
+namespace ff {
+namespace {
+
+class Naming : public People {
+ protected:
+  // Seven camera photos and one named after its person.
+  fs::path CameraPhotos() {
+    fs::path at = dir_ / "Class 5";
+    for (int i = 0; i < 7; ++i)
+      test::SavePng(at / ("IMG_00" + std::to_string(10 + i) + ".png"),
+                    test::Solid(300, 400, static_cast<uint8_t>(i * 30), 90, 150));
+    test::SavePng(at / "Ada Selby.png", test::Solid(300, 400, 250, 250, 20));
+    return at;
+  }
+  std::vector<std::string> FaceNames() {
+    std::vector<std::string> out;
+    for (const auto& f : PackShelf((dir_ / "shelf").string()).Faces("class-5")) out.push_back(f.name);
+    return out;
+  }
+};
+
+TEST_F(Naming, CameraPhotosAreNamedOneFaceAtATimeAndEachNameIsKeptAsItIsTyped) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + CameraPhotos().string() + "\"\nwait build\nframes 1");
+  ASSERT_TRUE(Shown("people naming"));
+  EXPECT_EQ(TextOf("naming count"), "Face 1 of 7") << "the photo named after its person is not asked about";
+  EXPECT_EQ(TextOf("naming name text"), "Tap here to type the name");
+  // The face shown is the pack's own picture of it.
+  Object* photo = sim_->Find("naming photo");
+  ASSERT_TRUE(photo && photo->image && photo->image->sprite);
+  EXPECT_EQ(fs::path(photo->image->sprite->file).filename(), "img-0010.jpg");
+  EXPECT_TRUE(fs::exists(photo->image->sprite->file));
+
+  sim_->Run("type Bea Mills\nframes 1");
+  EXPECT_EQ(TextOf("naming count"), "Face 2 of 7");
+  EXPECT_EQ(FaceNames()[1], "Bea Mills") << "kept on the shelf at once";
+  // A name the pack has already is refused, and the face stays.
+  sim_->Run("type bea mills\nframes 1");
+  EXPECT_EQ(TextOf("naming count"), "Face 2 of 7");
+  EXPECT_EQ(TextOf("naming status").rfind("Not kept: ", 0), 0u) << TextOf("naming status");
+  sim_->Run("press Yourpeople.Nameskip\nframes 1");
+  EXPECT_EQ(TextOf("naming count"), "Face 3 of 7");
+  sim_->Run("press Yourpeople.Nameback\nframes 1\npress Yourpeople.Nametype\nframes 1\ntype Cy Dunn\nframes 1");
+  EXPECT_EQ(TextOf("naming count"), "Face 3 of 7");
+  sim_->Run("press Yourpeople.Nameback\nframes 1");
+  EXPECT_EQ(TextOf("naming name text"), "Cy Dunn");
+  sim_->Run("key back\nframes 1");
+  EXPECT_FALSE(Shown("people naming"));
+  EXPECT_EQ(TextOf("people status"), "\u201c" "Class 5\u201d is ready: 5 faces still to name");
+  std::vector<std::string> names = FaceNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Ada Selby", "Bea Mills", "Cy Dunn", "IMG_0012", "IMG_0013", "IMG_0014",
+                                             "IMG_0015", "IMG_0016"}));
+  // The pack plays with the names it was given.
+  sim_->Run("press Yourpeople.Play\nframes 2");
+  const auto* pool = sim_->GetEngine().GetContent().Pool("both");
+  ASSERT_NE(pool, nullptr);
+  bool bea = false;
+  for (const Sprite* s : *pool) bea = bea || s->name == "Bea Mills";
+  EXPECT_TRUE(bea);
+}
+
+}  // namespace
+}  // namespace ff

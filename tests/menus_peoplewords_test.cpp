@@ -37,5 +37,15 @@ TEST(Peoplewords, ARepeatedLineIsSaidOnce) {
   EXPECT_EQ(PlainProblems(report), std::vector<std::string>{"The pack could not be written on this device"});
 }
 
+TEST(Peoplewords, CameraNamesAreToldFromPeoplesNames) {
+  for (const char* camera : {"IMG_0001", "IMG_2041", "img 12", "PXL_20240101_123456789", "DSC01234", "DSCN0042",
+                             "DSCF1234", "Screenshot 2024-01-01 at 10.22.31", "Screenshot_20240101-102231",
+                             "20240101_123456", "1234", "WhatsApp Image 2024-01-01 at 10.22.31", "Photo 12"})
+    EXPECT_TRUE(CameraName(camera)) << camera;
+  for (const char* person : {"Ada Selby", "Imogen", "Dscha", "Pia", "Nguy\u1ec5n Th\u1ecb Minh Khai", "Sam",
+                             "Samuel 2", "Photini", "Wilhelm"})
+    EXPECT_FALSE(CameraName(person)) << person;
+}
+
 }  // namespace
 }  // namespace ff
