@@ -30,6 +30,9 @@ constexpr Color kChosenColor{0.231f, 0.431f, 0.659f, 1};
 constexpr Color kChosenInk{1, 1, 1, 1};
 constexpr Color kOffColor{0.62f, 0.63f, 0.66f, 1};
 enum Action { kPlay, kStudy, kRename, kDelete, kShare };
+// The box the face being named is shown in, and its centre's height.
+constexpr float kPhotoBoxW = 672, kPhotoBoxH = 528, kPhotoY = 230;
+constexpr double kMostZoom = 4;
 
 bool IsArchive(const std::string& path) {
   std::string ext = fs::path(path).extension().string();
@@ -71,6 +74,9 @@ void Yourpeople::Fields(FieldVisitor& v) {
   v.Ref("namingname", namingname);
   v.Ref("namingstatus", namingstatus);
   v.Ref("namingnext", namingnext);
+  v.Refs("namingdims", namingdims);
+  v.Refs("namingedges", namingedges);
+  v.Refs("namingzoom", namingzoom);
 }
 
 void Yourpeople::Ops(OpTable& t) {
@@ -94,6 +100,7 @@ void Yourpeople::Ops(OpTable& t) {
   t.Add("Nameback", &Yourpeople::Nameback);
   t.Add("Nameskip", &Yourpeople::Nameskip);
   t.Add("Namelater", &Yourpeople::Namelater);
+  t.Add("Framezoom", &Yourpeople::Framezoom);
 }
 
 // After a switch of packs the game scene is new: the player asked to play,
@@ -115,6 +122,7 @@ void Yourpeople::Update() {
   std::vector<std::string> dropped = host.TakeDropped();
   if (!dropped.empty()) StartBuild(dropped);
   if (!building_.empty()) FollowBuild();
+  if (!reframes_.empty() || !leftStaging_.empty()) FollowReframes();
   if (PackShelf* shelf = host.Shelf(); shelf && shelf->StorageProblem() != storageSaid_) {
     storageSaid_ = shelf->StorageProblem();
     if (!storageSaid_.empty()) Say("Not kept on this device: " + storageSaid_);
@@ -439,6 +447,7 @@ void Yourpeople::StartBuild(const std::vector<std::string>& paths) {
     return;
   }
   building_ = out;
+  buildSource_ = source;
   Say("Reading the photos...");
 }
 
@@ -455,8 +464,10 @@ void Yourpeople::FollowBuild() {
   }
   building_.clear();
   std::error_code ec;
-  if (!staging_.empty()) fs::remove_all(staging_, ec);
-  staging_.clear();
+  // The photos stay reachable while the faces are named and framed.
+  std::string staging = std::exchange(staging_, {});
+  if (!r.ok && !staging.empty()) fs::remove_all(staging, ec);
+  if (r.ok && !staging.empty()) leftStaging_.push_back(staging);
   if (!r.ok) {
     ShowProblems(r.lines);
     Say("Nothing was kept");
@@ -488,6 +499,16 @@ bool Yourpeople::StartNaming(const std::string& name) {
     if (CameraName(f.name)) naming_.faces.push_back(f);
   if (naming_.faces.empty()) return false;
   naming_.named.assign(naming_.faces.size(), false);
+  naming_.source = buildSource_;
+  naming_.frames.resize(naming_.faces.size());
+  for (size_t k = 0; k < naming_.faces.size(); ++k) {
+    const PackShelf::Face& f = naming_.faces[k];
+    Naming::Frame& fr = naming_.frames[k];
+    if (f.photoW <= 0 || f.frame[2] <= 0) continue;
+    fr.cx = f.frame[0] + f.frame[2] / 2.0;
+    fr.cy = f.frame[1] + f.frame[3] / 2.0;
+    fr.zoom = static_cast<double>(std::min(f.photoW, f.photoH * 336 / 264)) / f.frame[2];
+  }
   naming->SetShown(true);
   ShowFace();
   AskName();
@@ -499,7 +520,12 @@ void Yourpeople::ShowFace() {
   const PackShelf::Face& f = naming_.faces[naming_.at];
   size_t n = naming_.faces.size();
   if (namingcount) namingcount->text = "Face " + std::to_string(naming_.at + 1) + " of " + std::to_string(n);
-  if (namingphoto) namingphoto->sprite = GetEngine().GetContent().Picture(f.picture);
+  if (!ShowFrame() && namingphoto && namingphoto->image) {
+    // No photo to frame: the pack's picture, as the board shows it.
+    namingphoto->localPosition = {0, kPhotoY, 0};
+    namingphoto->size = {kPhotoBoxW, kPhotoBoxH};
+    namingphoto->image->sprite = GetEngine().GetContent().Picture(f.picture);
+  }
   if (namingname)
     namingname->text = naming_.named[naming_.at] ? f.name : "Tap here to type the name";
   if (namingstatus) namingstatus->text = "";
@@ -536,8 +562,11 @@ bool Yourpeople::KeepName(const std::string& typed) {
     GetEngine().System().Announce("Not kept: " + why);
     return false;
   }
+  std::string was = f.name;
   for (const PackShelf::Face& now : shelf->Faces(naming_.pack))
     if (now.picture == f.picture) f.name = now.name;
+  for (Reframe& r : reframes_)
+    if (r.pack == naming_.pack && r.face == was) r.face = f.name;
   naming_.named[naming_.at] = true;
   ShowFace();
   return true;
@@ -550,6 +579,7 @@ void Yourpeople::Nametype() {
 void Yourpeople::Namenext() {
   if (naming_.faces.empty()) return;
   naming_.asked = 0;
+  QueueReframe(naming_.at);
   if (naming_.at + 1 >= naming_.faces.size()) return EndNaming();
   ++naming_.at;
   ShowFace();
@@ -561,17 +591,162 @@ void Yourpeople::Nameskip() { Namenext(); }
 void Yourpeople::Nameback() {
   if (naming_.faces.empty() || naming_.at == 0) return;
   naming_.asked = 0;
+  QueueReframe(naming_.at);
   --naming_.at;
   ShowFace();
 }
 
-void Yourpeople::Namelater() { EndNaming(); }
+void Yourpeople::Namelater() {
+  if (!naming_.faces.empty()) QueueReframe(naming_.at);
+  EndNaming();
+}
+
+bool Yourpeople::ShowFrame() {
+  auto showAll = [&](bool on) {
+    for (Object* o : namingdims)
+      if (o) o->SetShown(on);
+    for (Object* o : namingedges)
+      if (o) o->SetShown(on);
+    for (Object* o : namingzoom)
+      if (o) o->SetShown(on);
+  };
+  const PackShelf::Face& f = naming_.faces[naming_.at];
+  std::error_code ec;
+  std::string photo = naming_.source.empty() || f.photo.empty() ? "" : (fs::path(naming_.source) / f.photo).string();
+  if (!namingphoto || !namingphoto->image || photo.empty() || f.photoW <= 0 || f.photoH <= 0 ||
+      !fs::exists(photo, ec)) {
+    showAll(false);
+    return false;
+  }
+  Naming::Frame& fr = naming_.frames[naming_.at];
+  double W = f.photoW, H = f.photoH;
+  double s = std::min(kPhotoBoxW / W, kPhotoBoxH / H);
+  // The widest frame of the board's shape, then as close as chosen, kept
+  // inside the photo.
+  double fw = std::min(W, H * 336 / 264), fh = fw * 264 / 336;
+  fr.zoom = std::clamp(fr.zoom, 1.0, kMostZoom);
+  fw /= fr.zoom;
+  fh /= fr.zoom;
+  fr.cx = std::clamp(fr.cx, fw / 2, W - fw / 2);
+  fr.cy = std::clamp(fr.cy, fh / 2, H - fh / 2);
+  namingphoto->image->sprite = GetEngine().GetContent().Picture(photo);
+  namingphoto->localPosition = {0, kPhotoY, 0};
+  namingphoto->size = {static_cast<float>(W * s), static_cast<float>(H * s)};
+  // In canvas units: x to the right of the box's centre, y up.
+  auto X = [&](double px) { return static_cast<float>((px - W / 2) * s); };
+  auto Y = [&](double py) { return static_cast<float>(kPhotoY - (py - H / 2) * s); };
+  double x0 = fr.cx - fw / 2, x1 = fr.cx + fw / 2, y0 = fr.cy - fh / 2, y1 = fr.cy + fh / 2;
+  auto place = [](Object* o, float left, float top, float right, float bottom) {
+    if (!o) return;
+    o->localPosition = {(left + right) / 2, (top + bottom) / 2, 0};
+    o->size = {std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+  };
+  place(namingdims[0], X(0), Y(0), X(W), Y(y0));
+  place(namingdims[1], X(0), Y(y1), X(W), Y(H));
+  place(namingdims[2], X(0), Y(y0), X(x0), Y(y1));
+  place(namingdims[3], X(x1), Y(y0), X(W), Y(y1));
+  const float t = 6;
+  place(namingedges[0], X(x0) - t, Y(y0) + t, X(x1) + t, Y(y0));
+  place(namingedges[1], X(x0) - t, Y(y1), X(x1) + t, Y(y1) - t);
+  place(namingedges[2], X(x0) - t, Y(y0), X(x0), Y(y1));
+  place(namingedges[3], X(x1), Y(y0), X(x1) + t, Y(y1));
+  showAll(true);
+  return true;
+}
+
+void Yourpeople::FrameBy(float dx, float dy) {
+  if (naming_.faces.empty()) return;
+  const PackShelf::Face& f = naming_.faces[naming_.at];
+  if (f.photoW <= 0 || f.photoH <= 0) return;
+  double s = std::min(kPhotoBoxW / f.photoW, kPhotoBoxH / f.photoH);
+  Naming::Frame& fr = naming_.frames[naming_.at];
+  fr.cx += dx / s;
+  fr.cy -= dy / s;
+  fr.moved = true;
+  ShowFrame();
+}
+
+void Yourpeople::Framezoom(int step) {
+  if (naming_.faces.empty()) return;
+  Naming::Frame& fr = naming_.frames[naming_.at];
+  fr.zoom = std::clamp(fr.zoom * (step > 0 ? 1.25 : 0.8), 1.0, kMostZoom);
+  fr.moved = true;
+  ShowFrame();
+}
+
+// A face whose frame the player moved is made again from its photo, in the
+// background; the face keeps its picture until the new one is in place.
+void Yourpeople::QueueReframe(size_t k) {
+  if (k >= naming_.faces.size() || !naming_.frames[k].moved) return;
+  naming_.frames[k].moved = false;
+  const PackShelf::Face& f = naming_.faces[k];
+  const Naming::Frame& fr = naming_.frames[k];
+  double fw = std::min<double>(f.photoW, f.photoH * 336.0 / 264) / fr.zoom, fh = fw * 264 / 336;
+  Reframe job;
+  job.pack = naming_.pack;
+  job.face = f.name;
+  job.photo = (fs::path(naming_.source) / f.photo).string();
+  job.frame[0] = static_cast<int>(std::lround(fr.cx - fw / 2));
+  job.frame[1] = static_cast<int>(std::lround(fr.cy - fh / 2));
+  job.frame[2] = static_cast<int>(std::lround(fw));
+  job.frame[3] = static_cast<int>(std::lround(fh));
+  job.frame[0] = std::clamp(job.frame[0], 0, std::max(0, f.photoW - job.frame[2]));
+  job.frame[1] = std::clamp(job.frame[1], 0, std::max(0, f.photoH - job.frame[3]));
+  for (Reframe& r : reframes_)
+    if (!r.started && r.pack == job.pack && r.face == job.face) {
+      r = job;
+      return;
+    }
+  reframes_.push_back(job);
+  FollowReframes();
+}
+
+void Yourpeople::FollowReframes() {
+  PackHost& host = GetEngine().Packs();
+  PackMaker* maker = host.Maker();
+  PackShelf* shelf = host.Shelf();
+  std::error_code ec;
+  if (!maker || !shelf) {
+    reframes_.clear();
+  }
+  while (!reframes_.empty()) {
+    Reframe& job = reframes_.front();
+    if (!job.started) {
+      job.out = shelf->TempFolder() + ".jpg";
+      std::string why;
+      if (!maker->Reframe(job.photo, job.frame[0], job.frame[1], job.frame[2], job.frame[3], job.out, why)) {
+        if (!building_.empty()) return;  // after the build
+        GetEngine().GetLog().Line("face not framed again: " + why);
+        reframes_.erase(reframes_.begin());
+        continue;
+      }
+      job.started = true;
+    }
+    std::string problem;
+    if (!maker->TakeReframed(problem)) return;
+    std::string why = problem.empty() ? shelf->ReplacePicture(job.pack, job.face, job.out, job.frame) : problem;
+    if (!problem.empty()) fs::remove(job.out, ec);
+    if (!why.empty()) {
+      GetEngine().GetLog().Line("face not framed again: " + why);
+      Say("The new frame of " + Quoted(job.face) + " was not kept: " + why);
+    }
+    if (naming_.pack == job.pack)
+      for (PackShelf::Face& f : naming_.faces)
+        if (f.name == job.face)
+          for (const PackShelf::Face& now : shelf->Faces(job.pack))
+            if (now.name == f.name) f.picture = now.picture;
+    reframes_.erase(reframes_.begin());
+  }
+  if (naming_.faces.empty())
+    for (const std::string& folder : std::exchange(leftStaging_, {})) fs::remove_all(folder, ec);
+}
 
 void Yourpeople::EndNaming() {
   size_t named = static_cast<size_t>(std::count(naming_.named.begin(), naming_.named.end(), true));
   size_t n = naming_.faces.size();
   naming_ = {};
   if (naming) naming->SetShown(false);
+  FollowReframes();
   Refresh();
   const PackShelf::Entry* e = Chosen();
   std::string title = e ? Quoted(e->title) : "The pack";

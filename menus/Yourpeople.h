@@ -51,6 +51,10 @@ class Yourpeople : public Behaviour {
   void Nameback();
   void Nameskip();
   void Namelater();
+  // Framing the face shown: the frame moved by a drag (canvas units, from
+  // menus/Framedrag), or made smaller (+1, closer) or larger (-1).
+  void FrameBy(float dx, float dy);
+  void Framezoom(int step);
   // A finger drag on a list (menus/Dragscroll): list 0 is the problems of a
   // build; `steps` lines on (down the list) or back.
   void Scroll(int list, int steps);
@@ -75,6 +79,13 @@ class Yourpeople : public Behaviour {
   // when it cannot be kept.
   bool KeepName(const std::string& typed);
   void EndNaming();
+  // The frame of the face shown over its photo; false when the face has no
+  // photo to frame (the pack's picture is shown as it is).
+  bool ShowFrame();
+  // Starts the next picture to make again with its new frame, and keeps
+  // the one made.
+  void FollowReframes();
+  void QueueReframe(size_t face);
   void FollowBuild();
   // A shared pack file dropped on the window.
   void Import(const std::string& archive);
@@ -107,19 +118,40 @@ class Yourpeople : public Behaviour {
 
   Object* naming = nullptr;
   Text* namingcount = nullptr;
-  Image* namingphoto = nullptr;
+  Object* namingphoto = nullptr;
   Text* namingname = nullptr;
   Text* namingstatus = nullptr;
   Text* namingnext = nullptr;
+  std::array<Object*, 4> namingdims{};   // over the photo outside the frame
+  std::array<Object*, 4> namingedges{};  // the frame's border
+  std::array<Object*, 2> namingzoom{};
 
   struct Naming {
     std::string pack;  // the shelf name of the pack being named
     std::vector<PackShelf::Face> faces;  // the faces to name, as they are now
     std::vector<bool> named;
+    // The frame of each face: its centre in the upright photo's pixels and
+    // how much closer than the widest frame it is (1 to 4).
+    struct Frame {
+      double cx = 0, cy = 0, zoom = 1;
+      bool moved = false;
+    };
+    std::vector<Frame> frames;
+    std::string source;   // the folder the photos were read from
+    std::string staging;  // a folder of links to them, removed at the end
     size_t at = 0;
     int asked = 0;  // the question now open (0: none), so a late answer is passed over
   };
   Naming naming_;
+  // Faces to make again with the frame the player chose, one at a time.
+  struct Reframe {
+    std::string pack, face, photo, out;
+    int frame[4] = {0, 0, 0, 0};
+    bool started = false;
+  };
+  std::vector<Reframe> reframes_;
+  std::string buildSource_;
+  std::vector<std::string> leftStaging_;  // removed once the reframes are done
 
   std::array<Color, 5> actionColors_{};
   std::vector<PackShelf::Entry> list_;

@@ -287,7 +287,17 @@ std::vector<PackShelf::Face> PackShelf::Faces(const std::string& name) const {
       std::string image = e["image"].get<std::string>();
       fs::path at = (fs::path(folder) / image).lexically_normal();
       if (image.empty() || fs::path(image).is_absolute() || image.find("..") != std::string::npos) continue;
-      out.push_back({e["name"].get<std::string>(), at.string()});
+      Face f{e["name"].get<std::string>(), at.string()};
+      if (e.contains("photo") && e["photo"].is_string()) f.photo = e["photo"].get<std::string>();
+      if (e.contains("size") && e["size"].is_array() && e["size"].size() == 2 && e["size"][0].is_number_integer() &&
+          e["size"][1].is_number_integer()) {
+        f.photoW = e["size"][0].get<int>();
+        f.photoH = e["size"][1].get<int>();
+      }
+      if (e.contains("frame") && e["frame"].is_array() && e["frame"].size() == 4)
+        for (int k = 0; k < 4; ++k)
+          if (e["frame"][k].is_number_integer()) f.frame[k] = e["frame"][k].get<int>();
+      out.push_back(f);
     }
   }
   return out;
@@ -318,6 +328,52 @@ std::string PackShelf::RenameFace(const std::string& name, const std::string& fa
   if ((*entry)["name"] == to) return "";
   (*entry)["name"] = to;
   if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) return why;
+  Changed();
+  return "";
+}
+
+std::string PackShelf::ReplacePicture(const std::string& name, const std::string& face, const std::string& made,
+                                      const int frame[4]) {
+  std::error_code ec;
+  auto drop = [&](const std::string& why) {
+    fs::remove(made, ec);
+    return why;
+  };
+  std::string folder = Path(name);
+  if (folder.empty()) return drop("there is no such pack");
+  Manifest m;
+  if (!ReadManifest(folder, m)) return drop("the pack's list of faces cannot be read");
+  json* entry = nullptr;
+  for (const char* list : {"male", "female", "everyone"})
+    if (m.doc.contains(list) && m.doc[list].is_array())
+      for (json& e : m.doc[list])
+        if (!entry && e.is_object() && e.contains("name") && e["name"] == face && e.contains("image") &&
+            e["image"].is_string())
+          entry = &e;
+  if (!entry) return drop("there is no face called \u201c" + face + "\u201d in this pack");
+  std::string image = (*entry)["image"].get<std::string>();
+  if (image.empty() || fs::path(image).is_absolute() || image.find("..") != std::string::npos)
+    return drop("the face's picture lies outside the pack");
+  // "everyone/ada.jpg" becomes "everyone/ada-f2.jpg", then -f3 ...
+  fs::path old(image);
+  std::string stem = old.stem().string(), ext = old.extension().string();
+  if (size_t at = stem.rfind("-f"); at != std::string::npos && at + 2 < stem.size() &&
+                                    stem.find_first_not_of("0123456789", at + 2) == std::string::npos)
+    stem.resize(at);
+  fs::path fresh;
+  for (int k = 2;; ++k) {
+    fresh = old.parent_path() / (stem + "-f" + std::to_string(k) + ext);
+    if (!fs::exists(fs::path(folder) / fresh, ec)) break;
+  }
+  fs::rename(made, fs::path(folder) / fresh, ec);
+  if (ec) return drop("cannot put the new picture in place (" + ec.message() + ")");
+  (*entry)["image"] = fresh.generic_string();
+  (*entry)["frame"] = {frame[0], frame[1], frame[2], frame[3]};
+  if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) {
+    fs::remove(fs::path(folder) / fresh, ec);
+    return why;
+  }
+  fs::remove(fs::path(folder) / old, ec);
   Changed();
   return "";
 }

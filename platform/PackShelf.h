@@ -58,6 +58,12 @@ class PackShelf {
   struct Face {
     std::string name;
     std::string picture;  // the picture's path
+    // What the build made it from, when the manifest says: the photo's file
+    // as its folder names it, the upright photo's size and the window of it
+    // the picture shows (x, y, w, h).
+    std::string photo;
+    int photoW = 0, photoH = 0;
+    int frame[4] = {0, 0, 0, 0};
   };
   // The faces of pack `name` in the manifest's order; empty when it has none.
   std::vector<Face> Faces(const std::string& name) const;
@@ -67,6 +73,13 @@ class PackShelf {
   // and everything else in the folder (the other faces' study) stays.
   // Empty on success, else the reason in a player's words.
   std::string RenameFace(const std::string& name, const std::string& face, const std::string& to);
+  // Puts the picture file `made` (written beside the pack's folder, inside
+  // the shelf) in place of face `face`'s picture of pack `name`, under a file
+  // name of its own (no cache of the old one can show it), and keeps the
+  // frame it shows. The manifest is replaced whole; the old picture goes
+  // after it. Empty on success, else the reason; `made` is gone either way.
+  std::string ReplacePicture(const std::string& name, const std::string& face, const std::string& made,
+                             const int frame[4]);
   // Removes pack `name` and every file in its folder. The pack being played
   // (SetInUse) is refused: its pictures are still being drawn.
   std::string Delete(const std::string& name);

@@ -279,11 +279,11 @@ TEST_F(Naming, CameraPhotosAreNamedOneFaceAtATimeAndEachNameIsKeptAsItIsTyped) {
   ASSERT_TRUE(Shown("people naming"));
   EXPECT_EQ(TextOf("naming count"), "Face 1 of 7") << "the photo named after its person is not asked about";
   EXPECT_EQ(TextOf("naming name text"), "Tap here to type the name");
-  // The face shown is the pack's own picture of it.
+  // The face shown is its photo, with the frame the board will show.
   Object* photo = sim_->Find("naming photo");
   ASSERT_TRUE(photo && photo->image && photo->image->sprite);
-  EXPECT_EQ(fs::path(photo->image->sprite->file).filename(), "img-0010.jpg");
-  EXPECT_TRUE(fs::exists(photo->image->sprite->file));
+  EXPECT_EQ(fs::path(photo->image->sprite->file).filename(), "IMG_0010.png");
+  EXPECT_TRUE(Shown("naming edge top"));
 
   sim_->Run("type Bea Mills\nframes 1");
   EXPECT_EQ(TextOf("naming count"), "Face 2 of 7");
@@ -312,6 +312,42 @@ TEST_F(Naming, CameraPhotosAreNamedOneFaceAtATimeAndEachNameIsKeptAsItIsTyped) {
   bool bea = false;
   for (const Sprite* s : *pool) bea = bea || s->name == "Bea Mills";
   EXPECT_TRUE(bea);
+}
+
+TEST_F(Naming, AFaceFramedByADragIsMadeAgainFromItsPhotoAndKeepsItsFrame) {
+  // A portrait whose upper half is red, lower half blue: the default frame
+  // shows mostly red; dragged down to the foot, it shows blue.
+  fs::path at = dir_ / "Staff";
+  for (int i = 0; i < 6; ++i) {
+    pack::Pixels px = test::Solid(300, 800, 200, 30, 30);
+    for (int y = 400; y < 800; ++y)
+      for (int x = 0; x < 300; ++x) px.At(x, y)[0] = 30, px.At(x, y)[2] = static_cast<uint8_t>(200 + i);
+    test::SavePng(at / ("IMG_10" + std::to_string(i) + ".png"), px);
+  }
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + at.string() + "\"\nwait build\nframes 1");
+  ASSERT_TRUE(Shown("people naming"));
+  auto faces = [&] { return PackShelf((dir_ / "shelf").string()).Faces("staff"); };
+  PackShelf::Face before = faces()[0];
+  EXPECT_EQ(before.photo, "IMG_100.png");
+  EXPECT_EQ(before.photoW, 300);
+  EXPECT_EQ(before.photoH, 800);
+  EXPECT_EQ(before.frame[1], (800 - 236) / 10) << "the default frame of a portrait keeps its upper part";
+  // Closer, then down to the foot of the photo.
+  sim_->Run("press Yourpeople.Framezoom(1)\nframes 1\ndrag naming edge top naming zoom in\nframes 1");
+  sim_->Run("type Ada Brook\nframes 2");
+  EXPECT_EQ(TextOf("naming count"), "Face 2 of 6");
+  PackShelf::Face after = faces()[0];
+  EXPECT_EQ(after.name, "Ada Brook");
+  EXPECT_NE(after.picture, before.picture) << "a picture of a file name of its own";
+  EXPECT_FALSE(fs::exists(before.picture)) << "the old picture is gone";
+  EXPECT_LT(after.frame[2], before.frame[2]) << "closer";
+  EXPECT_GT(after.frame[1], before.frame[1]) << "lower";
+  pack::Decoded made = pack::DecodePhoto(after.picture, 336, 264);
+  ASSERT_EQ(made.error, "");
+  EXPECT_GT(made.pixels.At(168, 200)[2], 150) << "the picture shows the part of the photo framed";
+  // The others are as they were.
+  EXPECT_EQ(fs::path(faces()[1].picture).filename(), "img-101.jpg");
+  EXPECT_EQ(faces()[1].frame[1], before.frame[1]);
 }
 
 }  // namespace

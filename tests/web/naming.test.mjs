@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { tapObject, until, where, nextFrame, settledAnswers } from './harness.mjs';
+import { tapObject, until, where, nextFrame, settledAnswers, drag } from './harness.mjs';
 import { peopleScreen, pickPhotos, followBuild, firstBoardOfPack, allDrawn, backToPeople, colours, status } from './people.mjs';
 
 const NAMES = ['Ada Brook', 'Ben Carter', 'Cleo Dunn', 'Dev Patel', 'Eve Fox', 'Finn Gray', 'Gia Hart', 'Hugo Ives',
@@ -113,12 +113,28 @@ test('25 camera photos are named one face at a time on a phone, then played and 
         assert.ok(Date.now() < end, `face ${k + 1} is drawn while it is named (${n} colours)`);
         await nextFrame(page, 5);
       }
-      if (k === 0) await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-naming.png') });
+      if (k === 0) {
+        await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-naming.png') });
+        // Framed by the finger: closer, and the frame dragged down the photo.
+        await tapObject(page, cdp, 'naming zoom in');
+        const edge = await where(page, 'naming edge top');
+        await drag(page, cdp, { x: edge.cx, y: edge.cy + 20 }, { x: edge.cx, y: edge.cy + 60 });
+        const moved = await where(page, 'naming edge top');
+        assert.ok(moved.cy > edge.cy + 20, `the frame follows the finger: ${edge.cy} -> ${moved.cy}`);
+        await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-framing.png') });
+      }
       await field.fill(NAMES[k]);
       await page.keyboard.press('Enter');
       steps += 2;  // the name typed, Enter
     }
     await until(page, () => !window.fourfaces.where('people naming').shown, null, { what: 'the naming to end' });
+    // The first face was made again with its new frame, under a file of its own.
+    const first = await until(page, (dir) => {
+      const m = JSON.parse(new TextDecoder().decode(window.Module.FS.readFile(dir + '/manifest.json')));
+      const e = m.everyone.find((f) => f.name === 'Ada Brook');
+      return e && /-f2\.jpg$/.test(e.image) && e;
+    }, shelf[0], { what: 'the framed face in the manifest' });
+    assert.ok(first.frame[1] > 0 && first.frame[2] < 1200, JSON.stringify(first));
     assert.match(await status(page), /every face has its name/);
     await tapObject(page, cdp, 'people play');
     await firstBoardOfPack(page, cdp);

@@ -231,6 +231,21 @@ void PackBuild::Place(const Source& s, const std::string& ext) {
   }
 }
 
+std::vector<uint8_t> FramedPicture(const Decoded& d, const Crop& frame, Encoder encode, std::string* error) {
+  if (!d.error.empty() || d.pixels.w <= 0 || d.fullW <= 0 || d.fullH <= 0) {
+    *error = d.error.empty() ? "the photo cannot be read" : d.error;
+    return {};
+  }
+  // The frame in the decoded pixels, which may be the photo reduced.
+  double kx = static_cast<double>(d.pixels.w) / d.fullW, ky = static_cast<double>(d.pixels.h) / d.fullH;
+  Crop c;
+  c.w = std::clamp(static_cast<int>(frame.w * kx + 0.5), 1, d.pixels.w);
+  c.h = std::clamp(static_cast<int>(frame.h * ky + 0.5), 1, d.pixels.h);
+  c.x = std::clamp(static_cast<int>(frame.x * kx + 0.5), 0, d.pixels.w - c.w);
+  c.y = std::clamp(static_cast<int>(frame.y * ky + 0.5), 0, d.pixels.h - c.h);
+  return encode(Resize(d.pixels, c, kQuarterW, kQuarterH), error);
+}
+
 void PackBuild::Fail(size_t i, const std::string& why) { made_[i].error = why; }
 
 void PackBuild::Make(size_t i, Decoded d) {
@@ -245,6 +260,9 @@ void PackBuild::Make(size_t i, Decoded d) {
     m.warning = "the photo is only " + std::to_string(d.fullW) + "x" + std::to_string(d.fullH) +
                 "; the board shows " + std::to_string(kQuarterW) + "x" + std::to_string(kQuarterH) +
                 ", so it will look soft";
+  m.frame = FaceCrop(d.fullW, d.fullH, kQuarterW, kQuarterH);
+  m.fullW = d.fullW;
+  m.fullH = d.fullH;
   Pixels fitted = FitQuarter(d.pixels, kQuarterW, kQuarterH);
   d.pixels = {};
   std::vector<uint8_t> bytes = encode_(fitted, &m.error);
@@ -286,9 +304,19 @@ int PackBuild::Finish(std::ostream& report) {
   Json manifest = {{"format", "fourfaces-pack"}, {"version", 1}, {"name", src_.filename().string()}};
   if (!title_.empty()) manifest["title"] = title_;
   manifest["quarter"] = {{"w", kQuarterW}, {"h", kQuarterH}};
-  for (const Placed& p : photos_) {
+  for (size_t i = 0; i < photos_.size(); ++i) {
+    const Placed& p = photos_[i];
+    const Made& m = made_[i];
     if (!manifest.contains(p.group)) manifest[p.group] = Json::array();
-    manifest[p.group].push_back({{"name", p.photo->name}, {"image", p.image}});
+    // Beside name and picture, what the picture was made from: the photo's
+    // file (as the folder names it), its upright size and the frame shown,
+    // so that a face can be framed again from its photo.
+    Json e = {{"name", p.photo->name}, {"image", p.image}, {"photo", p.photo->rel}};
+    if (m.fullW > 0) {
+      e["size"] = {m.fullW, m.fullH};
+      e["frame"] = {m.frame.x, m.frame.y, m.frame.w, m.frame.h};
+    }
+    manifest[p.group].push_back(e);
   }
   std::string failed = FinishPack(out_, replace_, tmp_, manifest.dump(2) + "\n");
   if (!failed.empty()) {

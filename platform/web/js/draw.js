@@ -106,9 +106,13 @@
       };
       // A kept pack's picture is read from the shelf each time a scene asks
       // for it, and decoded from those bytes: no address to go stale.
-      var kept = FF.shelfPicture ? FF.shelfPicture(e.path) : null;
+      var kept = FF.localPicture ? FF.localPicture(e.path) : null;
       if (kept && window.createImageBitmap) {
-        createImageBitmap(kept).then(ready, function () { failed('cannot be decoded'); });
+        // A photo just picked is a camera's: shown in a box of a few hundred
+        // pixels, so it is held at that size, not at its own.
+        var shown = kept instanceof File ? createImageBitmap(kept, { imageOrientation: 'from-image', resizeWidth: 640,
+          resizeQuality: 'medium' }) : createImageBitmap(kept);
+        shown.then(ready, function () { failed('cannot be decoded'); });
         return null;
       }
       var img = new Image();

@@ -363,11 +363,13 @@
     });
   }
 
-  // Pictures of a kept pack come from the file system, not the network: read
-  // afresh each time a scene asks for one, as a Blob that is the caller's
-  // alone (no shared address that one drawing could revoke under another).
-  // Null for a path off the shelf, or a file that is not there.
-  FF.shelfPicture = function (path) {
+  // Pictures the page holds itself: a kept pack's, read from the shelf afresh
+  // each time a scene asks for one, and a photo just picked (shown while its
+  // face is named and framed), as the File it is. Each a Blob that is the
+  // caller's alone: no shared address that one drawing could revoke under
+  // another. Null for any other path, or a file that is not there.
+  FF.localPicture = function (path) {
+    if (picked[path]) return picked[path];
     if (path.indexOf(SHELF + '/') !== 0) return null;
     try {
       var bytes = M().FS.readFile(path);
