@@ -29,7 +29,6 @@ constexpr Color kRowInk{0.137f, 0.137f, 0.227f, 1};
 constexpr Color kChosenColor{0.231f, 0.431f, 0.659f, 1};
 constexpr Color kChosenInk{1, 1, 1, 1};
 constexpr Color kOffColor{0.62f, 0.63f, 0.66f, 1};
-enum Action { kPlay, kStudy, kRename, kDelete, kShare };
 // The box the face being named is shown in, and its centre's height.
 constexpr float kPhotoBoxW = 672, kPhotoBoxH = 528, kPhotoY = 230;
 constexpr double kMostZoom = 4;
@@ -77,6 +76,22 @@ void Yourpeople::Fields(FieldVisitor& v) {
   v.Refs("namingdims", namingdims);
   v.Refs("namingedges", namingedges);
   v.Refs("namingzoom", namingzoom);
+  v.Ref("packpage", packpage);
+  v.Ref("packtitle", packtitle);
+  v.Ref("packcount", packcount);
+  v.Ref("packprogress", packprogress);
+  v.Refs("facecells", facecells);
+  v.Refs("facephotos", facephotos);
+  v.Refs("facenames", facenames);
+  v.Refs("facestates", facestates);
+  v.Ref("faceprev", faceprev);
+  v.Ref("facenext", facenext);
+  v.Ref("facepagetext", facepagetext);
+  v.Ref("facepage", facepage);
+  v.Ref("facephoto", facephoto);
+  v.Ref("facename", facename);
+  v.Ref("facestate", facestate);
+  v.Ref("facestatus", facestatus);
 }
 
 void Yourpeople::Ops(OpTable& t) {
@@ -101,6 +116,13 @@ void Yourpeople::Ops(OpTable& t) {
   t.Add("Nameskip", &Yourpeople::Nameskip);
   t.Add("Namelater", &Yourpeople::Namelater);
   t.Add("Framezoom", &Yourpeople::Framezoom);
+  t.Add("Openpack", &Yourpeople::Openpack);
+  t.Add("Openface", &Yourpeople::Openface);
+  t.Add("Facepage", &Yourpeople::Facepage);
+  t.Add("Facerename", &Yourpeople::Facerename);
+  t.Add("Facereplace", &Yourpeople::Facereplace);
+  t.Add("Faceremove", &Yourpeople::Faceremove);
+  t.Add("Addpeople", &Yourpeople::Addpeople);
 }
 
 // After a switch of packs the game scene is new: the player asked to play,
@@ -120,6 +142,32 @@ void Yourpeople::Start() {
 void Yourpeople::Update() {
   PackHost& host = GetEngine().Packs();
   std::vector<std::string> dropped = host.TakeDropped();
+  if (!dropped.empty() && !replacing_face_.empty()) {
+    // The photo picked to replace a face's: the first picture among them.
+    std::string face = std::exchange(replacing_face_, {}), photo;
+    std::error_code ec;
+    for (const std::string& p : dropped) {
+      if (fs::is_directory(p, ec)) {
+        for (const auto& e : fs::recursive_directory_iterator(p, ec))
+          if (photo.empty() && e.is_regular_file(ec) && !IsArchive(e.path().string()) &&
+              e.path().extension() != ".csv" && e.path().extension() != ".txt")
+            photo = e.path().string();
+      } else if (photo.empty()) {
+        photo = p;
+      }
+    }
+    if (photo.empty()) {
+      if (facestatus) facestatus->text = "No photo was chosen";
+    } else {
+      Reframe job;
+      job.pack = chosen_;
+      job.face = face;
+      job.photo = photo;
+      reframes_.push_back(job);
+      if (facestatus) facestatus->text = "Making the new picture...";
+    }
+    dropped.clear();
+  }
   if (!dropped.empty()) StartBuild(dropped);
   if (!building_.empty()) FollowBuild();
   if (!reframes_.empty() || !leftStaging_.empty()) FollowReframes();
@@ -278,6 +326,18 @@ void Yourpeople::Confirmyes() {
   Question q = std::exchange(question_, kNothing);
   if (q == kDeleteIt) Removeyes();
   if (q == kReplaceIt) Keepimport(true);
+  if (q == kRemoveFace && openFace_ < packFaces_.size()) {
+    PackShelf* shelf = GetEngine().Packs().Shelf();
+    std::string face = packFaces_[openFace_].name;
+    std::string why = shelf ? shelf->RemoveFace(chosen_, face) : "packs are not kept here";
+    if (!why.empty()) {
+      if (facestatus) facestatus->text = "Not removed: " + why;
+      return;
+    }
+    if (facepage) facepage->SetShown(false);
+    Openpack();
+    Say(Quoted(face) + " is removed from the pack");
+  }
 }
 
 void Yourpeople::Confirmno() {
@@ -735,10 +795,156 @@ void Yourpeople::FollowReframes() {
         if (f.name == job.face)
           for (const PackShelf::Face& now : shelf->Faces(job.pack))
             if (now.name == f.name) f.picture = now.picture;
+    if (packpage && packpage->SelfShown() && job.pack == chosen_) {
+      PackShelf::Face keep = openFace_ < packFaces_.size() ? packFaces_[openFace_] : PackShelf::Face{};
+      packFaces_ = shelf->Faces(chosen_);
+      ShowFaces();
+      if (facepage && facepage->SelfShown()) {
+        if (facestatus) facestatus->text = why.empty() ? "The photo is replaced" : "Not replaced: " + why;
+        ShowFacePage();
+      }
+    }
     reframes_.erase(reframes_.begin());
   }
   if (naming_.faces.empty())
     for (const std::string& folder : std::exchange(leftStaging_, {})) fs::remove_all(folder, ec);
+}
+
+// ---- the pack as its people ----
+
+std::string Yourpeople::StateOf(const std::string& face) const {
+  for (const auto& [name, state] : states_)
+    if (name == face) return state;
+  return "New";
+}
+
+void Yourpeople::Openpack() {
+  PackShelf* shelf = GetEngine().Packs().Shelf();
+  const PackShelf::Entry* e = Chosen();
+  if (!shelf || !e || !packpage) return;
+  packFaces_ = shelf->Faces(e->name);
+  // How far each face is learned, as the pack's study book has it.
+  states_.clear();
+  std::string folder = shelf->Path(e->name);
+  std::error_code ec;
+  int learned = 0, learning = 0;
+  if (fs::exists(Studybook::FileOf(folder), ec)) {
+    std::unique_ptr<Studybook> book = Studybook::Open(GetEngine(), folder);
+    for (const PackShelf::Face& f : packFaces_) {
+      const Studydeal::Card* c = book ? book->Deal().Find(f.name) : nullptr;
+      if (!c) continue;
+      bool done = Studydeal::Learned(*c);
+      (done ? learned : learning)++;
+      states_.push_back({f.name, done ? "Learned" : "Learning"});
+    }
+  }
+  if (packtitle) packtitle->text = e->title;
+  int n = static_cast<int>(packFaces_.size());
+  if (packcount)
+    packcount->text = std::to_string(n) + (n == 1 ? " person: " : " people: ") + std::to_string(learned) +
+                      " learned, " + std::to_string(learning) + " learning, " + std::to_string(n - learned - learning) +
+                      " new";
+  // The pack's study progress, where the study screens show it, goes in
+  // `packprogress` (an empty child of this page until then).
+  faceTop_ = std::clamp(faceTop_, 0, std::max(0, n - 1) / kCells * kCells);
+  packpage->SetShown(true);
+  ShowFaces();
+}
+
+void Yourpeople::ShowFaces() {
+  int n = static_cast<int>(packFaces_.size());
+  faceTop_ = std::clamp(faceTop_, 0, std::max(0, (n - 1) / kColumns * kColumns));
+  for (int k = 0; k < kCells; ++k) {
+    size_t at = static_cast<size_t>(faceTop_ + k);
+    bool used = at < packFaces_.size();
+    if (Object* cell = facecells[static_cast<size_t>(k)]) cell->SetShown(used);
+    if (!used) continue;
+    const PackShelf::Face& f = packFaces_[at];
+    if (Object* ph = facephotos[static_cast<size_t>(k)]; ph && ph->image)
+      ph->image->sprite = GetEngine().GetContent().Picture(f.picture);
+    if (Text* t = facenames[static_cast<size_t>(k)]) t->text = f.name;
+    if (Text* t = facestates[static_cast<size_t>(k)]) {
+      std::string state = StateOf(f.name);
+      // In words, with a mark: never told by colour alone.
+      t->text = state == "Learned" ? "\u2713 Learned" : state == "Learning" ? "\u25D1 Learning" : "\u2022 New";
+    }
+  }
+  int pages = std::max(1, (n + kCells - 1) / kCells);
+  int page = std::min(pages - 1, (faceTop_ + kCells - 1) / kCells);
+  if (faceprev) faceprev->SetShown(faceTop_ > 0);
+  if (facenext) facenext->SetShown(faceTop_ + kCells < n);
+  if (facepagetext)
+    facepagetext->text = pages > 1 ? std::to_string(faceTop_ + 1) + "\u2013" + std::to_string(std::min(n, faceTop_ + kCells)) +
+                                         " of " + std::to_string(n)
+                                   : "";
+  (void)page;
+}
+
+void Yourpeople::Facepage(int step) {
+  faceTop_ += step * kCells;
+  ShowFaces();
+}
+
+void Yourpeople::Openface(int cell) {
+  size_t at = static_cast<size_t>(faceTop_ + cell - 1);
+  if (cell < 1 || cell > kCells || at >= packFaces_.size() || !facepage) return;
+  openFace_ = at;
+  if (facestatus) facestatus->text = "";
+  facepage->SetShown(true);
+  ShowFacePage();
+}
+
+void Yourpeople::ShowFacePage() {
+  if (openFace_ >= packFaces_.size()) return;
+  const PackShelf::Face& f = packFaces_[openFace_];
+  if (facephoto && facephoto->image) facephoto->image->sprite = GetEngine().GetContent().Picture(f.picture);
+  if (facename) facename->text = f.name;
+  if (facestate) facestate->text = StateOf(f.name);
+}
+
+void Yourpeople::Facerename() {
+  if (openFace_ >= packFaces_.size()) return;
+  std::string face = packFaces_[openFace_].name, pack = chosen_;
+  std::weak_ptr<bool> alive = alive_;
+  GetEngine().System().AskText("A new name for " + face, face, [this, alive, face, pack](bool ok, const std::string& text) {
+    auto live = alive.lock();
+    if (!live || !*live || !ok) return;
+    PackShelf* shelf = GetEngine().Packs().Shelf();
+    if (!shelf) return;
+    std::string why = shelf->RenameFace(pack, face, text);
+    if (!why.empty()) {
+      if (facestatus) facestatus->text = "Not renamed: " + why;
+      return;
+    }
+    // The new name keeps the face's place; its study starts again.
+    packFaces_ = shelf->Faces(pack);
+    if (openFace_ < packFaces_.size() && facestatus) facestatus->text = "Renamed to " + Quoted(packFaces_[openFace_].name);
+    ShowFaces();
+    ShowFacePage();
+  });
+}
+
+void Yourpeople::Facereplace() {
+  if (openFace_ >= packFaces_.size()) return;
+  replacing_face_ = packFaces_[openFace_].name;
+  if (!GetEngine().System().PickPhotos()) {
+    if (facestatus) facestatus->text = "Drop the new photo on this window";
+  } else if (facestatus) {
+    facestatus->text = "Choose the new photo";
+  }
+}
+
+void Yourpeople::Faceremove() {
+  if (openFace_ >= packFaces_.size() || !confirm) return;
+  Ask(kRemoveFace, "Remove " + Quoted(packFaces_[openFace_].name) + " from this pack? The others keep what they have learned.",
+      "Remove", "Keep");
+}
+
+// New faces join a pack by a build of the pack's photos together with the
+// new ones is not offered yet: the player is told what works today.
+void Yourpeople::Addpeople() {
+  Say("To add people, add their photos with the ones you made this pack from, and make it again");
+  if (packpage) packpage->SetShown(false);
 }
 
 void Yourpeople::EndNaming() {
@@ -796,6 +1002,9 @@ void Yourpeople::Scroll(int list, int steps) {
   if (list == 0) {
     problemTop_ += steps;
     ShowProblemPage();
+  } else if (list == 1) {
+    faceTop_ += steps * kColumns;
+    ShowFaces();
   }
 }
 

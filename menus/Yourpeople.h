@@ -55,12 +55,21 @@ class Yourpeople : public Behaviour {
   // menus/Framedrag), or made smaller (+1, closer) or larger (-1).
   void FrameBy(float dx, float dy);
   void Framezoom(int step);
+  // The pack chosen, as its people: a page of face thumbnails with names
+  // and how far each is learned; a face opens on its own page.
+  void Openpack();
+  void Openface(int cell);
+  void Facepage(int step);
+  void Facerename();
+  void Facereplace();
+  void Faceremove();
+  void Addpeople();
   // A finger drag on a list (menus/Dragscroll): list 0 is the problems of a
   // build; `steps` lines on (down the list) or back.
   void Scroll(int list, int steps);
 
  private:
-  enum Question { kNothing, kDeleteIt, kReplaceIt };
+  enum Question { kNothing, kDeleteIt, kReplaceIt, kRemoveFace };
   void Ask(Question q, const std::string& text, const std::string& yes, const std::string& no);
   void Removeyes();
   // Keeps the pack an archive brought, over the pack of its title or beside it.
@@ -106,7 +115,7 @@ class Yourpeople : public Behaviour {
   Object* prev = nullptr;
   Object* next = nullptr;
   Text* pagetext = nullptr;
-  std::array<Object*, 5> actions{};  // play, study, rename, delete, share
+  std::array<Object*, 6> actions{};  // people, play, study, rename, delete, share
   Object* confirm = nullptr;
   Text* confirmtext = nullptr;
   Text* confirmyes = nullptr;
@@ -153,7 +162,35 @@ class Yourpeople : public Behaviour {
   std::string buildSource_;
   std::vector<std::string> leftStaging_;  // removed once the reframes are done
 
-  std::array<Color, 5> actionColors_{};
+  static constexpr int kCells = 12, kColumns = 3;
+  Object* packpage = nullptr;
+  Text* packtitle = nullptr;
+  Text* packcount = nullptr;
+  Object* packprogress = nullptr;  // the pack's study progress goes here
+  std::array<Object*, kCells> facecells{};
+  std::array<Object*, kCells> facephotos{};
+  std::array<Text*, kCells> facenames{};
+  std::array<Text*, kCells> facestates{};
+  Object* faceprev = nullptr;
+  Object* facenext = nullptr;
+  Text* facepagetext = nullptr;
+  Object* facepage = nullptr;
+  Object* facephoto = nullptr;
+  Text* facename = nullptr;
+  Text* facestate = nullptr;
+  Text* facestatus = nullptr;
+
+  void ShowFaces();
+  void ShowFacePage();
+  // "New", "Learning" or "Learned", from the pack's study book.
+  std::string StateOf(const std::string& face) const;
+  std::vector<PackShelf::Face> packFaces_;
+  std::vector<std::pair<std::string, std::string>> states_;  // face name, its state
+  int faceTop_ = 0;
+  size_t openFace_ = 0;
+  std::string replacing_face_;  // the face whose photo the next pick replaces
+
+  std::array<Color, 6> actionColors_{};
   std::vector<PackShelf::Entry> list_;
   int page_ = 0;
   std::string chosen_;  // folder name of the pack chosen in the list

@@ -18,6 +18,9 @@ using nlohmann::json;
 
 namespace {
 
+// A board of four and two other names.
+constexpr int kFacesNeeded = 6;
+
 constexpr const char* kTempPrefix = ".build-";
 constexpr const char* kOldPrefix = ".old-";
 constexpr size_t kMaxNameBytes = 64;
@@ -374,6 +377,31 @@ std::string PackShelf::ReplacePicture(const std::string& name, const std::string
     return why;
   }
   fs::remove(fs::path(folder) / old, ec);
+  Changed();
+  return "";
+}
+
+std::string PackShelf::RemoveFace(const std::string& name, const std::string& face) {
+  std::string folder = Path(name);
+  if (folder.empty()) return "there is no such pack";
+  Manifest m;
+  if (!ReadManifest(folder, m)) return "the pack's list of faces cannot be read";
+  if (m.faces <= kFacesNeeded) return "a pack needs at least " + std::to_string(kFacesNeeded) + " people";
+  std::string image;
+  for (const char* list : {"male", "female", "everyone"}) {
+    if (!m.doc.contains(list) || !m.doc[list].is_array()) continue;
+    json& faces = m.doc[list];
+    for (size_t i = 0; i < faces.size() && image.empty(); ++i)
+      if (faces[i].is_object() && faces[i].contains("name") && faces[i]["name"] == face) {
+        image = faces[i].value("image", std::string());
+        faces.erase(faces.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    if (!image.empty()) break;
+  }
+  if (image.empty()) return "there is no face called \u201c" + face + "\u201d in this pack";
+  if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) return why;
+  std::error_code ec;
+  if (!fs::path(image).is_absolute() && image.find("..") == std::string::npos) fs::remove(fs::path(folder) / image, ec);
   Changed();
   return "";
 }

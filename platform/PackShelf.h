@@ -80,6 +80,10 @@ class PackShelf {
   // after it. Empty on success, else the reason; `made` is gone either way.
   std::string ReplacePicture(const std::string& name, const std::string& face, const std::string& made,
                              const int frame[4]);
+  // Takes face `face` out of pack `name` and removes its picture; refused
+  // when the pack would keep fewer faces than a board needs. The manifest is
+  // replaced whole; the others' study stays.
+  std::string RemoveFace(const std::string& name, const std::string& face);
   // Removes pack `name` and every file in its folder. The pack being played
   // (SetInUse) is refused: its pictures are still being drawn.
   std::string Delete(const std::string& name);

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "board/Randomgenerate.h"
+#include "board/Studybook.h"
 #include "platform/Content.h"
 #include "platform/PackArchive.h"
 #include "platform/PackMakerThread.h"
@@ -348,6 +350,119 @@ TEST_F(Naming, AFaceFramedByADragIsMadeAgainFromItsPhotoAndKeepsItsFrame) {
   // The others are as they were.
   EXPECT_EQ(fs::path(faces()[1].picture).filename(), "img-101.jpg");
   EXPECT_EQ(faces()[1].frame[1], before.frame[1]);
+}
+
+}  // namespace
+}  // namespace ff
+
+namespace ff {
+namespace {
+
+// The card lines of a study file, by face name (the last field).
+std::map<std::string, std::string> Cards(const fs::path& file) {
+  std::map<std::string, std::string> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("card ", 0) != 0) continue;
+    size_t fields = 0, at = 0;
+    while (fields < 7 && (at = line.find(' ', at) + 1) != 0) ++fields;
+    out[line.substr(at)] = line;
+  }
+  return out;
+}
+
+TEST_F(People, ThePackPageShowsItsPeopleAndEachChangeKeepsTheOthersStudy) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 14).string() + "\"\nwait build\nframes 1");
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2");
+  sim_->Run("press GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
+  sim_->Run("wrong 2\nseconds 1\nanswer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
+  sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
+  fs::path study = dir_ / "shelf" / "class-4b" / "study.txt";
+  std::map<std::string, std::string> before = Cards(study);
+  ASSERT_GE(before.size(), 2u);
+
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Openpack\nframes 1");
+  ASSERT_TRUE(Shown("people pack"));
+  EXPECT_EQ(TextOf("pack page title"), "Class 4B");
+  EXPECT_NE(TextOf("pack page count").find("14 people: "), std::string::npos) << TextOf("pack page count");
+  EXPECT_TRUE(Shown("pack face 12"));
+  EXPECT_EQ(TextOf("pack page"), "1\u201312 of 14");
+  // Each face's state in words: the studied ones are learning, the rest new.
+  int learning = 0, fresh = 0;
+  for (int k = 1; k <= 12; ++k) {
+    std::string state = TextOf("pack face " + std::to_string(k) + " state text");
+    std::string name = TextOf("pack face " + std::to_string(k) + " name");
+    EXPECT_EQ(state == "\u25D1 Learning", before.count(name) == 1) << name << ": " << state;
+    learning += state == "\u25D1 Learning";
+    fresh += state == "\u2022 New";
+  }
+  EXPECT_EQ(learning + fresh, 12);
+  sim_->Run("press Yourpeople.Facepage(1)\nframes 1");
+  EXPECT_EQ(TextOf("pack page"), "13\u201314 of 14");
+  EXPECT_FALSE(Shown("pack face 3"));
+  sim_->Run("press Yourpeople.Facepage(-1)\nframes 1");
+
+  // The faces to change: one studied (renamed), one not (its photo replaced),
+  // one more (removed); the others' study must stay as it was.
+  std::string studied = before.begin()->first, other, third;
+  for (int k = 1; k <= 12; ++k) {
+    std::string name = TextOf("pack face " + std::to_string(k) + " name");
+    if (before.count(name)) continue;
+    (other.empty() ? other : third.empty() ? third : name) = other.empty() ? name : third.empty() ? name : third;
+  }
+  ASSERT_FALSE(other.empty());
+  ASSERT_FALSE(third.empty());
+  auto cellOf = [&](const std::string& name) {
+    for (int k = 1; k <= 12; ++k)
+      if (TextOf("pack face " + std::to_string(k) + " name") == name) return k;
+    return 0;
+  };
+  sim_->Run("press Yourpeople.Openface(" + std::to_string(cellOf(studied)) + ")\nframes 1");
+  ASSERT_TRUE(Shown("people face"));
+  EXPECT_EQ(TextOf("face page name"), studied);
+  EXPECT_EQ(TextOf("face page state"), "Learning");
+  sim_->Run("press Yourpeople.Facerename\nframes 1\ntype Zed Newname\nframes 1");
+  EXPECT_EQ(TextOf("face page name"), "Zed Newname");
+  sim_->Run("key back\nframes 1");
+  EXPECT_FALSE(Shown("people face"));
+
+  fs::path photo = dir_ / "new.png";
+  test::SavePng(photo, test::Solid(400, 600, 250, 250, 0));
+  std::string old = PackShelf((dir_ / "shelf").string()).Faces("class-4b")[0].picture;
+  sim_->Run("press Yourpeople.Openface(" + std::to_string(cellOf(other)) + ")\nframes 1\npress Yourpeople.Facereplace\nframes 1");
+  sim_->Run("drop \"" + photo.string() + "\"\nframes 3");
+  EXPECT_EQ(TextOf("face page status"), "The photo is replaced");
+  std::string picture;
+  for (const auto& f : PackShelf((dir_ / "shelf").string()).Faces("class-4b"))
+    if (f.name == other) picture = f.picture;
+  pack::Decoded made = pack::DecodePhoto(picture, 336, 264);
+  ASSERT_EQ(made.error, "") << picture;
+  EXPECT_GT(made.pixels.At(168, 132)[1], 200) << "the new photo's picture";
+  sim_->Run("key back\nframes 1");
+
+  sim_->Run("press Yourpeople.Openface(" + std::to_string(cellOf(third)) + ")\nframes 1\npress Yourpeople.Faceremove\nframes 1");
+  EXPECT_TRUE(Shown("people confirm"));
+  sim_->Run("press Yourpeople.Confirmyes\nframes 1");
+  EXPECT_FALSE(Shown("people face"));
+  EXPECT_NE(TextOf("pack page count").find("13 people: "), std::string::npos) << TextOf("pack page count");
+
+  // In the file: every other face's study line is as it was.
+  std::map<std::string, std::string> after = Cards(study);
+  for (const auto& [name, line] : before)
+    if (name != studied) EXPECT_EQ(after[name], line) << name;
+  std::vector<std::string> names;
+  for (const auto& f : PackShelf((dir_ / "shelf").string()).Faces("class-4b")) names.push_back(f.name);
+  EXPECT_EQ(std::count(names.begin(), names.end(), third), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Zed Newname"), 1);
+  // And the book reads them back so.
+  std::unique_ptr<Studybook> book = Studybook::Open(sim_->GetEngine(), (dir_ / "shelf" / "class-4b").string());
+  for (const auto& [name, line] : before)
+    if (name != studied) EXPECT_NE(book->Deal().Find(name), nullptr) << name;
+  book.reset();
+  sim_->Run("press Yourpeople.Study\nframes 2\nseconds 1");
+  std::map<std::string, std::string> played = Cards(study);
+  for (const auto& [name, line] : before)
+    if (name != studied) EXPECT_EQ(played.count(name), 1u) << name << " after studying on";
 }
 
 }  // namespace

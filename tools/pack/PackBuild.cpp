@@ -236,13 +236,15 @@ std::vector<uint8_t> FramedPicture(const Decoded& d, const Crop& frame, Encoder 
     *error = d.error.empty() ? "the photo cannot be read" : d.error;
     return {};
   }
+  // No frame given: the one a build gives the photo.
+  Crop want = frame.w > 0 && frame.h > 0 ? frame : FaceCrop(d.fullW, d.fullH, kQuarterW, kQuarterH);
   // The frame in the decoded pixels, which may be the photo reduced.
   double kx = static_cast<double>(d.pixels.w) / d.fullW, ky = static_cast<double>(d.pixels.h) / d.fullH;
   Crop c;
-  c.w = std::clamp(static_cast<int>(frame.w * kx + 0.5), 1, d.pixels.w);
-  c.h = std::clamp(static_cast<int>(frame.h * ky + 0.5), 1, d.pixels.h);
-  c.x = std::clamp(static_cast<int>(frame.x * kx + 0.5), 0, d.pixels.w - c.w);
-  c.y = std::clamp(static_cast<int>(frame.y * ky + 0.5), 0, d.pixels.h - c.h);
+  c.w = std::clamp(static_cast<int>(want.w * kx + 0.5), 1, d.pixels.w);
+  c.h = std::clamp(static_cast<int>(want.h * ky + 0.5), 1, d.pixels.h);
+  c.x = std::clamp(static_cast<int>(want.x * kx + 0.5), 0, d.pixels.w - c.w);
+  c.y = std::clamp(static_cast<int>(want.y * ky + 0.5), 0, d.pixels.h - c.h);
   return encode(Resize(d.pixels, c, kQuarterW, kQuarterH), error);
 }
 

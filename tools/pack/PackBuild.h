@@ -37,7 +37,8 @@ using Encoder = std::vector<uint8_t> (*)(const Pixels& px, std::string* error);
 
 // A face's picture made again from its photo, decoded upright (perhaps
 // reduced), showing `frame` (in the upright photo's full pixels, kept inside
-// it): the bytes, or empty with `error` set.
+// it; none, w 0, for the frame a build gives): the bytes, or empty with
+// `error` set.
 std::vector<uint8_t> FramedPicture(const Decoded& d, const Crop& frame, Encoder encode, std::string* error);
 
 class PackBuild {
