@@ -152,6 +152,32 @@ test('25 camera photos are named one face at a time on a phone, then played and 
       await firstBoardOfPack(page, cdp);
       await allDrawn(page, `${mode} after coming back`);
     }
+    // The pack as its people: twelve faces a page, each drawn, named and
+    // with how far it is learned; a face opens on its own page.
+    await backToPeople(page, cdp);
+    await tapObject(page, cdp, 'people row 1');
+    await tapObject(page, cdp, 'people faces');
+    await until(page, () => window.fourfaces.where('people pack').shown, null, { what: 'the pack page' });
+    const cells = [];
+    for (let k = 1; k <= 12; k++) cells.push(await where(page, `pack face ${k} photo`));
+    const drawnBy = Date.now() + 10000;
+    for (;;) {
+      const seen = await colours(page, cells);
+      if (seen.every((n) => n > 40)) break;
+      assert.ok(Date.now() < drawnBy, `every face of the page is drawn: ${seen.join(', ')}`);
+      await nextFrame(page, 5);
+    }
+    for (let k = 1; k <= 12; k++) {
+      assert.ok(NAMES.includes((await where(page, `pack face ${k} name`)).text));
+      assert.match((await where(page, `pack face ${k} state text`)).text, /New|Learning|Learned/);
+    }
+    assert.equal((await where(page, 'pack page')).text, '1\u201312 of 25');
+    await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-grid.png') });
+    await tapObject(page, cdp, 'pack face 2');
+    await until(page, () => window.fourfaces.where('people face').shown, null, { what: 'the face page' });
+    assert.equal((await where(page, 'face page name')).text, (await where(page, 'pack face 2 name')).text);
+    await nextFrame(page, 20);
+    await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-face.png') });
     assert.deepEqual(logs.filter((l) => /cannot be drawn/.test(l)), []);
     assert.deepEqual(b.problems, []);
   } finally {
