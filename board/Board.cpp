@@ -1,7 +1,7 @@
 #include "board/Board.h"
 
 #include "board/Dropone.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace ff::board {
 

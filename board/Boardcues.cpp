@@ -1,8 +1,8 @@
 #include "board/Boardcues.h"
 
 #include "board/Dropone.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

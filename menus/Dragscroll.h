@@ -3,7 +3,7 @@
 // (0 the problems of a build, 1 the faces of a pack) by one step for every
 // `step` canvas units dragged.
 #pragma once
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace ff {
 

@@ -2,8 +2,8 @@
 // every move goes to the "Your people" screen, which moves the frame the
 // board will show over the photo.
 #pragma once
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
 
 namespace ff {
 

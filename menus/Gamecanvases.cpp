@@ -1,9 +1,10 @@
 #include "menus/Gamecanvases.h"
 
 #include "feedback/Audiomanager.h"
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
+#include "menus/Backbtns.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefStore.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 
@@ -39,6 +40,10 @@ void Gamecanvases::Start() {
     Reload();
     prefs.WriteInt("Back", 0);
   }
+  // The back key's stored state names the screen it leaves; whatever screen
+  // was open when the game last stopped, this scene opens on the main panel,
+  // or on the categories after leaving a board, and the key starts from there.
+  if (auto* back = GetScene().Find<Backbtns>()) back->Bchange(rl == 1 ? 1 : 0);
   Planechange(pd);
 }
 

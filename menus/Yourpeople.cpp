@@ -6,15 +6,15 @@
 #include <utility>
 
 #include "board/Randomgenerate.h"
-#include "board/Studybook.h"
+#include "packs/Studybook.h"
 #include "menus/Backbtns.h"
 #include "menus/Peoplewords.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/PackArchive.h"
-#include "platform/PackHost.h"
-#include "platform/PackMaker.h"
-#include "platform/Scene.h"
+#include "packs/PackArchive.h"
+#include "packs/PackMaker.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PackHost.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

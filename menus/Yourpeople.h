@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/PackShelf.h"
+#include "platform/engine/Behaviour.h"
+#include "packs/PackShelf.h"
 
 namespace ff {
 
@@ -40,7 +40,7 @@ class Yourpeople : public Behaviour {
   void Problemsmore();
   // The problems one line on (a positive step) or back, for keys and scripts.
   void Scrollproblems(int steps);
-  // Plays the chosen pack in study mode (board/Studydeal).
+  // Plays the chosen pack in study mode (packs/Studydeal).
   void Study();
   // Sharing a pack as one file: its button stays hidden until it is built.
   void Share();

@@ -7,9 +7,9 @@
 #include "board/Randomgenerate.h"
 #include "feedback/Clips.h"
 #include "menus/Firstmenu.h"
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefStore.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 
@@ -73,6 +73,8 @@ constexpr float kHeart = 0.2f;       // one heart of the heart bar
 constexpr float kCountdown = 10;     // seconds for a board in timer mode
 constexpr double kRollSeconds = 5;
 constexpr double kEffectSeconds = 5;
+// Where the hearts go while the clock has the bar row: the row below.
+constexpr Vec2 kHeartsTimerShift{40, -56};
 
 // The heart bar moves in fifths; snap float drift so that five hearts empty
 // it and five refills fill it exactly.
@@ -107,6 +109,10 @@ void Progressdata::Start() {
   if (timer) timerColor_ = timer->color;
   if (Object* o = GetScene().Find("failed title"); o && o->text) failTitle_ = &*o->text;
   modeBar_ = GetScene().Find("mode bar");
+  modeCaption_ = GetScene().Find("mode caption");
+  timerLabel_ = GetScene().Find("timer");
+  timerSlider_ = GetScene().Find("timer slider");
+  if (hearts) heartsHome_ = hearts->localPosition;
   boardScreen_ = GetScene().Find("game");
   if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Lvlshow();
 }
@@ -123,6 +129,7 @@ void Progressdata::OnDestroy() {
 
 void Progressdata::Update() {
   CountStep();
+  RollStep();
   RollCopy();
   HeartCheck();
   CountdownStep();
@@ -222,9 +229,7 @@ void Progressdata::Lvlincrease() {
     StopPs();
     l = 0;
     Award(100);
-    if (Doopcoins) Doopcoins->text = "1";
-    StartRoll(sc);
-    RollCopy();  // the panel opens on "1", before the roll's first step
+    StartRoll(sc, 1);
     if (winning) winning->SetShown(true);
     letcount = false;
   }
@@ -248,10 +253,27 @@ void Progressdata::StopPs() {
   }));
 }
 
-void Progressdata::StartRoll(int v) {
+void Progressdata::StartRoll(int v, int from) {
   scoins = std::to_string(v);
-  if (Doopcoins) GetScene().GetTweens().TextTo(Doopcoins, scoins, kRollSeconds);
+  rollFrom_ = from;
+  rollTo_ = v;
+  rollTime_ = 0;
+  if (Doopcoins) Doopcoins->text = std::to_string(from);
   tanim = true;
+  RollCopy();  // the panel opens on the starting number, before the first step
+}
+
+// The count moves by the share of the roll's time gone, truncated towards
+// where it started, so it never overshoots, never turns back and shows the
+// end value exactly at the end.
+void Progressdata::RollStep() {
+  if (!tanim || !Doopcoins) return;
+  rollTime_ += GetEngine().DeltaTime();
+  double u = std::min(1.0, rollTime_ / kRollSeconds);
+  auto span = static_cast<double>(rollTo_) - rollFrom_;
+  auto value = static_cast<long long>(rollFrom_) + static_cast<long long>(span * u);
+  if (u >= 1) value = rollTo_;
+  Doopcoins->text = std::to_string(value);
 }
 
 void Progressdata::RollCopy() {
@@ -331,11 +353,27 @@ void Progressdata::Lcount() {
 }
 
 // The mode choice sits on the board screen until a mode is picked or the
-// first drop is judged.
+// first drop is judged; then a caption names the mode that plays. The bar
+// row shows what counts: the clock in timer mode, the hearts otherwise
+// (wrong drops cost hearts in either mode, so in timer mode they sit in the
+// row below, beside the caption, never under the clock).
 void Progressdata::ModeBarStep() {
-  if (!modeBar_) return;
-  if (modeOpen_) modeBar_->SetShown(boardScreen_ && boardScreen_->Shown());
-  else if (modeBar_->SelfShown()) modeBar_->SetShown(false);
+  const bool onBoard = boardScreen_ && boardScreen_->Shown();
+  if (modeBar_) {
+    if (modeOpen_) modeBar_->SetShown(onBoard);
+    else if (modeBar_->SelfShown()) modeBar_->SetShown(false);
+  }
+  const bool timerMode = h == 4 || letcount;
+  if (timerLabel_) timerLabel_->SetShown(timerMode);
+  if (timerSlider_) timerSlider_->SetShown(timerMode);
+  if (hearts) {
+    hearts->SetShown(true);
+    hearts->localPosition = timerMode ? heartsHome_ + Vec3{kHeartsTimerShift.x, kHeartsTimerShift.y, 0} : heartsHome_;
+  }
+  if (modeCaption_) {
+    modeCaption_->SetShown(!modeOpen_ && onBoard);
+    if (modeCaption_->text) modeCaption_->text->text = timerMode ? "10 s timer" : "Hearts";
+  }
 }
 
 // The bulb: with no hint left the shop opens first. A hint is only taken when

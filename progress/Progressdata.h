@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace ff {
 
@@ -51,8 +51,10 @@ class Progressdata : public Behaviour {
   void LoadStored();
   void ShowCoins();
   void ShowHints();
-  // The result roll: Doopcoins turns into v over 5 s; the panels copy it.
-  void StartRoll(int v);
+  // The result roll: Doopcoins counts from `from` to v over 5 s, one
+  // plain signed number a frame, never back; the panels copy it.
+  void StartRoll(int v, int from = 0);
+  void RollStep();
   void RollCopy();
   void HeartCheck();
   void CountdownStep();
@@ -100,7 +102,13 @@ class Progressdata : public Behaviour {
   Color timerColor_ = Color::White();
   Text* failTitle_ = nullptr;
   Object* modeBar_ = nullptr;
+  Object* modeCaption_ = nullptr;
+  Object* timerLabel_ = nullptr;
+  Object* timerSlider_ = nullptr;
+  Vec3 heartsHome_{};
   Object* boardScreen_ = nullptr;
+  int rollFrom_ = 0, rollTo_ = 0;
+  double rollTime_ = 0;
   bool modeOpen_ = true;  // no mode chosen and no drop judged yet this run
   bool loaded_ = false;   // the balance and hints have been read from the store
 };

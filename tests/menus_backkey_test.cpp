@@ -2,14 +2,16 @@
 // buttons, and the real menu screens walked back by it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "SimFixture.h"
-#include "platform/Inspect.h"
-#include "platform/Scene.h"
-#include "platform/SimAds.h"
+#include "platform/engine/Inspect.h"
+#include "platform/engine/Scene.h"
+#include "app/SimAds.h"
 #include "platform/headless/RecordingSystem.h"
 
 namespace ff {
@@ -234,6 +236,42 @@ TEST(MenusBackKeyScene, FreshStartOpensTheMainPanel) {
   EXPECT_FALSE(Shown(d, "game"));
   EXPECT_FALSE(Has(d["animations"], "anim menu:menu2"));
   EXPECT_EQ(d["objects"]["popups"]["plane"], 48);
+}
+
+// The game stopped on any screen (the window closed, the process ended)
+// opens on the main panel next time, and the back key means what it means
+// there: it quits, and never acts on the screen that was open before.
+TEST(MenusBackKeyScene, ARestartOpensTheMainPanelWithItsOwnBackKey) {
+  struct Case {
+    const char* where;
+    const char* reach;
+    const char* notShown;  // what the key must not open over the main panel
+  } cases[] = {
+      {"board", "frames 2\ntap play btn\ntap category men\ntap tier 1\nframes 5", "pause panel"},
+      {"tiers", "frames 2\ntap play btn\ntap category women", "m2"},
+      {"categories", "frames 2\ntap play btn", "m2"},
+  };
+  auto dir = std::filesystem::temp_directory_path() / ("ff-backkey-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    std::string file = (dir / (std::string(c.where) + ".prefs")).string();
+    {
+      test::Sim sim(SimDriver::Options{.prefs = file});
+      sim.Run(c.reach);
+      ASSERT_NE(sim.Dump()["store"].value("backbn", 0), 0);
+    }
+    test::Sim sim(SimDriver::Options{.prefs = file});
+    sim.Run("frames 2");
+    auto d = sim.Dump();
+    ASSERT_TRUE(Shown(d, "m1"));
+    EXPECT_EQ(d["store"].value("backbn", -1), 0);
+    sim.Run("key back\nframes 2");
+    d = sim.Dump();
+    EXPECT_TRUE(Has(d["system"], "quit")) << "the back key on the main panel did not quit";
+    EXPECT_FALSE(Shown(d, c.notShown));
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(MenusBackKeyScene, TiersWalkBackThroughCategoriesToTheMainPanel) {

@@ -11,11 +11,11 @@
 #include <map>
 
 #include "board/Randomgenerate.h"
-#include "board/Studybook.h"
-#include "platform/Content.h"
-#include "platform/PackArchive.h"
-#include "platform/PackMakerThread.h"
-#include "platform/PackShelf.h"
+#include "packs/Studybook.h"
+#include "platform/engine/Content.h"
+#include "packs/PackArchive.h"
+#include "packs/PackMakerThread.h"
+#include "packs/PackShelf.h"
 #include "tests/SimFixture.h"
 #include "tests/pack_photos.h"
 

@@ -241,3 +241,58 @@ TEST(ProgressPlay, FinaleNearTheEndShowsTheRollFromOne) {
 
 }  // namespace
 }  // namespace ff
+
+namespace ff {
+namespace {
+
+// The bar row shows the one bar that counts, and once the choice is gone a
+// caption names the mode that plays: nothing drawn over anything else.
+TEST(ProgressModes, OneBarCountsAndACaptionNamesTheMode) {
+  struct Case {
+    const char* choice;  // the mode control tapped, or none
+    const char* bar;     // the bar in the row
+    const char* hidden;  // the bar that must not show
+    const char* caption;
+  } cases[] = {
+      {"", "hearts", "timer slider", "Hearts"},
+      {"mode hearts", "hearts", "timer slider", "Hearts"},
+      {"mode timer", "timer slider", nullptr, "10 s timer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.choice ? c.choice : "no choice");
+    Sim sim;
+    StartPlay(sim);
+    EXPECT_TRUE(sim.Find("mode bar")->Shown());
+    EXPECT_FALSE(sim.Find("mode caption")->Shown());
+    EXPECT_TRUE(sim.Find("hearts")->Shown()) << "wrong drops cost hearts from the start";
+    EXPECT_FALSE(sim.Find("timer")->Shown()) << "a clock that does not run";
+    if (*c.choice) sim.Run(std::string("tap ") + c.choice + "\nframes 2");
+    int k = WrongSlot(sim);
+    ASSERT_NE(k, 0);
+    Drag(sim, k, 1);
+    sim.Run("frames 2");
+    EXPECT_FALSE(sim.Find("mode bar")->Shown());
+    ASSERT_TRUE(sim.Find("mode caption")->Shown()) << "the mode choice went without a word";
+    EXPECT_EQ(Label(sim, "mode caption"), c.caption);
+    EXPECT_TRUE(sim.Find(c.bar)->Shown());
+    if (c.hidden) {
+      EXPECT_FALSE(sim.Find(c.hidden)->Shown());
+      EXPECT_FALSE(sim.Find("timer")->Shown());
+    }
+    // Whatever shows in the bar rows overlaps nothing else there.
+    std::vector<Object*> shown;
+    for (const char* n : {"timer", "timer slider", "hearts", "mode caption", "pause btn", "bulb", "back"})
+      if (Object* o = sim.Find(n); o->Shown()) shown.push_back(o);
+    for (size_t i = 0; i < shown.size(); ++i)
+      for (size_t j = i + 1; j < shown.size(); ++j)
+        EXPECT_FALSE(shown[i]->WorldRect().Overlaps(shown[j]->WorldRect()))
+            << shown[i]->Name() << " overlaps " << shown[j]->Name();
+    // The hearts' own parts too: the heart icon and bar against the clock.
+    if (sim.Find("timer slider")->Shown())
+      for (const char* n : {"heart bar", "heart icon"})
+        EXPECT_FALSE(sim.Find(n)->WorldRect().Overlaps(sim.Find("timer slider")->WorldRect())) << n;
+  }
+}
+
+}  // namespace
+}  // namespace ff

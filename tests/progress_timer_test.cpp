@@ -191,6 +191,61 @@ TEST(ProgressHearts, FiveWrongDropsEmptyTheBarAndShowTheResult) {
   EXPECT_EQ(p.Label("Fcoins"), "-120");
 }
 
+// The run's result counts on the panel frame by frame: always a plain signed
+// number, moving only towards its end value, never past it and never with
+// the other sign, until it rests on the end value.
+TEST(ProgressResult, CountsMonotonicallyToTheRunsResult) {
+  struct Case {
+    const char* what;
+    int right, wrong;
+    bool timer;
+    int result;
+  } cases[] = {
+      {"out of hearts", 0, 5, false, -100},
+      {"time's up after right drops", 3, 0, true, 75},
+      {"time's up with nothing won", 0, 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgressSim p;
+    if (c.timer) StartTimer(p);
+    else {
+      p.Frames(1);
+      p.Call("Heartfill(3)");
+    }
+    for (int i = 0; i < c.right; ++i) p.Call("Coinschange(0)");
+    for (int i = 0; i < c.wrong; ++i) {
+      p.Call("Coinschange(1)");
+      p.Call("Heartfill(1)");
+    }
+    int frames = 0;
+    while (!p.Shown("failed") && frames++ < 60 * 12) p.Frames(1);
+    ASSERT_TRUE(p.Shown("failed"));
+    long previous = 0;
+    bool first = true;
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+      std::string shown = p.Label("Fcoins");
+      SCOPED_TRACE("frame " + std::to_string(frame) + ": \"" + shown + "\"");
+      ASSERT_FALSE(shown.empty());
+      size_t digits = shown[0] == '-' ? 1 : 0;
+      ASSERT_LT(digits, shown.size());
+      ASSERT_EQ(shown.find_first_not_of("0123456789", digits), std::string::npos) << "not a number";
+      ASSERT_TRUE(shown.size() == 1 || shown[digits] != '0') << "a leading zero";
+      long value = std::stol(shown);
+      if (c.result >= 0) ASSERT_GE(value, 0);
+      else ASSERT_LE(value, 0);
+      ASSERT_LE(std::labs(value), std::labs(c.result)) << "past the end value";
+      if (!first) ASSERT_LE(std::labs(previous), std::labs(value)) << "the count turned back";
+      EXPECT_EQ(p.Label("Wcoins"), shown);
+      previous = value;
+      first = false;
+      p.Frames(1);
+    }
+    EXPECT_EQ(p.Label("Fcoins"), std::to_string(c.result));
+    EXPECT_EQ(p.Field("tanim"), false);
+  }
+}
+
 TEST(ProgressHearts, EmptyBarStopsARunningClock) {
   ProgressSim p;
   StartTimer(p);

@@ -248,7 +248,9 @@ TEST(ProgressLevels, FinaleAfterTheHundredthLevelRollsTheResultFromOne) {
   EXPECT_EQ(p.Label("Fcoins"), "1");
   p.Frames(2);
   std::string rolling = p.Label("Wcoins");
-  EXPECT_EQ(rolling.size(), 2u);
+  ASSERT_EQ(rolling.find_first_not_of("0123456789"), std::string::npos) << rolling;
+  EXPECT_GE(std::stoi(rolling), 1);
+  EXPECT_LT(std::stoi(rolling), 80);
   EXPECT_EQ(p.Label("Fcoins"), rolling);
   p.sim.Run("seconds 5.1");
   EXPECT_EQ(p.Label("Wcoins"), "80");

@@ -2,7 +2,8 @@
 # The desktop game with real SDL input events (dummy video driver): a name
 # dragged out of the window and let go there comes home free, so the board
 # can still be finished; and the back key while a video plays on the main
-# menu neither quits nor loses the reward.
+# menu neither quits nor loses the reward; and a game whose window was closed
+# on a board or the tiers opens on the main menu, where the back key quits.
 set -euo pipefail
 # The test build plays `answer N`; it is the game otherwise.
 bin="${FF_BIN:-build/bin}/fourfaces-test"
@@ -60,8 +61,29 @@ koins=$(value video koins); state=$(value video backbn)
 if [ "${koins:-0}" != 100 ]; then echo "FAIL: koins is '${koins}' after a watched video, expected 100"; fail=1; fi
 if [ "${state:-0}" != 1 ]; then echo "FAIL: the game did not go on after the back key under the video (backbn '${state}')"; fail=1; fi
 
+# The window closed on a board and on the tiers; the next start opens on the
+# main menu, and its back key quits (the shot after it is never taken) with
+# nothing of the old screen opened over the menu.
+for where in board tiers; do
+  case $where in
+    board) reach='tap play btn\nframes 5\ntap category men\nframes 5\ntap tier 1\nframes 10' ;;
+    tiers) reach='tap play btn\nframes 5\ntap category women\nframes 10' ;;
+  esac
+  printf "frames 10\n$reach\nquit\nframes 5\n" > "$tmp/closed-$where.txt"
+  run "closed-$where"
+  if [ "$(value "closed-$where" backbn)" = 0 ]; then echo "FAIL: the $where did not store its back-key state"; fail=1; fi
+  cp "$tmp/closed-$where.prefs" "$tmp/reopened-$where.prefs"
+  printf 'frames 20\nkey back\nframes 20\nshot %s\nframes 2\n' "$tmp/stayed-$where.png" > "$tmp/reopened-$where.txt"
+  run "reopened-$where"
+  if [ -e "$tmp/stayed-$where.png" ]; then
+    echo "FAIL: closed on the $where, the next start's back key on the main menu did not quit"; fail=1
+  fi
+  state=$(value "reopened-$where" backbn)
+  if [ "${state:-0}" != 0 ]; then echo "FAIL: after the restart the back-key state is '$state', expected 0"; fail=1; fi
+done
+
 if [ "$fail" -ne 0 ]; then
   for f in "$tmp"/*.prefs; do echo "--- $f:"; cat "$f"; done
   exit 1
 fi
-echo "desktop: names let go outside came home, the video kept its reward"
+echo "desktop: names let go outside came home, the video kept its reward, a restart's back key quits"
