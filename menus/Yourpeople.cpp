@@ -168,6 +168,41 @@ void Yourpeople::Update() {
     }
     dropped.clear();
   }
+  if (!dropped.empty() && adding_) {
+    // Photos of new people for the chosen pack: each made into its face.
+    adding_ = false;
+    std::error_code ec;
+    std::vector<std::pair<std::string, std::string>> photos;  // path, as its folder names it
+    for (const std::string& p : dropped) {
+      auto take = [&](const fs::path& file, const fs::path& from) {
+        std::string ext = file.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (ext == ".jpg" || ext == ".jpeg" || ext == ".png")
+          photos.push_back({file.string(), file.lexically_relative(from).generic_string()});
+      };
+      if (fs::is_directory(p, ec)) {
+        for (const auto& e : fs::recursive_directory_iterator(p, ec))
+          if (e.is_regular_file(ec)) take(e.path(), p);
+      } else {
+        take(p, fs::path(p).parent_path());
+      }
+    }
+    std::sort(photos.begin(), photos.end());
+    added_ = notAdded_ = 0;
+    for (const auto& [path, rel] : photos) {
+      Reframe job;
+      job.pack = chosen_;
+      job.face = fs::path(path).stem().string();
+      job.photo = path;
+      job.added = rel;
+      reframes_.push_back(job);
+    }
+    buildSource_ = dropped.size() == 1 && fs::is_directory(dropped[0], ec) ? dropped[0]
+                                                                           : fs::path(dropped[0]).parent_path().string();
+    Say(photos.empty() ? "No photos were chosen" : "Adding " + std::to_string(photos.size()) +
+                                                       (photos.size() == 1 ? " person..." : " people..."));
+    dropped.clear();
+  }
   if (!dropped.empty()) StartBuild(dropped);
   if (!building_.empty()) FollowBuild();
   if (!reframes_.empty() || !leftStaging_.empty()) FollowReframes();
@@ -784,9 +819,26 @@ void Yourpeople::FollowReframes() {
     }
     std::string problem;
     if (!maker->TakeReframed(problem)) return;
-    std::string why = problem.empty() ? shelf->ReplacePicture(job.pack, job.face, job.out, job.frame) : problem;
-    if (!problem.empty()) fs::remove(job.out, ec);
-    if (!why.empty()) {
+    std::string why;
+    if (!problem.empty()) {
+      why = problem;
+      fs::remove(job.out, ec);
+    } else if (!job.added.empty()) {
+      why = shelf->AddFace(job.pack, job.face, job.out, job.added);
+    } else {
+      why = shelf->ReplacePicture(job.pack, job.face, job.out, job.frame);
+    }
+    if (!job.added.empty()) {
+      (why.empty() ? added_ : notAdded_)++;
+      if (!why.empty()) GetEngine().GetLog().Line("face not added: " + job.photo + ": " + why);
+      bool last = reframes_.size() == 1;
+      if (last) {
+        std::string said = std::to_string(added_) + (added_ == 1 ? " person added" : " people added");
+        if (notAdded_ > 0) said += "; " + std::to_string(notAdded_) + (notAdded_ == 1 ? " photo was" : " photos were") +
+                                   " not added: " + why;
+        Say(said);
+      }
+    } else if (!why.empty()) {
       GetEngine().GetLog().Line("face not framed again: " + why);
       Say("The new frame of " + Quoted(job.face) + " was not kept: " + why);
     }
@@ -804,7 +856,14 @@ void Yourpeople::FollowReframes() {
         ShowFacePage();
       }
     }
+    bool addedLast = !job.added.empty() && reframes_.size() == 1;
+    std::string pack = job.pack;
     reframes_.erase(reframes_.begin());
+    // New people with a camera's names are named as after a build.
+    if (addedLast && added_ > 0) {
+      if (packpage && packpage->SelfShown()) Openpack();
+      StartNaming(pack);
+    }
   }
   if (naming_.faces.empty())
     for (const std::string& folder : std::exchange(leftStaging_, {})) fs::remove_all(folder, ec);
@@ -940,11 +999,11 @@ void Yourpeople::Faceremove() {
       "Remove", "Keep");
 }
 
-// New faces join a pack by a build of the pack's photos together with the
-// new ones is not offered yet: the player is told what works today.
 void Yourpeople::Addpeople() {
-  Say("To add people, add their photos with the ones you made this pack from, and make it again");
-  if (packpage) packpage->SetShown(false);
+  if (!Chosen()) return;
+  adding_ = true;
+  replacing_face_.clear();
+  if (!GetEngine().System().PickPhotos()) Say("Drop the new people's photos on this window");
 }
 
 void Yourpeople::EndNaming() {

@@ -155,6 +155,7 @@ class Yourpeople : public Behaviour {
   // Faces to make again with the frame the player chose, one at a time.
   struct Reframe {
     std::string pack, face, photo, out;
+    std::string added;  // a new face's photo, as its folder names it (the face is its name)
     int frame[4] = {0, 0, 0, 0};
     bool started = false;
   };
@@ -189,6 +190,8 @@ class Yourpeople : public Behaviour {
   int faceTop_ = 0;
   size_t openFace_ = 0;
   std::string replacing_face_;  // the face whose photo the next pick replaces
+  bool adding_ = false;         // the next pick adds people to the chosen pack
+  int added_ = 0, notAdded_ = 0;
 
   std::array<Color, 6> actionColors_{};
   std::vector<PackShelf::Entry> list_;

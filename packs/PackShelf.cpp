@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -377,6 +378,49 @@ std::string PackShelf::ReplacePicture(const std::string& name, const std::string
     return why;
   }
   fs::remove(fs::path(folder) / old, ec);
+  Changed();
+  return "";
+}
+
+std::string PackShelf::AddFace(const std::string& name, std::string& face, const std::string& made,
+                               const std::string& photo) {
+  std::error_code ec;
+  auto drop = [&](const std::string& why) {
+    fs::remove(made, ec);
+    return why;
+  };
+  std::string folder = Path(name);
+  if (folder.empty()) return drop("there is no such pack");
+  Manifest m;
+  if (!ReadManifest(folder, m)) return drop("the pack's list of faces cannot be read");
+  if (!m.doc.contains("everyone") || !m.doc["everyone"].is_array())
+    return drop("this pack is split into men and women; make it again with the new photos in their folders");
+  std::string base = pack::Nfc(pack::TrimName(face));
+  if (std::string why = pack::NameProblem(base); !why.empty()) return drop(why);
+  std::set<std::string> keys;
+  for (const char* list : {"male", "female", "everyone"})
+    if (m.doc.contains(list) && m.doc[list].is_array())
+      for (const json& e : m.doc[list])
+        if (e.is_object() && e.contains("name") && e["name"].is_string())
+          keys.insert(pack::LookalikeKey(e["name"].get<std::string>()));
+  std::string kept = base;
+  for (int k = 2; keys.count(pack::LookalikeKey(kept)); ++k) kept = base + " " + std::to_string(k);
+  if (std::string why = pack::NameProblem(kept); !why.empty()) return drop(why);
+  std::string stem = pack::Slug(kept);
+  fs::path image = fs::path("everyone") / (stem + ".jpg");
+  for (int k = 2; fs::exists(fs::path(folder) / image, ec); ++k)
+    image = fs::path("everyone") / (stem + "-" + std::to_string(k) + ".jpg");
+  fs::create_directories(fs::path(folder) / "everyone", ec);
+  fs::rename(made, fs::path(folder) / image, ec);
+  if (ec) return drop("cannot put the new picture in place (" + ec.message() + ")");
+  json e = {{"name", kept}, {"image", image.generic_string()}};
+  if (!photo.empty()) e["photo"] = photo;
+  m.doc["everyone"].push_back(e);
+  if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) {
+    fs::remove(fs::path(folder) / image, ec);
+    return why;
+  }
+  face = kept;
   Changed();
   return "";
 }

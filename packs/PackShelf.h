@@ -80,6 +80,13 @@ class PackShelf {
   // after it. Empty on success, else the reason; `made` is gone either way.
   std::string ReplacePicture(const std::string& name, const std::string& face, const std::string& made,
                              const int frame[4]);
+  // Adds a face to pack `name` (one of a single group, "everyone"): the
+  // picture file `made` (inside the shelf) goes in under a file name made
+  // from the name, and the manifest is replaced whole. A name a camera gave
+  // (or one another face has) is made unique with " 2", " 3" ...; `name`
+  // then holds the name kept. Empty on success, else the reason; `made` is
+  // gone either way.
+  std::string AddFace(const std::string& pack, std::string& face, const std::string& made, const std::string& photo);
   // Takes face `face` out of pack `name` and removes its picture; refused
   // when the pack would keep fewer faces than a board needs. The manifest is
   // replaced whole; the others' study stays.

@@ -467,3 +467,38 @@ TEST_F(People, ThePackPageShowsItsPeopleAndEachChangeKeepsTheOthersStudy) {
 
 }  // namespace
 }  // namespace ff
+
+namespace ff {
+namespace {
+
+TEST_F(People, AddPeopleMakesEachNewPhotoAFaceAndNamesTheCameraOnes) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2");
+  sim_->Run("press GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
+  sim_->Run("answer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
+  sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
+  fs::path study = dir_ / "shelf" / "class-4b" / "study.txt";
+  std::map<std::string, std::string> before = Cards(study);
+  ASSERT_FALSE(before.empty());
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Openpack\nframes 1\npress Yourpeople.Addpeople\nframes 1");
+  EXPECT_EQ(TextOf("people status"), "Drop the new people's photos on this window");
+  fs::path more = dir_ / "New staff";
+  test::SavePng(more / "Nia Ortiz.png", test::Solid(300, 400, 10, 200, 10));
+  test::SavePng(more / "IMG_0042.png", test::Solid(300, 400, 200, 10, 10));
+  sim_->Run("drop \"" + more.string() + "\"\nframes 3");
+  EXPECT_EQ(TextOf("pack page count").rfind("11 people: ", 0), 0u) << TextOf("pack page count");
+  ASSERT_TRUE(Shown("people naming")) << "the camera's photo is named";
+  EXPECT_EQ(TextOf("naming count"), "Face 1 of 1");
+  sim_->Run("type Kai Lund\nframes 1");
+  EXPECT_FALSE(Shown("people naming"));
+  std::vector<std::string> names;
+  for (const auto& f : PackShelf((dir_ / "shelf").string()).Faces("class-4b")) names.push_back(f.name);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Nia Ortiz"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Kai Lund"), 1);
+  EXPECT_EQ(names.size(), 11u);
+  // The study of the faces there before is as it was.
+  EXPECT_EQ(Cards(study), before);
+}
+
+}  // namespace
+}  // namespace ff
