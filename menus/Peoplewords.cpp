@@ -1,6 +1,7 @@
 #include "menus/Peoplewords.h"
 
-#include <regex>
+#include <cctype>
+#include <initializer_list>
 
 namespace ff {
 
@@ -20,21 +21,66 @@ std::string Capital(std::string s) {
   return s;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits at `at`, moving `at` past them; empty when none are there.
+std::string Digits(const std::string& s, size_t& at) {
+  size_t from = at;
+  while (at < s.size() && IsDigit(s[at])) ++at;
+  return s.substr(from, at - from);
+}
+
+// Every " (...)" that starts with one of `heads` taken out: details that
+// are the decoder's, for the log.
+std::string WithoutDetails(std::string s) {
+  static const char* heads[] = {"libjpeg", "libpng", "the file", "this browser", "errno"};
+  for (size_t at = s.find(" ("); at != std::string::npos; at = s.find(" (", at + 1)) {
+    size_t end = s.find(')', at);
+    if (end == std::string::npos) break;
+    std::string inside = s.substr(at + 2, end - at - 2);
+    bool detail = false;
+    for (const char* h : heads) detail = detail || inside.rfind(h, 0) == 0;
+    // "SomethingError: ...", as a browser names its failures.
+    size_t word = inside.find_first_of(" :");
+    std::string first = inside.substr(0, word);
+    detail = detail || (first.size() > 5 && std::isupper(static_cast<unsigned char>(first[0])) &&
+                        first.compare(first.size() - 5, 5, "Error") == 0);
+    if (!detail) continue;
+    s.erase(at, end - at + 1);
+    if (at > 0) --at;
+  }
+  return s;
+}
+
 // The builder's words for what is wrong, in the player's.
 std::string Plain(const std::string& what) {
-  static const std::regex tooFew(R"(^has (\d+) photos?; a pack needs at least (\d+) faces.*)");
-  std::smatch m;
-  if (std::regex_match(what, m, tooFew))
-    return m[1].str() + (m[1].str() == "1" ? " photo" : " photos") + " chosen; a pack needs at least " + m[2].str() +
-           " people";
+  // "has 3 photos; a pack needs at least 6 faces ..."
+  if (StartsWith(what, "has ")) {
+    size_t at = 4;
+    std::string have = Digits(what, at), need;
+    if (!have.empty()) {
+      std::string rest = what.substr(at);
+      const std::string mid = "; a pack needs at least ";
+      size_t m = rest.find(mid);
+      if ((StartsWith(rest, " photo;") || StartsWith(rest, " photos;")) && m != std::string::npos) {
+        size_t n = m + mid.size();
+        need = Digits(rest, n);
+        if (!need.empty() && rest.compare(n, 6, " faces") == 0)
+          return have + (have == "1" ? " photo" : " photos") + " chosen; a pack needs at least " + need + " people";
+      }
+    }
+  }
   if (StartsWith(what, "skipped: not a ")) return "left out: it is not a photo (only JPEG and PNG photos are used)";
   if (StartsWith(what, "skipped: a folder")) return "left out: a folder inside a folder";
-  std::string s = what;
-  // Details in brackets are the decoder's, for the log.
-  static const std::regex detail(R"( \((libjpeg|libpng|the file|this browser|errno|[A-Z][A-Za-z]+Error)[^)]*\))");
-  s = std::regex_replace(s, detail, "");
-  static const std::regex kind(R"(the (JPEG|PNG|picture) is)");
-  s = std::regex_replace(s, kind, "the photo is");
+  std::string s = WithoutDetails(what);
+  for (const char* kind : {"the JPEG is", "the PNG is", "the picture is"})
+    for (size_t at = s.find(kind); at != std::string::npos; at = s.find(kind, at + 1))
+      s.replace(at, std::string(kind).size(), "the photo is");
+  return s;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
@@ -58,13 +104,31 @@ std::string PlainProblem(const std::string& line) {
 }
 
 bool CameraName(const std::string& name) {
-  static const std::regex camera(
-      R"(^(img|pxl|dsc[nf]?|dcim|sam|cimg|gopr|dji|mvimg|pano|wp|pict?|photo|image|foto|picture)[ _-]?[0-9].*)",
-      std::regex::icase);
-  static const std::regex shot(R"(^(screenshot|screen shot|bildschirmfoto|capture|whatsapp image|signal-)([ _-].*)?$)",
-                               std::regex::icase);
-  static const std::regex digits(R"(^[0-9 _.,:()+-]*[0-9][0-9 _.,:()+-]*$)");
-  return std::regex_match(name, camera) || std::regex_match(name, shot) || std::regex_match(name, digits);
+  std::string low = Lower(name);
+  // A camera's prefix, then perhaps one separator, then a digit.
+  for (const char* head : {"img", "pxl", "dscn", "dscf", "dsc", "dcim", "sam", "cimg", "gopr", "dji", "mvimg", "pano",
+                           "wp", "pict", "pic", "photo", "image", "foto", "picture"}) {
+    std::string h = head;
+    if (low.rfind(h, 0) != 0) continue;
+    size_t at = h.size();
+    if (at < low.size() && (low[at] == ' ' || low[at] == '_' || low[at] == '-')) ++at;
+    if (at < low.size() && IsDigit(low[at])) return true;
+  }
+  // A screenshot's name, alone or followed by a separator.
+  for (const char* head : {"screenshot", "screen shot", "bildschirmfoto", "capture", "whatsapp image", "signal-"}) {
+    std::string h = head;
+    if (low.rfind(h, 0) != 0) continue;
+    if (low.size() == h.size() || h.back() == '-' || low[h.size()] == ' ' || low[h.size()] == '_' ||
+        low[h.size()] == '-')
+      return true;
+  }
+  // Digits and signs only: a date and time, a counter.
+  bool digit = false;
+  for (char c : low) {
+    if (IsDigit(c)) digit = true;
+    else if (std::string(" _.,:()+-").find(c) == std::string::npos) return false;
+  }
+  return digit;
 }
 
 std::vector<std::string> PlainProblems(const std::vector<std::string>& report) {
