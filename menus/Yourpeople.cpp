@@ -629,21 +629,23 @@ void Yourpeople::ShowFace() {
 
 // The system's own text field (the phone's keyboard): Enter keeps the name
 // and goes on to the next face; Cancel leaves the field and the face.
-void Yourpeople::AskName() {
+void Yourpeople::AskName(const std::string& typed) {
   if (naming_.faces.empty()) return;
   const PackShelf::Face& f = naming_.faces[naming_.at];
   int asked = ++naming_.asked;
   std::weak_ptr<bool> alive = alive_;
   std::string prompt = "Who is this? (face " + std::to_string(naming_.at + 1) + " of " +
                        std::to_string(naming_.faces.size()) + ")";
-  GetEngine().System().AskText(prompt, naming_.named[naming_.at] ? f.name : "",
-                               [this, alive, asked](bool ok, const std::string& text) {
-                                 auto live = alive.lock();
-                                 if (!live || !*live || asked != naming_.asked) return;
-                                 naming_.asked = 0;
-                                 if (!ok) return;
-                                 if (KeepName(text)) Namenext();
-                               });
+  std::string initial = !typed.empty() ? typed : naming_.named[naming_.at] ? f.name : "";
+  GetEngine().System().AskText(prompt, initial, [this, alive, asked](bool ok, const std::string& text) {
+    auto live = alive.lock();
+    if (!live || !*live || asked != naming_.asked) return;
+    naming_.asked = 0;
+    if (!ok) return;
+    // A name refused is asked again, as typed, under the reason.
+    if (KeepName(text)) Namenext();
+    else AskName(text);
+  });
 }
 
 bool Yourpeople::KeepName(const std::string& typed) {

@@ -83,7 +83,8 @@ class Yourpeople : public Behaviour {
   // false when none does.
   bool StartNaming(const std::string& name);
   void ShowFace();
-  void AskName();
+  // `typed`: what the field starts with when the last name was refused.
+  void AskName(const std::string& typed = "");
   // Keeps the name typed for the face shown; false (with the reason shown)
   // when it cannot be kept.
   bool KeepName(const std::string& typed);

@@ -415,6 +415,9 @@
 
   FF.askText = function (token, prompt, initial) {
     var m = M();
+    // One question at a time: a new one cancels the one still open.
+    var open = document.getElementById('asktext');
+    if (open && open.ffCancel) open.ffCancel();
     var box = document.createElement('form');
     box.id = 'asktext';
     box.className = 'screen sheet';
@@ -436,6 +439,7 @@
       m._free(p);
       wake();
     }
+    box.ffCancel = function () { finish(false); };
     box.addEventListener('submit', function (e) { e.preventDefault(); finish(true); });
     box.querySelector('[data-act=cancel]').addEventListener('click', function () { finish(false); });
     field.addEventListener('keydown', function (e) {
