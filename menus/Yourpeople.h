@@ -156,6 +156,7 @@ class Yourpeople : public Behaviour {
   // Faces to make again with the frame the player chose, one at a time.
   struct Reframe {
     std::string pack, face, photo, out;
+    std::string temp;  // the shelf's temporary folder `out` is written in
     std::string added;  // a new face's photo, as its folder names it (the face is its name)
     int frame[4] = {0, 0, 0, 0};
     bool started = false;
