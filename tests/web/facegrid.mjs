@@ -44,6 +44,19 @@ try {
     }
     const ms = Date.now() - start;
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    // Leafed through: each page is drawn whole, however many came before.
+    for (let p = 2; p <= 8; p++) {
+      await tapObject(page, cdp, 'pack next');
+      await until(page, (want) => window.fourfaces.where('pack page').text.startsWith(want), `${(p - 1) * 12 + 1}\u2013`,
+        { what: `page ${p}` });
+      const end = Date.now() + 20000;
+      for (;;) {
+        const seen = await colours(page, cells);
+        if (seen.every((c) => c > 20)) break;
+        if (Date.now() > end) throw new Error(`page ${p} was not drawn: ${seen.join(', ')}`);
+        await nextFrame(page, 2);
+      }
+    }
     console.log(JSON.stringify({ faces: n, firstPaintMs: ms, page: (await where(page, 'pack page')).text }));
   } finally {
     await b.close();

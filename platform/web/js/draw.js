@@ -83,9 +83,27 @@
     images[id] = { url: FF.urlOf(path), path: path, img: null, state: 0 };
   };
 
+  // Pictures of the player's own packs are read from the page's files, so a
+  // page of faces can be leafed through a pack of thousands: only the most
+  // recently drawn LOCAL_MAX of them stay decoded, and one let go is read
+  // and decoded again when it is drawn again.
+  var LOCAL_MAX = 48, useClock = 0, localHeld = [];
+  function holdLocal(id) {
+    localHeld.push(id);
+    if (localHeld.length <= LOCAL_MAX) return;
+    var oldest = 0;
+    for (var i = 1; i < localHeld.length; i++) if (images[localHeld[i]].used < images[localHeld[oldest]].used) oldest = i;
+    var e = images[localHeld[oldest]];
+    localHeld.splice(oldest, 1);
+    if (e.img && e.img.close) e.img.close();
+    e.img = null;
+    e.state = 0;
+  }
+
   function picture(id) {
     var e = images[id];
     if (!e) return null;
+    e.used = ++useClock;
     if (e.state === 0) {
       e.state = 1;
       var failed = function (why) {
@@ -112,7 +130,10 @@
         // pixels, so it is held at that size, not at its own.
         var shown = kept instanceof File ? createImageBitmap(kept, { imageOrientation: 'from-image', resizeWidth: 640,
           resizeQuality: 'medium' }) : createImageBitmap(kept);
-        shown.then(ready, function () { failed('cannot be decoded'); });
+        shown.then(function (bitmap) {
+          ready(bitmap);
+          holdLocal(id);
+        }, function () { failed('cannot be decoded'); });
         return null;
       }
       var img = new Image();
