@@ -256,6 +256,8 @@ TEST_F(People, StudyPlaysThePackOnItsScheduleAndTheListCountsWhatIsLearned) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");
   EXPECT_EQ(TextOf("people row 1 count"), "9 faces");
   sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2");
+  EXPECT_TRUE(Shown("study")) << "study's own screen comes first";
+  sim_->Run("press Studyscreen.Recognise\nframes 1");
   ASSERT_NE(sim_->Get<Randomgenerate>(), nullptr);
   EXPECT_NE(sim_->Get<Randomgenerate>()->Study(), nullptr) << "the play is not in study mode";
   EXPECT_TRUE(Shown("category everyone"));
@@ -273,7 +275,7 @@ TEST_F(People, ChoosingAStudiedPackSaysWhoIsMostOftenMissed) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");
   sim_->Run("press Yourpeople.Choose(1)\nframes 1");
   EXPECT_EQ(TextOf("people status").find("Most missed"), std::string::npos) << "nothing studied yet";
-  sim_->Run("press Yourpeople.Study\nframes 2\npress GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
+  sim_->Run("press Yourpeople.Study\nframes 2\npress Studyscreen.Recognise\nframes 1\npress GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
   const std::string missed = sim_->PhotoName(3);
   sim_->Run("wrong 3\nseconds 1\nanswer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
   sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
@@ -426,8 +428,9 @@ std::map<std::string, std::string> Cards(const fs::path& file) {
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("card ", 0) != 0) continue;
-    size_t fields = 0, at = 0;
-    while (fields < 7 && (at = line.find(' ', at) + 1) != 0) ++fields;
+    // "card", then numbers, then the name.
+    size_t at = 5;
+    while (at < line.size() && line.find_first_not_of("0123456789.-", at) != at) at = line.find(' ', at) + 1;
     out[line.substr(at)] = line;
   }
   return out;
@@ -435,7 +438,7 @@ std::map<std::string, std::string> Cards(const fs::path& file) {
 
 TEST_F(People, ThePackPageShowsItsPeopleAndEachChangeKeepsTheOthersStudy) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 14).string() + "\"\nwait build\nframes 1");
-  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2");
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2\npress Studyscreen.Recognise\nframes 1");
   sim_->Run("press GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
   sim_->Run("wrong 2\nseconds 1\nanswer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
   sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
@@ -535,7 +538,7 @@ namespace {
 
 TEST_F(People, AddPeopleMakesEachNewPhotoAFaceAndNamesTheCameraOnes) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");
-  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2");
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2\npress Studyscreen.Recognise\nframes 1");
   sim_->Run("press GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
   sim_->Run("answer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
   sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");

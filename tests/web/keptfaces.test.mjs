@@ -23,6 +23,8 @@ test('the faces of a kept pack are drawn after leaving it, in study, and after a
       await backToPeople(page, cdp);
       await tapObject(page, cdp, 'people row 1');
       await tapObject(page, cdp, `people ${mode}`);
+      // Study's own screen first; recognising plays the pack's boards.
+      if (mode === 'study') await tapObject(page, cdp, 'study recognise', { timeout: 15000 });
       await firstBoardOfPack(page, cdp);
       await allDrawn(page, `${mode} after coming back`);
     }
@@ -31,6 +33,7 @@ test('the faces of a kept pack are drawn after leaving it, in study, and after a
     await openPeople(page, cdp);
     await tapObject(page, cdp, 'people row 1');
     await tapObject(page, cdp, 'people study');
+    await tapObject(page, cdp, 'study recognise', { timeout: 15000 });
     await firstBoardOfPack(page, cdp);
     await allDrawn(page, 'study after an offline reload');
     assert.deepEqual(logs.filter((l) => /cannot be drawn/.test(l)), []);

@@ -149,6 +149,8 @@ test('25 camera photos are named one face at a time on a phone, then played and 
       await backToPeople(page, cdp);
       await tapObject(page, cdp, 'people row 1');
       await tapObject(page, cdp, `people ${mode}`);
+      // Study's own screen first; recognising plays the pack's boards.
+      if (mode === 'study') await tapObject(page, cdp, 'study recognise', { timeout: 15000 });
       await firstBoardOfPack(page, cdp);
       await allDrawn(page, `${mode} after coming back`);
     }
