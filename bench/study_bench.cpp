@@ -44,6 +44,14 @@ void BM_StudyDeal(benchmark::State& state) {
 }
 BENCHMARK(BM_StudyDeal)->Arg(240)->Arg(2000)->Arg(12000)->Unit(benchmark::kMicrosecond);
 
+// The study file's text alone, the part of a save that is not the disk's.
+void BM_StudyText(benchmark::State& state) {
+  auto pool = Faces(static_cast<int>(state.range(0)));
+  ff::Studydeal d = Studied(pool);
+  for (auto _ : state) benchmark::DoNotOptimize(d.Text());
+}
+BENCHMARK(BM_StudyText)->Arg(2000)->Arg(12000)->Unit(benchmark::kMicrosecond);
+
 std::string TempDir(const char* tag) {
   std::string t = std::string("/tmp/ffbench-") + tag + "-XXXXXX";
   return mkdtemp(t.data());

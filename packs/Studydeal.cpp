@@ -82,6 +82,7 @@ bool Studydeal::SameDay(int64_t a, int64_t b) const {
 void Studydeal::Keep(const std::vector<std::string>& pack) {
   std::set<std::string_view> there(pack.begin(), pack.end());
   for (auto it = cards_.begin(); it != cards_.end();) it = there.count(it->first) ? std::next(it) : cards_.erase(it);
+  sorted_.clear();
 }
 
 // Every face of the pool gets its place in the schedule's order, then a
@@ -142,7 +143,7 @@ std::vector<int> Studydeal::Next(const std::vector<std::string>& pool, int count
   for (size_t k = 0; k < n; ++k) {
     out.push_back(picks[k].at);
     // Brought back as promised: a missed face waits no more by boards.
-    if (picks[k].group == 0) cards_[pool[static_cast<size_t>(picks[k].at)]].soon = 0;
+    if (picks[k].group == 0) cards_.at(pool[static_cast<size_t>(picks[k].at)]).soon = 0;
   }
   return out;
 }
@@ -177,7 +178,9 @@ void Studydeal::Apply(Card& c, const Entry& e) const {
 }
 
 void Studydeal::Review(const std::string& name, Grade g, Mode m, int64_t now) {
-  Card& c = cards_[name];
+  auto [it, fresh] = cards_.try_emplace(name);
+  if (fresh) sorted_.clear();
+  Card& c = it->second;
   Entry e;
   e.time = std::max(now, c.last);  // a clock set back never makes a review older than the last
   e.name = name;
@@ -290,42 +293,91 @@ std::unordered_map<std::string, Studydeal::Card> Studydeal::Rebuild() const {
 // carry TIME STABILITY DIFFICULTY MISSES NAME
 // check CRC32-HEX
 // (the name last on each line: it may hold blanks)
+namespace {
+
+void AppendInt(std::string& t, int64_t v) {
+  char b[24];
+  auto [end, ec] = std::to_chars(b, b + sizeof b, v);
+  t.append(b, end);
+}
+
+// Eight decimals, as "%.8f" writes them (every value kept is rounded to
+// eight decimals already), without the C library's slower formatting.
+void AppendFixed8(std::string& t, double v) {
+  int64_t k = std::llround(v * 1e8);
+  if (k < 0) {
+    t += '-';
+    k = -k;
+  }
+  AppendInt(t, k / 100000000);
+  char frac[9];
+  int64_t f = k % 100000000;
+  for (int i = 7; i >= 0; --i, f /= 10) frac[i] = static_cast<char>('0' + f % 10);
+  frac[8] = 0;
+  t += '.';
+  t.append(frac, 8);
+}
+
+}  // namespace
+
 std::string Studydeal::Text() const {
   std::string t(kMagic);
   t += std::to_string(kVersion) + "\nboard " + std::to_string(board_) + "\n";
-  // In name order, so that the same schedule is always the same text.
-  std::vector<const std::pair<const std::string, Card>*> sorted;
-  sorted.reserve(cards_.size());
-  for (const auto& e : cards_) sorted.push_back(&e);
-  std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-  t.reserve(sorted.size() * 80 + log_.size() * 40 + 64);
-  char nums[160];
+  // In name order, so that the same schedule is always the same text; the
+  // order is kept until a face comes or goes (the map's nodes stay put).
+  if (sorted_.size() != cards_.size()) {
+    sorted_.clear();
+    sorted_.reserve(cards_.size());
+    for (const auto& e : cards_) sorted_.push_back(&e);
+    std::sort(sorted_.begin(), sorted_.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  }
+  const auto& sorted = sorted_;
+  t.reserve(sorted.size() * 90 + log_.size() * 40 + 64);
+  auto field = [&t](int64_t v) {
+    AppendInt(t, v);
+    t += ' ';
+  };
   for (const auto* e : sorted) {
     const Card& c = e->second;
-    std::snprintf(nums, sizeof nums, "card %.8f %.8f %lld %lld %d %d %d %d %lld %d %d ", c.stability, c.difficulty,
-                  static_cast<long long>(c.last), static_cast<long long>(c.first), c.reps, c.lapses, c.misses, c.recalled,
-                  static_cast<long long>(c.soon), c.step, static_cast<int>(c.grade));
-    t += nums;
+    t += "card ";
+    AppendFixed8(t, c.stability);
+    t += ' ';
+    AppendFixed8(t, c.difficulty);
+    t += ' ';
+    for (int64_t v : {c.last, c.first, int64_t{c.reps}, int64_t{c.lapses}, int64_t{c.misses}, int64_t{c.recalled}, c.soon,
+                      int64_t{c.step}, int64_t{static_cast<int>(c.grade)}})
+      field(v);
     t += e->first;
     t += '\n';
   }
   for (const Entry& e : log_) {
-    if (e.carried)
-      std::snprintf(nums, sizeof nums, "carry %lld %.8f %.8f %d ", static_cast<long long>(e.time), e.stability, e.difficulty, e.misses);
-    else
-      std::snprintf(nums, sizeof nums, "log %lld %d %c ", static_cast<long long>(e.time), static_cast<int>(e.grade),
-                    static_cast<char>(e.mode));
-    t += nums;
+    if (e.carried) {
+      t += "carry ";
+      field(e.time);
+      AppendFixed8(t, e.stability);
+      t += ' ';
+      AppendFixed8(t, e.difficulty);
+      t += ' ';
+      field(e.misses);
+    } else {
+      t += "log ";
+      field(e.time);
+      field(static_cast<int>(e.grade));
+      t += static_cast<char>(e.mode);
+      t += ' ';
+    }
     t += e.name;
     t += '\n';
   }
   char check[32];
   std::snprintf(check, sizeof check, "check %08x\n", Crc32(t));
-  return t + check;
+  t += check;
+  return t;
 }
 
 void Studydeal::Clear() {
   cards_.clear();
+  sorted_.clear();
   log_.clear();
   board_ = 0;
 }
@@ -384,6 +436,7 @@ Studydeal::Read Studydeal::FromText(std::string_view text, std::string& why, int
       c.step = static_cast<int>(step);
       c.grade = static_cast<Grade>(grade);
       if (cards_.size() >= kMostCards) return fail(at + "more cards than any pack has");
+      sorted_.clear();
       if (!cards_.emplace(std::string(line), c).second) return fail(at + "a second card for \"" + std::string(line) + "\"");
     } else if (kind == "log" || kind == "carry") {
       Entry e;
@@ -480,6 +533,7 @@ bool Studydeal::ReadOld(std::string_view body, std::string& why, int64_t now) {
       // The carried face starts as the log will rebuild it.
       Card start;
       Apply(start, carried.back());
+      sorted_.clear();
       cards_.emplace(name, start);
     } else {
       Clear();

@@ -152,6 +152,22 @@ class Studydeal {
   Settings settings_;
   fsrs::Model model_;
   std::unordered_map<std::string, Card> cards_;
+  // The cards in name order for Text(); emptied whenever a card comes or
+  // goes, and by a copy or a move (it points into the map it was made of).
+  struct Order : std::vector<const std::pair<const std::string, Card>*> {
+    Order() = default;
+    Order(const Order&) {}
+    Order(Order&&) noexcept {}
+    Order& operator=(const Order&) {
+      clear();
+      return *this;
+    }
+    Order& operator=(Order&&) noexcept {
+      clear();
+      return *this;
+    }
+  };
+  mutable Order sorted_;
   std::vector<Entry> log_;
   int64_t board_ = 0;
 };

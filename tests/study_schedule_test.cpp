@@ -310,6 +310,12 @@ TEST(StudyText, RoundTripKeepsEveryCardTheLogAndTheBoardCount) {
   EXPECT_EQ(back.Log()[3].mode, Mode::kRecall);
   EXPECT_EQ(back.Find("Face 1")->last, kNoon + 90 * kDay);
   EXPECT_EQ(back.Find("Jo \"JJ\" Park-Lee")->misses, 2);
+  // The numbers as written: eight decimals, then the counts, the name last.
+  Studydeal one;
+  one.Right("Ada Pennick", kNoon);
+  const std::string line = "card 2.30650000 2.11810397 " + std::to_string(kNoon) + " " + std::to_string(kNoon) +
+                           " 1 0 0 0 0 1 3 Ada Pennick\nlog " + std::to_string(kNoon) + " 3 k Ada Pennick\n";
+  EXPECT_NE(one.Text().find(line), std::string::npos) << one.Text();
 }
 
 // The memory of every face follows from the log alone.
