@@ -25,6 +25,11 @@ class PackMakerThread : public PackMaker {
   bool StartImport(const std::string& zip, const std::string& out, std::string& why) override;
   Progress Poll() override;
   bool Take(Result& result) override;
+  // Made at once, on the calling thread: one photo decodes in well under a
+  // second, reduced as it is read.
+  bool Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
+               std::string& why) override;
+  bool TakeReframed(std::string& problem) override;
 
  private:
   bool Run(std::function<Result()> job, std::string& why);
@@ -35,6 +40,8 @@ class PackMakerThread : public PackMaker {
   std::mutex lock_;
   bool finished_ = false;
   Result result_;
+  bool reframed_ = false;
+  std::string reframeProblem_;
 };
 
 }  // namespace ff
