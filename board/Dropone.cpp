@@ -1,11 +1,15 @@
 #include "board/Dropone.h"
 
 #include "board/Board.h"
+#include "board/BottomLeft.h"
+#include "board/BottomRight.h"
 #include "board/Bscale.h"
 #include "board/Dropthree.h"
 #include "board/Droptwo.h"
 #include "board/Randomgenerate.h"
 #include "board/Trailgen.h"
+#include "board/UpperLeft.h"
+#include "board/UpperRight.h"
 #include "feedback/Audiomanager.h"
 #include "feedback/Clips.h"
 #include "menus/ShareAndRate.h"
@@ -22,6 +26,9 @@ namespace {
 // Where a right option sits in each quarter.
 constexpr std::array<Vec3, 4> kTarget = {{{-222, 167, 0}, {247, 167, 0}, {-220, -67, 0}, {245, -67, 0}}};
 constexpr Vec2 kBadgeSize{140, 148}, kSolvedBadgeSize{75, 75};
+// The gap between a placed name and the foot of its photo, as a share of the
+// photo's height.
+constexpr float kFootMargin = 0.03f;
 
 size_t At(int index) { return static_cast<size_t>(index); }
 
@@ -101,8 +108,8 @@ void Dropone::Place(int quarter, int index) {
   if (index < 0 || index > 5) return;
   if (auto* am = GetScene().Find<Audiomanager>()) am->Dropsound();
   if (auto* tg = GetScene().Find<Trailgen>()) tg->Tclear(0);
-  if (Object* o = options[At(index)]) o->localPosition = kTarget[At(quarter - 1)];
   if (Object* b = btn[At(index)]) b->localScale = {1, 1, 1};
+  if (Object* o = options[At(index)]) PutInQuarter(*o, quarter);
   Paint(index, Color::Green());
   // A placed name stays put until the board is reset: it no longer catches
   // the pointer, so a solved quarter cannot be played again.
@@ -111,6 +118,36 @@ void Dropone::Place(int quarter, int index) {
   if (tapped_ == index + 1) CancelTap();
   if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Rpichange(quarter - 1);
   Aftmatch();
+}
+
+// A placed name lies inside its own photo, across the photo's foot, clear of
+// the mark in the photo's upper corner: wherever the screen's shape puts the
+// photos relative to the names' home. Without a photo to measure, the fixed
+// target in the names' own space.
+void Dropone::PutInQuarter(Object& option, int quarter) {
+  const Object* photo = PhotoObject(quarter);
+  if (!photo) {
+    option.localPosition = kTarget[At(quarter - 1)];
+    return;
+  }
+  Rect p = photo->WorldRect();
+  Rect o = option.WorldRect();
+  float margin = p.h * kFootMargin;
+  option.SetWorldPosition({p.cx, p.cy - p.h * 0.5f + o.h * 0.5f + margin, 0});
+}
+
+// The quarter's zone lies where its photo rests (the photo itself may still
+// be sliding in): the place to measure a placement by.
+const Object* Dropone::PhotoObject(int quarter) {
+  Behaviour* zone = nullptr;
+  switch (quarter) {
+    case 1: zone = GetScene().Find<UpperLeft>(); break;
+    case 2: zone = GetScene().Find<UpperRight>(); break;
+    case 3: zone = GetScene().Find<BottomLeft>(); break;
+    case 4: zone = GetScene().Find<BottomRight>(); break;
+    default: break;
+  }
+  return zone ? &zone->GetObject() : nullptr;
 }
 
 void Dropone::Aftmatch() {

@@ -47,6 +47,9 @@ class Dropone : public Behaviour {
 
  private:
   void Place(int quarter, int index);
+  void PutInQuarter(Object& option, int quarter);
+  // The zone of quarter q, where its photo rests, or none.
+  const Object* PhotoObject(int quarter);
   void StartWrongcolor(int slot);
   void Paint(int index, Color c);
   void Catches(int index, bool on);

@@ -17,7 +17,6 @@ namespace {
 using nlohmann::json;
 
 constexpr Vec3 kHome[6] = {{-142, -298, 0}, {161, -298, 0}, {-143, -417, 0}, {161, -417, 0}, {-143, -538, 0}, {161, -538, 0}};
-constexpr Vec3 kTarget[4] = {{-222, 167, 0}, {247, 167, 0}, {-220, -67, 0}, {245, -67, 0}};
 constexpr Vec2 kQuarter[4] = {{-180, 268}, {180, 268}, {-180, -20}, {180, -20}};
 
 struct Finger {
@@ -259,7 +258,7 @@ TEST_P(BoardOffCanvas, AReleaseThereSendsTheNameHomeFree) {
   EXPECT_EQ(f.Field("Progressdata", "c"), 0);
   EXPECT_FLOAT_EQ(f.sim.Find("heart bar")->image->fill, 1);
   for (int q = 1; q <= 4; ++q) f.DragTo(f.Right(q), kQuarter[q - 1]);
-  EXPECT_EQ(f.Btn(slot).localPosition, kTarget[0]);
+  EXPECT_TRUE(f.sim.PlacedIn(slot, 1));
   EXPECT_EQ(f.Field("Dropone", "ov"), 2) << "the board cannot be finished";
 }
 
@@ -400,7 +399,7 @@ TEST(BoardTap, ARightOptionTappedOntoItsPhotoIsPlaced) {
   EXPECT_FLOAT_EQ(f.Group(slot).alpha, 1) << "a picked option looks chosen, not faded";
   EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]);
   f.Tap(kQuarter[3]);
-  EXPECT_EQ(f.Btn(slot).localPosition, kTarget[3]);
+  EXPECT_TRUE(f.sim.PlacedIn(slot, 4));
   EXPECT_EQ(f.Bg(slot), Color::Green());
   EXPECT_FLOAT_EQ(f.Group(slot).alpha, 1);
   EXPECT_TRUE(f.sim.Find("tick 4")->Shown());
@@ -464,7 +463,7 @@ TEST(BoardTap, TheLastPickedOptionIsTheOneJudged) {
   f.TapOption(right);
   EXPECT_FLOAT_EQ(f.Group(other).alpha, 1);
   f.Tap(kQuarter[2]);
-  EXPECT_EQ(f.Btn(right).localPosition, kTarget[2]);
+  EXPECT_TRUE(f.sim.PlacedIn(right, 3));
   EXPECT_EQ(f.Btn(other).localPosition, kHome[other - 1]);
   EXPECT_EQ(f.Bg(other), Color::White());
 }

@@ -16,7 +16,6 @@ namespace {
 using nlohmann::json;
 
 constexpr Vec3 kHome[6] = {{-142, -298, 0}, {161, -298, 0}, {-143, -417, 0}, {161, -417, 0}, {-143, -538, 0}, {161, -538, 0}};
-constexpr Vec3 kTarget[4] = {{-222, 167, 0}, {247, 167, 0}, {-220, -67, 0}, {245, -67, 0}};
 constexpr Vec2 kQuarter[4] = {{-180, 268}, {180, 268}, {-180, -20}, {180, -20}};
 constexpr Color kWhite = Color::White(), kGreen = Color::Green(), kRed = Color::Red();
 
@@ -81,6 +80,42 @@ struct Player {
 
 bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
+// On a phone of any shape a placed name lies inside its own photo, and
+// neither covers another photo nor any quarter's mark.
+TEST(BoardDrop, PlacedNamesStayInTheirOwnPhotoClearOfEveryMark) {
+  const Vec2 screens[] = {{720, 1280}, {720, 1600}, {780, 1688}, {824, 1830}};
+  for (Vec2 size : screens) {
+    SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+    Player p(3);
+    p.sim.GetEngine().camera.screenW = size.x;
+    p.sim.GetEngine().camera.screenH = size.y;
+    p.Play(121, 3);
+    p.Frames(120);  // the photos have slid in
+    std::vector<int> placed;
+    for (int q = 1; q <= 4; ++q) {
+      int slot = p.Right(q);
+      Vec3 at = p.sim.Find("photo " + std::to_string(q))->WorldPosition();
+      p.DragTo(slot, {at.x, at.y});
+      ASSERT_EQ(p.Bg(slot), kGreen) << "quarter " << q;
+      placed.push_back(slot);
+      for (size_t k = 0; k < placed.size(); ++k) {
+        int own = static_cast<int>(k) + 1;
+        Rect label = p.Btn(placed[k]).WorldRect();
+        EXPECT_TRUE(p.sim.PlacedIn(placed[k], own)) << "the name of quarter " << own << " leaves its photo";
+        for (int other = 1; other <= 4; ++other) {
+          std::string n = std::to_string(other);
+          if (other != own)
+            EXPECT_FALSE(label.Overlaps(p.sim.Find("photo " + n)->WorldRect()))
+                << "the name of quarter " << own << " covers photo " << other;
+          for (const std::string& mark : {"badge " + n + " mark", "tick " + n})
+            if (Object* m = p.sim.Find(mark); m->Shown())
+              EXPECT_FALSE(label.Overlaps(m->WorldRect())) << "the name of quarter " << own << " covers " << mark;
+        }
+      }
+    }
+  }
+}
+
 TEST(BoardDrop, EachRightNameIsPlacedGreenedAndBooked) {
   Player p(3);
   p.Play(121, 3);
@@ -88,7 +123,7 @@ TEST(BoardDrop, EachRightNameIsPlacedGreenedAndBooked) {
   for (int q = 1; q <= 4; ++q) {
     int slot = p.Right(q);
     p.DragTo(slot, kQuarter[q - 1]);
-    EXPECT_EQ(p.Pos(slot), kTarget[q - 1]) << "quarter " << q;
+    EXPECT_TRUE(p.sim.PlacedIn(slot, q)) << "quarter " << q;
     EXPECT_EQ(p.Btn(slot).localScale, (Vec3{1, 1, 1}));
     EXPECT_EQ(p.Bg(slot), kGreen);
     EXPECT_TRUE(p.sim.Find("tick " + std::to_string(q))->Shown());
@@ -107,7 +142,7 @@ TEST(BoardDrop, EachRightNameIsPlacedGreenedAndBooked) {
   // The finished board stays for 3 s, then the next one is dealt and reset.
   p.Frames(179);
   EXPECT_EQ(p.Photo(1), before[0]);
-  EXPECT_EQ(p.Pos(p.Right(1)), kTarget[0]);
+  EXPECT_TRUE(p.sim.PlacedIn(p.Right(1), 1));
   p.Frames(1);
   std::vector<std::string> after = {p.Photo(1), p.Photo(2), p.Photo(3), p.Photo(4)};
   for (const auto& ph : after) EXPECT_FALSE(Has(before, ph)) << ph << " came back at once";
@@ -240,7 +275,7 @@ TEST(BoardDropMends, AnOptionGoingHomeNeverChangesTheVerdictOnTheOneInHand) {
     p.Frames(gap);
     p.DragTo(right, kQuarter[2]);
     p.Frames(90);
-    EXPECT_EQ(p.Pos(right), kTarget[2]) << "the right name was sent home";
+    EXPECT_TRUE(p.sim.PlacedIn(right, 3)) << "the right name was sent home";
     EXPECT_EQ(p.Bg(right), kGreen);
     EXPECT_EQ(p.Pos(wrong), kHome[wrong - 1]);
     EXPECT_EQ(p.Coins(), 25 - 20) << "the right name was charged";
@@ -258,7 +293,7 @@ TEST(BoardDropMends, ARightDropSoonAfterAWrongOneStaysGreen) {
   p.DragTo(slot, kQuarter[0]);  // wrong quarter
   p.DragTo(slot, kQuarter[1]);  // right one, 10 frames later
   p.Frames(40);
-  EXPECT_EQ(p.Pos(slot), kTarget[1]);
+  EXPECT_TRUE(p.sim.PlacedIn(slot, 2));
   EXPECT_EQ(p.Bg(slot), kGreen);
 }
 
@@ -274,7 +309,7 @@ TEST(BoardDropMends, APlacedOptionCannotBePlayedAgain) {
   p.DragTo(slot, {0, -200});  // the tray would send it home, were it picked up
   p.DragTo(slot, kQuarter[0]);
   p.Frames(30);
-  EXPECT_EQ(p.Pos(slot), kTarget[0]);
+  EXPECT_TRUE(p.sim.PlacedIn(slot, 1));
   EXPECT_EQ(p.Bg(slot), kGreen);
   EXPECT_EQ(p.Board()["nxt"], 1);
   EXPECT_EQ(p.Coins(), coins);
