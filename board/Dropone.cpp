@@ -76,9 +76,15 @@ void Dropone::Awake() {
 void Dropone::OnDrop() {
   for (size_t i = 0; i < picy.size(); ++i) picx[i] = picy[i] ? picy[i]->sprite : nullptr;
   if (opt < 1 || opt > 6) return;  // nothing picked up yet
-  // The verdict is the option's own: where it lies, not where another one
-  // last came or went.
-  nopanel = contact_[At(opt - 1)];
+  // The verdict is the option's own: the photo under most of the name as
+  // it is drawn, not where another one last came or went. Only a name that
+  // touches no photo is let go between them.
+  if (Object* o = options[At(opt - 1)]) {
+    int under = board::QuarterUnder(o->WorldRect(), {PhotoObject(1), PhotoObject(2), PhotoObject(3), PhotoObject(4)});
+    nopanel = under == 0 ? board::kNoQuarter : under;
+  } else {
+    nopanel = contact_[At(opt - 1)];
+  }
   if (nopanel == 0 || nopanel == board::kNoQuarter) {
     Buttonpos();
     return;

@@ -437,7 +437,7 @@ TEST_P(BoardTapWrong, IsJudgedAsADropThere) {
 
 INSTANTIATE_TEST_SUITE_P(Board, BoardTapWrong,
                          ::testing::Values(TapWrongCase{"wrong_name", true, {-150, 250}},
-                                           TapWrongCase{"between_photos", false, {0, 268}}),
+                                           TapWrongCase{"wrong_name_in_the_gap", true, {-4, 268}}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(BoardTap, ASecondTapOnTheSameOptionCancels) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SimFixture.h"
+#include "board/Board.h"
 
 namespace ff {
 namespace {
@@ -168,12 +169,12 @@ TEST(BoardDrop, RightDropsPayTwentyFiveCoinsEachAndTheLevelAHundred) {
   EXPECT_EQ(p.sim.Prefs().ReadInt("koins", 0), 200);
 }
 
-// A wrong name on a photo and a release between photos cost the same; only
-// the wrong name sounds the error.
+// A wrong name costs the same wherever it lies over a photo: on it, or let
+// go a little off it, in a gap, where the photo under most of it judges it.
 struct WrongCase {
   const char* what;
-  bool onPhoto;
-  Vec2 at;  // between photos when not on one
+  int quarter;  // the photo under most of the name
+  Vec2 at;
 };
 
 class BoardWrong : public ::testing::TestWithParam<WrongCase> {};
@@ -182,12 +183,12 @@ TEST_P(BoardWrong, CostsRedsAndSendsTheOptionHome) {
   const WrongCase wc = GetParam();
   Player p(4);
   p.Play(121, 2);
-  int slot = wc.onPhoto ? p.Wrong(2) : p.Right(1);
-  p.DragTo(slot, wc.onPhoto ? kQuarter[1] : wc.at);
-  Vec2 at = wc.onPhoto ? kQuarter[1] : wc.at;
+  int slot = p.Wrong(wc.quarter);
+  p.DragTo(slot, wc.at);
+  Vec2 at = wc.at;
   EXPECT_EQ(p.Bg(slot), kRed);
   EXPECT_EQ(p.Btn(slot).WorldPosition(), (Vec3{at.x, at.y, 0})) << "moved before 0.3 s";
-  EXPECT_EQ(Has(p.Sounds(), "error"), wc.onPhoto);
+  EXPECT_TRUE(Has(p.Sounds(), "error"));
   EXPECT_EQ(p.Board()["nxt"], 0);
   p.Frames(17);
   EXPECT_EQ(p.Btn(slot).WorldPosition(), (Vec3{at.x, at.y, 0}));
@@ -205,10 +206,87 @@ TEST_P(BoardWrong, CostsRedsAndSendsTheOptionHome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, BoardWrong,
-                         ::testing::Values(WrongCase{"wrong_name", true, {}}, WrongCase{"between_columns", false, {0, 268}},
-                                           WrongCase{"between_rows", false, {-180, 124}},
-                                           WrongCase{"below_the_photos", false, {180, -158}}),
+                         ::testing::Values(WrongCase{"on_the_photo", 2, kQuarter[1]},
+                                           WrongCase{"in_the_gap_between_columns", 2, {20, 268}},
+                                           WrongCase{"below_the_photos", 4, {180, -158}}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A right name let go a few pixels off its photo, overlapping it, counts for
+// it: by a drag and by a tap, in the gaps between the photos and at the foot
+// of the board, on phones of three shapes. 8 units are 4 CSS px at 360 wide.
+TEST(BoardDrop, ANameLetGoJustOffItsPhotoCountsForThePhotoUnderMostOfIt) {
+  struct Case {
+    const char* what;
+    int quarter;
+    Vec2 off;  // from the photo's centre, in halves of its size, plus units
+    Vec2 units;
+  } cases[] = {
+      {"4 px right of photo 1, in the gap", 1, {1, 0}, {8, 0}},
+      {"4 px left of photo 2, in the gap", 2, {-1, 0}, {-8, 0}},
+      {"4 px below photo 1, in the gap", 1, {0, -1}, {0, -8}},
+      {"4 px above photo 3, in the gap", 3, {0, 1}, {0, 8}},
+      {"4 px above photo 4, off its corner", 4, {1, 1}, {8, 8}},
+      {"just below photo 4, at the board's foot", 4, {0, -1}, {0, -4}},
+  };
+  const Vec2 screens[] = {{720, 1280}, {720, 1600}, {780, 1688}, {824, 1830}};
+  for (Vec2 size : screens)
+    for (bool tap : {false, true})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (tap ? " (tap)" : " (drag)") + " at " + std::to_string(int(size.x)) + "x" +
+                     std::to_string(int(size.y)));
+        Player p(6);
+        p.sim.GetEngine().camera.screenW = size.x;
+        p.sim.GetEngine().camera.screenH = size.y;
+        p.Play(121, 2);
+        p.Frames(120);
+        Rect photo = p.sim.Find("photo " + std::to_string(c.quarter))->WorldRect();
+        Rect zone = p.sim.Find("zone " + std::to_string(c.quarter))->WorldRect();
+        EXPECT_NEAR(zone.w, photo.w, 0.01f) << "the zone is not the photo as drawn";
+        EXPECT_NEAR(zone.h, photo.h, 0.01f) << "the zone is not the photo as drawn";
+        EXPECT_NEAR(zone.cx, photo.cx, 0.01f);
+        EXPECT_NEAR(zone.cy, photo.cy, 0.01f);
+        Vec2 at{photo.cx + c.off.x * photo.w / 2 + c.units.x, photo.cy + c.off.y * photo.h / 2 + c.units.y};
+        ASSERT_FALSE(photo.Contains(at.x, at.y));
+        int slot = p.Right(c.quarter);
+        if (tap) {
+          p.sim.Run("tap btn " + std::to_string(slot));
+          Engine& e = p.sim.GetEngine();
+          e.PointerDown(e.camera.WorldToScreen({at.x, at.y, 0}));
+          p.Frames(1);
+          e.PointerUp(e.camera.WorldToScreen({at.x, at.y, 0}));
+          p.Frames(1);
+        } else {
+          p.DragTo(slot, at);
+        }
+        EXPECT_EQ(p.Bg(slot), kGreen) << "judged as let go between photos";
+        EXPECT_TRUE(p.sim.PlacedIn(slot, c.quarter));
+        p.Frames(40);
+        EXPECT_EQ(p.Coins(), 25);
+        EXPECT_FLOAT_EQ(p.HeartFill(), 1);
+      }
+}
+
+// The photo under most of a name's box, or none when it touches no photo.
+TEST(BoardDrop, TheQuarterUnderANameIsTheOneItOverlapsMost) {
+  Player p(2);
+  p.Play(121, 1);
+  std::array<const Object*, 4> zones{};
+  for (int q = 1; q <= 4; ++q) zones[static_cast<size_t>(q - 1)] = p.sim.Find("zone " + std::to_string(q));
+  Rect z1 = zones[0]->WorldRect(), z4 = zones[3]->WorldRect();
+  const float w = 226, h = 96;
+  struct Case {
+    const char* what;
+    Rect name;
+    int quarter;
+  } cases[] = {
+      {"wholly on photo 1", {z1.cx, z1.cy, w, h}, 1},
+      {"mostly on photo 4, a little on photo 3", {z4.cx - z4.w / 2 + 60, z4.cy, w, h}, 4},
+      {"touching photo 4 by one unit", {z4.cx + z4.w / 2 + w / 2 - 1, z4.cy, w, h}, 4},
+      {"just clear of photo 4's right edge", {z4.cx + z4.w / 2 + w / 2 + 1, z4.cy, w, h}, 0},
+      {"far above the board", {0, z1.cy + z1.h, w, h}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(board::QuarterUnder(c.name, zones), c.quarter) << c.what;
+}
 
 // Names compare as they are: no folding of case, no trimming.
 TEST(BoardDrop, NamesCompareExactly) {
