@@ -1,5 +1,7 @@
 #include "board/Dropone.h"
 
+#include <cmath>
+
 #include "board/Board.h"
 #include "board/BottomLeft.h"
 #include "board/BottomRight.h"
@@ -140,6 +142,8 @@ void Dropone::PutInQuarter(Object& option, int quarter) {
   Rect o = option.WorldRect();
   float margin = p.h * kFootMargin;
   option.SetWorldPosition({p.cx, p.cy - p.h * 0.5f + o.h * 0.5f + margin, 0});
+  // On whole units, as every other resting place of a name.
+  option.localPosition = {std::round(option.localPosition.x), std::round(option.localPosition.y), 0};
 }
 
 // The quarter's zone lies where its photo rests (the photo itself may still
