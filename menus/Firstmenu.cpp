@@ -62,6 +62,21 @@ void Firstmenu::Start() {
   coinNote_ = GetScene().Find("coin note");
   if (Object* t = GetScene().Find("coin note text"); t && t->text) coinNoteText_ = &*t->text;
   Locking();
+  HideUnlinkedControls();
+}
+
+// A control that would open an outside page no address is configured for
+// does nothing, so it is not shown at all.
+void Firstmenu::HideUnlinkedControls() {
+  const auto& config = GetEngine().GetContent().Config();
+  for (const auto& o : GetScene().Objects()) {
+    if (!o->button) continue;
+    for (const BoundAction& a : o->button->onClick) {
+      if (a.target != this || a.op < 0) continue;
+      const char* page = links::PageOf(Operations().At(a.op).name);
+      if (page && links::Address(config, page).empty()) o->SetShown(false);
+    }
+  }
 }
 
 // A new choice of category forgets any lock tried before it: a code left by
@@ -187,7 +202,7 @@ void Firstmenu::Twitter() { OpenPage(links::kMessages); }
 void Firstmenu::Internet() { OpenPage(links::kWebsite); }
 void Firstmenu::Youtube() { OpenPage(links::kVideos); }
 void Firstmenu::Privacypolicy() { OpenPage(links::kPrivacy); }
-void Firstmenu::Rating() { OpenPage(links::kPrivacy); }
+void Firstmenu::Rating() { OpenPage(links::kRate); }
 
 void Firstmenu::Share() {
   if (auto* share = GetScene().Find<ShareAndRate>()) share->Sharing();

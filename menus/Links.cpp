@@ -1,5 +1,7 @@
 #include "menus/Links.h"
 
+#include <utility>
+
 namespace ff::links {
 
 std::string Text(const nlohmann::json& config, const char* key) {
@@ -14,6 +16,15 @@ std::string Address(const nlohmann::json& config, const char* key) {
   std::string url = Text(config, key);
   bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
   return web ? url : "";
+}
+
+const char* PageOf(const std::string& op) {
+  static const std::pair<const char*, const char*> kPages[] = {
+      {"Moreon", kStore},   {"Facebook", kSocial},          {"Twitter", kMessages}, {"Internet", kWebsite},
+      {"Youtube", kVideos}, {"Privacypolicy", kPrivacy}, {"Rating", kRate}};
+  for (const auto& [name, key] : kPages)
+    if (op == name) return key;
+  return nullptr;
 }
 
 }  // namespace ff::links

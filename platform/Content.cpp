@@ -527,7 +527,7 @@ void CheckLinks(const std::string& file, const json& links) {
     if (std::string why = TextProblem(v.get<std::string>()); !why.empty())
       throw ContentError(file + ": \"" + key + "\": " + why);
   }
-  for (const char* page : {"store", "social", "messages", "website", "videos", "privacy"}) {
+  for (const char* page : {"store", "social", "messages", "website", "videos", "privacy", "rate"}) {
     if (!links.contains(page)) continue;
     const std::string& url = links[page].get_ref<const std::string&>();
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
