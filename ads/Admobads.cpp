@@ -1,18 +1,39 @@
 #include "ads/Admobads.h"
 
 #include <algorithm>
+#include <set>
 
 #include "feedback/Tweeninganim.h"
 #include "menus/Firstmenu.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefStore.h"
+#include "platform/engine/Scene.h"
 #include "progress/Progressdata.h"
 
 namespace ff {
 
 FF_CONTROLLER_NEEDS(Admobads, "Tweeninganim", "Progressdata", "Firstmenu")
+
+namespace {
+
+// ads.json: placement identifiers by name.
+void CheckPlacements(const std::string& file, const nlohmann::json& ads) {
+  if (!ads.is_object()) throw ContentError(file + ": must be an object");
+  if (!ads.contains("placements")) return;
+  const nlohmann::json& p = ads["placements"];
+  static const std::set<std::string> known = {"Banner", "Interstitial", "Rewardvideo", "Interstitialagain",
+                                              "Rewardvideoagain"};
+  if (!p.is_object()) throw ContentError(file + ": \"placements\" must map placement names to identifiers");
+  for (auto& [name, id] : p.items()) {
+    if (!known.count(name)) throw ContentError(file + ": unknown placement \"" + name + "\"");
+    if (!id.is_string()) throw ContentError(file + ": placement \"" + name + "\" must be a text, not " + id.dump());
+  }
+}
+
+[[maybe_unused]] const bool kChecked = Content::AddConfigCheck("ads", CheckPlacements);
+
+}  // namespace
 
 void Admobads::Fields(FieldVisitor& v) {
   v.String("Banner", Banner);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdService.h"
-#include "platform/Behaviour.h"
+#include "platform/engine/AdService.h"
+#include "platform/engine/Behaviour.h"
 
 namespace ff {
 

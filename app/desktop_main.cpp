@@ -8,7 +8,7 @@
 
 #include "platform/sdl/DesktopApp.h"
 #ifdef FF_TEST_HOOKS
-#include "board/BoardProbe.h"
+#include "testkit/BoardProbe.h"
 #endif
 
 namespace {
@@ -22,7 +22,7 @@ int Usage(FILE* to) {
                "  --shelf DIR          keep your own packs there (default ~/.local/share/fourfaces/packs)\n"
                "  --script FILE        play commands through SDL input, then quit (docs/sim.md)\n"
                "  --screenshot FILE    after the script, save the frame as a PNG\n"
-               "Without a display set SDL_VIDEODRIVER=dummy; the headless game is fourfaces-sim.\n");
+               "Without a display set SDL_VIDEODRIVER=dummy (manual: man fourfaces).\n");
   return 2;
 }
 
@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     try {
       if (a == "--headless") {
-        std::printf("fourfaces is the windowed game; the headless runner is fourfaces-sim "
-                    "(build/bin/fourfaces-sim --help, docs/sim.md).\n");
+        std::printf("fourfaces is the windowed game; a build from the source also makes the headless "
+                    "runner, fourfaces-sim (build/bin/fourfaces-sim --help, docs/sim.md).\n");
         return 2;
       } else if (a == "--no-splash") {
         o.noSplash = true;

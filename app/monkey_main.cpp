@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include "board/BoardProbe.h"
-#include "platform/Content.h"
-#include "platform/headless/Monkey.h"
+#include "testkit/BoardProbe.h"
+#include "platform/engine/Content.h"
+#include "testkit/Monkey.h"
 #include "platform/headless/SimDriver.h"
-#include "platform/headless/WalletCheck.h"
+#include "testkit/WalletCheck.h"
 
 int main(int argc, char** argv) {
   long total = 1000000;   // frames over all seeds

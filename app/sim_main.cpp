@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/OptionValues.h"
-#include "board/BoardProbe.h"
-#include "platform/Content.h"
-#include "platform/PackMakerThread.h"
-#include "platform/PrefStore.h"
-#include "platform/Script.h"
+#include "testkit/BoardProbe.h"
+#include "platform/engine/Content.h"
+#include "packs/PackMakerThread.h"
+#include "platform/engine/PrefStore.h"
+#include "app/Script.h"
 #include "platform/headless/SimDriver.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "board/Randomgenerate.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "platform/headless/SimDriver.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // and sounds it must stay a small part of the cold-start budget.
 #include <benchmark/benchmark.h>
 
-#include "platform/Content.h"
+#include "platform/engine/Content.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/FileSink.h"
-#include "platform/PrefStore.h"
+#include "platform/io/FileSink.h"
+#include "platform/engine/PrefStore.h"
 
 namespace {
 

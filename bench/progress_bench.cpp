@@ -2,8 +2,8 @@
 // countdown with its label, slider and colour fade, and the store write.
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "platform/headless/SimDriver.h"
 #include "progress/Progressdata.h"
 
@@ -13,6 +13,7 @@ ff::SimDriver::Options Scene() {
   ff::SimDriver::Options o;
   o.content = FF_SOURCE_DIR "/tests/fixtures/progress";
   o.pack = FF_SOURCE_DIR "/content/pools";
+  o.requirePeers = false;  // Progressdata alone, without the board, menus and ads it calls
   return o;
 }
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "board/Studybook.h"
-#include "board/Studydeal.h"
-#include "platform/FileSink.h"
-#include "platform/Log.h"
-#include "platform/PackArchive.h"
-#include "platform/Random.h"
+#include "packs/Studybook.h"
+#include "packs/Studydeal.h"
+#include "platform/io/FileSink.h"
+#include "platform/engine/Log.h"
+#include "packs/PackArchive.h"
+#include "platform/engine/Random.h"
 
 namespace {
 

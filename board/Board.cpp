@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/Dropone.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace ff::board {
 

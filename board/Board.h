@@ -4,7 +4,7 @@
 #pragma once
 #include <array>
 
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 
 namespace ff {
 

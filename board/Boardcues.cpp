@@ -2,8 +2,8 @@
 
 #include "board/Board.h"
 #include "board/Dropone.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <array>
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace ff {
 

@@ -9,8 +9,8 @@
 #include "board/Dropthree.h"
 #include "board/Droptwo.h"
 #include "feedback/Audiomanager.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

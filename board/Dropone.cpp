@@ -15,8 +15,8 @@
 #include "feedback/Audiomanager.h"
 #include "feedback/Clips.h"
 #include "menus/ShareAndRate.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "progress/Progressdata.h"
 
 namespace ff {

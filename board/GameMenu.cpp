@@ -6,9 +6,9 @@
 #include "feedback/Audiomanager.h"
 #include "feedback/Clips.h"
 #include "menus/Firstmenu.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

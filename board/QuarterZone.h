@@ -1,7 +1,7 @@
 // What the four quarter zones share: an option tagged "options" entering the
 // zone tells the board its quarter number, leaving it tells the board 10.
 #pragma once
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace ff {
 

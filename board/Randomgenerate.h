@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "platform/engine/Behaviour.h"
 
 namespace ff {
 
@@ -38,7 +38,7 @@ class Randomgenerate : public Behaviour {
   void Pathway();
   void Tutoranim();
   // Study mode for the play that follows (1 on): boards show the faces the
-  // pack's study schedule asks for (board/Studydeal), everything else of the
+  // pack's study schedule asks for (packs/Studydeal), everything else of the
   // board stays as the tier makes it.
   void Studymode(int v);
   // A drop judged on the board: the photo's name, the dropped label, and

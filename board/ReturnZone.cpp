@@ -2,7 +2,7 @@
 
 #include "board/Board.h"
 #include "feedback/Audiomanager.h"
-#include "platform/Scene.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

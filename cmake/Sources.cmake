@@ -1,20 +1,39 @@
 # The one list of sources, by layer, that the native build (CMakeLists.txt)
 # and the web build (platform/web/CMakeLists.txt) share. Set FF_ROOT first.
-#   FF_ENGINE_SOURCES    the platform core: scene graph, loader, engine, draw
-#                        list, application core, simulated ads, script
-#                        language; it knows no game and no backend
-#   FF_GAME_SOURCES      the controllers and the board probe
-#   FF_HEADLESS_SOURCES  the headless backend behind fourfaces-sim
-#   FF_PLAYTEST_SOURCES  headless tools that know the game: monkey play and
-#                        the wallet check (never in a shipped build)
-#   FF_PACKMAKER_SOURCES the native pack builder over the pack tool's code
-#                        (tools/pack); the page builds packs its own way
-file(GLOB FF_ENGINE_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/*.cpp)
-set(FF_PACKMAKER_SOURCES ${FF_ROOT}/platform/PackMakerThread.cpp)
-list(REMOVE_ITEM FF_ENGINE_SOURCES ${FF_PACKMAKER_SOURCES})
+# Each folder is one layer (docs/engine.md; tests/scripts/layers.sh checks
+# the includes keep to it):
+#   FF_ENGINE_SOURCES    platform/engine, platform/formats, platform/io: the
+#                        engine and what it stands on; it knows no game
+#   FF_PACKS_SOURCES     packs/: the shelf, import and export, the study book
+#   FF_PACKBUILD_SOURCES packs/: the pack builder's rules, std and JSON only,
+#                        so the page builds packs with them too
+#   FF_PACKBUILD_NATIVE_SOURCES  packs/: the builder's libjpeg, libpng and
+#                        ICU parts (the page decodes and normalises its own
+#                        way: FF_PACKBUILD_WEB_SOURCES)
+#   FF_PACKMAKER_SOURCES packs/: the native builder on a worker thread
+#   FF_GAME_SOURCES      the controllers
+#   FF_APP_SOURCES       app/: the application core, the script language,
+#                        the simulated ads (the entry points are not in it)
+#   FF_HEADLESS_SOURCES  the headless front end behind fourfaces-sim
+#   FF_TESTKIT_SOURCES   testkit/: board probe, monkey play, wallet check
+#                        (never in a shipped build; the web test hooks are
+#                        testkit/web, built by the web build's test variant)
+file(GLOB FF_ENGINE_SOURCES CONFIGURE_DEPENDS
+  ${FF_ROOT}/platform/engine/*.cpp ${FF_ROOT}/platform/formats/*.cpp ${FF_ROOT}/platform/io/*.cpp)
+set(FF_PACKBUILD_SOURCES Names.cpp NamesCsv.cpp Image.cpp Resample.cpp BaselineJpeg.cpp Scan.cpp PackBuild.cpp)
+set(FF_PACKBUILD_NATIVE_SOURCES NormalizeIcu.cpp Decode.cpp PngWrite.cpp JpegWrite.cpp Pack.cpp)
+set(FF_PACKBUILD_WEB_SOURCES NormalizeWeb.cpp)
+set(FF_PACKMAKER_SOURCES PackMakerThread.cpp)
+foreach(list FF_PACKBUILD_SOURCES FF_PACKBUILD_NATIVE_SOURCES FF_PACKBUILD_WEB_SOURCES FF_PACKMAKER_SOURCES)
+  list(TRANSFORM ${list} PREPEND ${FF_ROOT}/packs/)
+endforeach()
+file(GLOB FF_PACKS_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/packs/*.cpp)
+list(REMOVE_ITEM FF_PACKS_SOURCES ${FF_PACKBUILD_SOURCES} ${FF_PACKBUILD_NATIVE_SOURCES}
+  ${FF_PACKBUILD_WEB_SOURCES} ${FF_PACKMAKER_SOURCES})
 file(GLOB FF_GAME_SOURCES CONFIGURE_DEPENDS
   ${FF_ROOT}/board/*.cpp ${FF_ROOT}/progress/*.cpp ${FF_ROOT}/menus/*.cpp
   ${FF_ROOT}/feedback/*.cpp ${FF_ROOT}/ads/*.cpp)
-set(FF_PLAYTEST_SOURCES ${FF_ROOT}/platform/headless/Monkey.cpp ${FF_ROOT}/platform/headless/WalletCheck.cpp)
+file(GLOB FF_APP_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/app/*.cpp)
+list(FILTER FF_APP_SOURCES EXCLUDE REGEX "_main\\.cpp$")
 file(GLOB FF_HEADLESS_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/headless/*.cpp)
-list(REMOVE_ITEM FF_HEADLESS_SOURCES ${FF_PLAYTEST_SOURCES})
+file(GLOB FF_TESTKIT_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/testkit/*.cpp)

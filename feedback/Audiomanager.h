@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Behaviour.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Behaviour.h"
 
 namespace ff {
 

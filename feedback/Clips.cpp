@@ -1,8 +1,8 @@
 #include "feedback/Clips.h"
 
 #include "feedback/Audiomanager.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

@@ -1,7 +1,7 @@
 #include "feedback/Tweeninganim.h"
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

@@ -1,8 +1,8 @@
 #include "menus/Backbtns.h"
 
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefStore.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

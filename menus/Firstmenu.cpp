@@ -3,10 +3,10 @@
 #include "ads/Admobads.h"
 #include "menus/Links.h"
 #include "menus/ShareAndRate.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefStore.h"
+#include "platform/engine/Scene.h"
 #include "progress/Progressdata.h"
 
 namespace ff {

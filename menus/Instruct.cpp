@@ -1,6 +1,6 @@
 #include "menus/Instruct.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace ff {
 

@@ -1,9 +1,9 @@
 #include "menus/ShareAndRate.h"
 
 #include "menus/Links.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

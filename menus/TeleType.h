@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Content.h"
-#include "platform/Behaviour.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Behaviour.h"
 
 namespace ff {
 

@@ -6,14 +6,14 @@
 #include <utility>
 
 #include "board/Randomgenerate.h"
-#include "board/Studybook.h"
+#include "packs/Studybook.h"
 #include "menus/Backbtns.h"
-#include "platform/PackArchive.h"
-#include "platform/Engine.h"
-#include "platform/PackArchive.h"
-#include "platform/PackHost.h"
-#include "platform/PackMaker.h"
-#include "platform/Scene.h"
+#include "packs/PackArchive.h"
+#include "platform/engine/Engine.h"
+#include "packs/PackArchive.h"
+#include "platform/engine/PackHost.h"
+#include "packs/PackMaker.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/PackShelf.h"
+#include "platform/engine/Behaviour.h"
+#include "packs/PackShelf.h"
 
 namespace ff {
 
@@ -38,7 +38,7 @@ class Yourpeople : public Behaviour {
   void Confirmno();
   void Addphotos();
   void Problemsmore();
-  // Plays the chosen pack in study mode (board/Studydeal).
+  // Plays the chosen pack in study mode (packs/Studydeal).
   void Study();
   // Sharing a pack as one file: its button stays hidden until it is built.
   void Share();

@@ -7,9 +7,9 @@
 #include "board/Randomgenerate.h"
 #include "feedback/Clips.h"
 #include "menus/Firstmenu.h"
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefStore.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

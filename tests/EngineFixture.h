@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefStore.h"
 #include "platform/headless/RecordingSystem.h"
 
 namespace ff::test {

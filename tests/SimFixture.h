@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/BoardProbe.h"
-#include "platform/Engine.h"
-#include "platform/Inspect.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
+#include "testkit/BoardProbe.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Inspect.h"
+#include "platform/engine/PrefStore.h"
+#include "platform/engine/Scene.h"
 #include "platform/headless/SimDriver.h"
 
 namespace ff::test {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "platform/AdService.h"
-#include "platform/Inspect.h"
-#include "platform/Scene.h"
+#include "platform/engine/AdService.h"
+#include "platform/engine/Inspect.h"
+#include "platform/engine/Scene.h"
 
 namespace ff::test {
 namespace {

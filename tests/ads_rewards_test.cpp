@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "SimFixture.h"
-#include "platform/Content.h"
-#include "platform/SimAds.h"
+#include "platform/engine/Content.h"
+#include "app/SimAds.h"
 
 namespace ff::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "EngineFixture.h"
 #include "SimFixture.h"
-#include "platform/SimAds.h"
+#include "app/SimAds.h"
 
 namespace ff::test {
 namespace {

@@ -9,11 +9,11 @@
 
 #include "EngineFixture.h"
 #include "PackFixture.h"
-#include "platform/App.h"
-#include "platform/Behaviour.h"
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
+#include "app/App.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefStore.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

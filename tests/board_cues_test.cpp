@@ -6,9 +6,9 @@
 #include <string>
 
 #include "board/Boardcues.h"
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
 #include "tests/SimFixture.h"
 
 namespace ff::test {

@@ -9,7 +9,7 @@
 
 #include "SimFixture.h"
 #include "board/Dragone.h"
-#include "platform/DrawList.h"
+#include "platform/engine/DrawList.h"
 
 namespace ff {
 namespace {

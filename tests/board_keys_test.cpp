@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/FocusRing.h"
-#include "platform/Object.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FocusRing.h"
+#include "platform/engine/Object.h"
 #include "tests/SimFixture.h"
 
 namespace ff::test {

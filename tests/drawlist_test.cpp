@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/DrawList.h"
-#include "platform/SimAds.h"
+#include "platform/engine/DrawList.h"
+#include "app/SimAds.h"
 #include "tests/EngineFixture.h"
 
 namespace ff::test {
@@ -281,7 +281,7 @@ struct AdRig : EngineRig {
   }
   DrawList DrawAds() {
     DrawList l(&content);
-    l.AddAds(*ads);
+    ads->Draw(l);
     return l;
   }
   void TapCanvas(Vec2 canvas) {
@@ -307,7 +307,7 @@ TEST(DrawListAds, TheInterstitialCoversTheCanvasAndItsDrawnCloseControlCloses) {
   ASSERT_FALSE(l.Commands().empty());
   EXPECT_EQ(l.Commands().front().box, (Box{0, 0, 720, 1280})) << "the card hides the game";
   EXPECT_GT(l.Commands().front().color.a, 0.9f);
-  Box close = DrawList::AdCloseBox();
+  Box close = SimAds::CloseBox();
   EXPECT_GE(close.w, 48) << "a touch target of 48 or more";
   // A tap beside the control keeps the card; a tap on it closes it.
   rig.TapCanvas({360, 640});
@@ -327,7 +327,7 @@ TEST(DrawListAds, TheRewardedCardCountsDownBeforeItCanClose) {
   EXPECT_NE(TextCmd(rig.DrawAds(), "Reward in 3 s"), nullptr);
   rig.Frames(70);
   EXPECT_NE(TextCmd(rig.DrawAds(), "Reward in 2 s"), nullptr) << "the countdown is visible as it runs";
-  Box close = DrawList::AdCloseBox();
+  Box close = SimAds::CloseBox();
   rig.TapCanvas({close.x + close.w / 2, close.y + close.h / 2});
   EXPECT_EQ(rig.ads->CurrentCard().kind, SimAds::Card::kRewarded) << "no way out before the end";
   rig.Frames(130);

@@ -7,7 +7,7 @@
 
 #include "EngineFixture.h"
 #include "PackFixture.h"
-#include "platform/SceneLoader.h"
+#include "platform/engine/SceneLoader.h"
 
 namespace ff {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "platform/Behaviour.h"
-#include "platform/Scene.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

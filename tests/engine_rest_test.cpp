@@ -10,9 +10,9 @@
 
 #include "EngineFixture.h"
 #include "SimFixture.h"
-#include "platform/Behaviour.h"
-#include "platform/DrawList.h"
-#include "platform/Scene.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Scene.h"
 
 namespace ff {
 

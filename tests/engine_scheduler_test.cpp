@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Scheduler.h"
-#include "platform/Tween.h"
-#include "platform/Random.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/Tween.h"
+#include "platform/engine/Random.h"
 
 namespace ff {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SimFixture.h"
-#include "platform/Animation.h"
+#include "platform/engine/Animation.h"
 
 namespace ff::test {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
 #include "tests/SimFixture.h"
 
 namespace ff::test {

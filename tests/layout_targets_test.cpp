@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/PackMakerThread.h"
-#include "platform/Scene.h"
-#include "platform/SimAds.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "packs/PackMakerThread.h"
+#include "platform/engine/Scene.h"
+#include "app/SimAds.h"
 #include "tests/PackFixture.h"
 #include "tests/SimFixture.h"
 

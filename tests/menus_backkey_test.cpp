@@ -9,9 +9,9 @@
 
 #include "EngineFixture.h"
 #include "SimFixture.h"
-#include "platform/Inspect.h"
-#include "platform/Scene.h"
-#include "platform/SimAds.h"
+#include "platform/engine/Inspect.h"
+#include "platform/engine/Scene.h"
+#include "app/SimAds.h"
 #include "platform/headless/RecordingSystem.h"
 
 namespace ff {

@@ -12,7 +12,7 @@
 #include "menus/Firstmenu.h"
 #include "menus/Links.h"
 #include "menus/ShareAndRate.h"
-#include "platform/Content.h"
+#include "platform/engine/Content.h"
 #include "platform/headless/RecordingSystem.h"
 
 namespace ff {

@@ -9,10 +9,10 @@
 #include <fstream>
 
 #include "board/Randomgenerate.h"
-#include "platform/Content.h"
-#include "platform/PackArchive.h"
-#include "platform/PackMakerThread.h"
-#include "platform/PackShelf.h"
+#include "platform/engine/Content.h"
+#include "packs/PackArchive.h"
+#include "packs/PackMakerThread.h"
+#include "packs/PackShelf.h"
 #include "tests/SimFixture.h"
 #include "tests/pack_photos.h"
 

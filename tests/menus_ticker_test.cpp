@@ -8,7 +8,7 @@
 #include "EngineFixture.h"
 #include "SimFixture.h"
 #include "menus/TeleType.h"
-#include "platform/Content.h"
+#include "platform/engine/Content.h"
 
 namespace ff {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "EngineFixture.h"
 #include "menus/Instruct.h"
-#include "platform/Random.h"
+#include "platform/engine/Random.h"
 
 namespace ff {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless/Monkey.h"
+#include "testkit/Monkey.h"
 #include "platform/headless/SimDriver.h"
-#include "platform/headless/WalletCheck.h"
+#include "testkit/WalletCheck.h"
 
 namespace ff {
 namespace {

@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Crc32.h"
-#include "platform/PackArchive.h"
+#include "platform/formats/Crc32.h"
+#include "packs/PackArchive.h"
 
 namespace ff {
 namespace {

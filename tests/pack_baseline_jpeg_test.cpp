@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "tests/pack_photos.h"
-#include "tools/pack/BaselineJpeg.h"
-#include "tools/pack/Image.h"
-#include "tools/pack/JpegWrite.h"
+#include "packs/BaselineJpeg.h"
+#include "packs/Image.h"
+#include "packs/JpegWrite.h"
 
 namespace ff::pack {
 namespace {

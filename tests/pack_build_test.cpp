@@ -3,6 +3,8 @@
 // gets one line per problem and no pack at all.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,11 +16,12 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/pack_photos.h"
-#include "tools/pack/Image.h"
+#include "packs/Image.h"
 
 namespace ff::test {
 namespace {
@@ -73,35 +76,67 @@ std::string PersonName(int gender, int i) {
   return buf;
 }
 
+// The 240 photos every test here packs, made once for the whole build tree
+// (each test runs in a process of its own): in test-fixtures/ beside the
+// built tools, made again whenever the test program is newer than them. One
+// process makes them under a lock while the others wait, and they appear by
+// one rename, whole.
+fs::path SharedPhotos() {
+  fs::path fixtures = fs::path(FF_PACK_BIN).parent_path().parent_path() / "test-fixtures";
+  fs::path photos = fixtures / "pack-photos";
+  fs::create_directories(fixtures);
+  int lock = ::open((fixtures / "pack-photos.lock").c_str(), O_CREAT | O_RDWR, 0644);
+  if (lock < 0 || ::flock(lock, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + fixtures.string());
+  std::error_code ec;
+  fs::path complete = fixtures / "pack-photos.complete";
+  auto made = fs::last_write_time(complete, ec);
+  bool fresh = !ec && made >= fs::last_write_time("/proc/self/exe");
+  if (!fresh) {
+    fs::path part = fixtures / ("pack-photos.part-" + std::to_string(getpid()));
+    fs::remove_all(part);
+    for (int i = 0; i < 121; ++i) Photo(part / "male" / PersonName(0, i), 0, i);
+    for (int i = 0; i < 119; ++i) Photo(part / "female" / PersonName(1, i), 1, i);
+    // Three renamed by the list: to a name with a comma in it, to one with an
+    // accent, and to one whose file stem another name already has.
+    std::ofstream(part / "names.csv", std::ios::binary)
+        << "\xEF\xBB\xBF" "file,name\r\nmale/Mister 000.jpg,\"Lee, Sam\"\r\nMiss 001.png,Zo\xC3\xAB Quill\r\n"
+           "female/Miss 003.jpg,Miss.004\r\n";
+    fs::remove(complete);
+    fs::remove_all(photos);
+    fs::rename(part, photos);
+    std::ofstream(complete).put('\n');
+  }
+  ::flock(lock, LOCK_UN);
+  ::close(lock);
+  return photos;
+}
+
 class PackBuild : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    photos_ = new fs::path(SharedPhotos());
     root_ = new fs::path(fs::temp_directory_path() / ("ffpack-test-" + std::to_string(getpid())));
     fs::remove_all(*root_);
-    fs::path src = *root_ / "photos";
-    for (int i = 0; i < 121; ++i) Photo(src / "male" / PersonName(0, i), 0, i);
-    for (int i = 0; i < 119; ++i) Photo(src / "female" / PersonName(1, i), 1, i);
-    // Three renamed by the list: to a name with a comma in it, to one with an
-    // accent, and to one whose file stem another name already has.
-    std::ofstream(src / "names.csv", std::ios::binary)
-        << "\xEF\xBB\xBF" "file,name\r\nmale/Mister 000.jpg,\"Lee, Sam\"\r\nMiss 001.png,Zo\xC3\xAB Quill\r\n"
-           "female/Miss 003.jpg,Miss.004\r\n";
   }
   static void TearDownTestSuite() {
     fs::remove_all(*root_);
     delete root_;
+    delete photos_;
   }
   void SetUp() override {
     dir_ = *root_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(dir_);
   }
-  static fs::path Src() { return *root_ / "photos"; }
+  // Shared by every test: read, never written.
+  static fs::path Src() { return *photos_; }
 
   static fs::path* root_;
+  static fs::path* photos_;
   fs::path dir_;
 };
 
 fs::path* PackBuild::root_ = nullptr;
+fs::path* PackBuild::photos_ = nullptr;
 
 std::string NameForColour(int gender, int i) {
   if (gender == 0 && i == 0) return "Lee, Sam";
@@ -186,7 +221,7 @@ TEST_F(PackBuild, ReplacesAnEarlierPackButNothingElse) {
   };
   const Case cases[] = {
       {"inside the photos", Src(), Src() / "male" / "pack", 1, "cannot go inside the photo folder"},
-      {"around the photos", Src(), *root_, 1, "the photo folder is inside it"},
+      {"around the photos", Src(), Src().parent_path(), 1, "the photo folder is inside it"},
       {"a folder of other things", Src(), dir_ / "mine", 1, "is not a pack"},
       {"a file", Src(), dir_ / "afile", 1, "not a folder"},
       {"no photo folder", dir_ / "nothing", dir_ / "out", 1, "the photo folder does not exist"},

@@ -7,9 +7,9 @@
 #include <png.h>
 
 #include "tests/pack_photos.h"
-#include "tools/pack/Image.h"
-#include "tools/pack/PngWrite.h"
-#include "tools/pack/Resample.h"
+#include "packs/Image.h"
+#include "packs/PngWrite.h"
+#include "packs/Resample.h"
 
 namespace ff::pack {
 namespace {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/PackMakerThread.h"
+#include "packs/PackMakerThread.h"
 #include "tests/pack_photos.h"
 
 namespace ff {

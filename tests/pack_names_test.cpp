@@ -2,8 +2,8 @@
 // file stems names become.
 #include <gtest/gtest.h>
 
-#include "tools/pack/Names.h"
-#include "tools/pack/NamesCsv.h"
+#include "packs/Names.h"
+#include "packs/NamesCsv.h"
 
 namespace ff::pack {
 namespace {

@@ -10,8 +10,8 @@
 
 #include <jpeglib.h>
 
-#include "tools/pack/Image.h"
-#include "tools/pack/PngWrite.h"
+#include "packs/Image.h"
+#include "packs/PngWrite.h"
 
 namespace ff::test {
 

@@ -13,9 +13,9 @@
 #include "PackFixture.h"
 #include "SimFixture.h"
 #include "pack_photos.h"
-#include "platform/App.h"
-#include "platform/Content.h"
-#include "platform/MediaCheck.h"
+#include "app/App.h"
+#include "platform/engine/Content.h"
+#include "platform/formats/MediaCheck.h"
 
 namespace ff {
 namespace {

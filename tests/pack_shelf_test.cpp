@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/PackShelf.h"
+#include "packs/PackShelf.h"
 #include "tests/PackFixture.h"
 
 namespace ff {

@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/pack_photos.h"
-#include "tools/pack/BaselineJpeg.h"
-#include "tools/pack/Image.h"
-#include "tools/pack/PackBuild.h"
+#include "packs/BaselineJpeg.h"
+#include "packs/Image.h"
+#include "packs/PackBuild.h"
 
 namespace ff::pack {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/PrefStore.h"
+#include "platform/engine/PrefStore.h"
 
-#include "platform/FileSink.h"
+#include "platform/io/FileSink.h"
 
 #include <gtest/gtest.h>
 #include <grp.h>
@@ -518,9 +518,13 @@ TEST(PrefStoreRefused, ASecondDriverOnTheSameStoreStopsWithAClearLine) {
   ASSERT_NE(script, nullptr);
   std::fputs("call Progressdata.Addcoins(2)\nframes 2\n", script);
   std::fflush(script);
-  // The first driver holds the store once it has read it; wait for its save.
-  for (int i = 0; i < 200 && !Contains(ReadText(path).value_or(""), "koins 21000"); ++i)
+  // The first driver holds the store once it has read it; wait for its save
+  // (the deadline is only against a hang).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!Contains(ReadText(path).value_or(""), "koins 21000")) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the first driver never saved";
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   const std::string second_cmd = std::string(sim) + " --prefs " + path + " 2>&1 <<< 'call Progressdata.Addcoins(1)'";
   FILE* second = ::popen(("bash -c \"" + second_cmd + "\"").c_str(), "r");
   ASSERT_NE(second, nullptr);
@@ -783,7 +787,7 @@ TEST(PrefStoreCrash, KilledWhileSavingLeavesAWholeFile) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> delay_us(0, 30000);
-  int previous = 0, trials_with_saves = 0;
+  int previous = 0;
   for (int trial = 0; trial < 50; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     int fds[2];
@@ -801,12 +805,17 @@ TEST(PrefStoreCrash, KilledWhileSavingLeavesAWholeFile) {
       }
     }
     ::close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
+    // Killed at a random moment after its first save, so every trial has a
+    // save to keep, however slow the machine.
+    int first = 0;
+    const bool saved = ::read(fds[0], &first, sizeof first) == sizeof first;
+    if (saved) std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own";
-    int last = 0, got = 0;
+    ASSERT_TRUE(saved) << "the child ended before its first save";
+    int last = first, got = 0;
     while (::read(fds[0], &got, sizeof got) == sizeof got) last = got;
     ::close(fds[0]);
 
@@ -821,11 +830,9 @@ TEST(PrefStoreCrash, KilledWhileSavingLeavesAWholeFile) {
       EXPECT_EQ(entries.size(), keys.size() + 1);
       for (const auto& [k, v] : entries) ASSERT_EQ(v, koins) << k << " is from another save";
     }
-    trials_with_saves += last > 0;
     previous = koins;
   }
   for (const auto& n : Names(dir.path())) EXPECT_FALSE(StartsWith(n, "prefs.txt.bad-")) << n;
-  EXPECT_GT(trials_with_saves, 0) << "the children never got to save; the test proved nothing";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "SimFixture.h"
-#include "platform/FileSink.h"
+#include "platform/io/FileSink.h"
 
 namespace ff {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SimFixture.h"
-#include "platform/Script.h"
+#include "app/Script.h"
 
 namespace ff {
 namespace {

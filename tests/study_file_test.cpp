@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "board/Studybook.h"
-#include "platform/FileSink.h"
-#include "platform/Log.h"
+#include "packs/Studybook.h"
+#include "platform/io/FileSink.h"
+#include "platform/engine/Log.h"
 
 namespace ff {
 namespace {

@@ -11,9 +11,9 @@
 #include "PackFixture.h"
 #include "SimFixture.h"
 #include "board/Randomgenerate.h"
-#include "board/Studybook.h"
-#include "platform/PackHost.h"
-#include "platform/PackShelf.h"
+#include "packs/Studybook.h"
+#include "platform/engine/PackHost.h"
+#include "packs/PackShelf.h"
 
 namespace ff {
 namespace {

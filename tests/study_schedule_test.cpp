@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "board/Studydeal.h"
-#include "platform/Crc32.h"
-#include "platform/Random.h"
+#include "packs/Studydeal.h"
+#include "platform/formats/Crc32.h"
+#include "platform/engine/Random.h"
 
 namespace ff {
 namespace {

@@ -62,21 +62,44 @@ AT_LEAST = {
 }
 
 
-def main(folder):
+# How a benchmark was run, which Google Benchmark appends to its name
+# ("board_draw/min_time:0.500", "cold_start/iterations:10/manual_time"): not
+# part of what it measures, unlike its arguments ("BM_StudyDeal/240").
+RUN_OPTIONS = ("real_time", "process_time", "manual_time")
+
+
+def figure_name(name):
+    parts = name.split("/")
+    return "/".join([parts[0]] + [p for p in parts[1:] if ":" not in p and p not in RUN_OPTIONS])
+
+
+def read_figures(folder):
+    """Every figure in the folder: name -> (value, unit). A benchmark keeps
+    its whole name, arguments included ("BM_StudyDeal/240")."""
     figures = {}
-    for f in glob.glob(os.path.join(folder, "*.json")):
+    for f in sorted(glob.glob(os.path.join(folder, "*.json"))):
         try:
             data = json.load(open(f))
         except (OSError, ValueError):
             continue
+        # Other tools' JSON lies beside (lists of requests, timings): only a
+        # Google Benchmark file has its list of benchmarks.
+        if not isinstance(data, dict):
+            continue
         for b in data.get("benchmarks", []):
-            name = b["name"].split("/")[0]
-            scale = {"ns": 1, "us": 1e3, "ms": 1e6}.get(b.get("time_unit", "ns"), 1)
-            figures[name] = (b["real_time"] * scale, "ns")
+            if b.get("run_type") == "aggregate" or b.get("error_occurred") or "real_time" not in b:
+                continue
+            scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}.get(b.get("time_unit", "ns"), 1)
+            figures[figure_name(b["name"])] = (b["real_time"] * scale, "ns")
     for f in glob.glob(os.path.join(folder, "*.figure")):
         name = os.path.splitext(os.path.basename(f))[0]
         value, unit = open(f).read().split()[:2]
         figures[name] = (float(value), unit)
+    return figures
+
+
+def main(folder, require=None):
+    figures = read_figures(folder)
     print()
     print(f"Four Faces benchmarks, {datetime.date.today()}, {platform.node()} "
           f"({os.cpu_count()} cores, {platform.machine()})")
@@ -101,7 +124,23 @@ def main(folder):
     for k in others:
         value, unit = figures[k]
         print(f"{k:40} {value:>11.1f} {unit:>2}")
+    # --require PREFIX: every budgeted figure whose name starts so must have
+    # been measured (the short run that the tests make of the benchmarks).
+    if require is not None:
+        missing = [k for k in list(BUDGETS) + list(AT_LEAST) if k.startswith(require) and k not in figures]
+        if missing:
+            print(f"not measured: {', '.join(missing)}", file=sys.stderr)
+            return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "build/bench")
+    args = sys.argv[1:]
+    require = None
+    if "--require" in args:
+        i = args.index("--require")
+        if i + 1 >= len(args):
+            sys.exit("usage: bench_table.py [FOLDER] [--require PREFIX]")
+        require = args[i + 1]
+        del args[i:i + 2]
+    sys.exit(main(args[0] if args else "build/bench", require))

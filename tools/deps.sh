@@ -7,8 +7,10 @@
 set -euo pipefail
 
 pkgs_pack="libpng-dev libjpeg-dev libicu-dev"
-# perl (with its JSON module) makes the damaged content copies of the tests.
-pkgs_core="cmake g++ make perl nlohmann-json3-dev libgtest-dev libbenchmark-dev $pkgs_pack"
+# perl (with its JSON module) makes the damaged content copies of the tests;
+# python3 reads the benchmarks into their table (make bench, and its short run
+# among the tests).
+pkgs_core="cmake g++ make perl python3 nlohmann-json3-dev libgtest-dev libbenchmark-dev $pkgs_pack"
 pkgs_sdl="pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev"
 # Playing the desktop game in a virtual X server (idle and quit figures).
 pkgs_desktop="xvfb xdotool"

@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Content.h"
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
-#include "platform/SimAds.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefStore.h"
+#include "app/SimAds.h"
 #include "platform/sdl/SdlBackend.h"
-#include "board/BoardProbe.h"
+#include "testkit/BoardProbe.h"
 #include "platform/sdl/SdlScript.h"
 
 extern char** environ;
@@ -92,7 +92,7 @@ struct Rig {
   void Paint() {
     list.Clear();
     list.AddScene(*engine.Current());
-    list.AddAds(*ads);
+    ads->Draw(list);
     ff::SdlRender(b, list, engine);
   }
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/System.h"
+#include "platform/engine/System.h"
 
 namespace ff {
 

@@ -7,14 +7,14 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/App.h"
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/PackMaker.h"
-#include "platform/FileSink.h"
-#include "platform/PrefStore.h"
-#include "platform/Script.h"
-#include "platform/SimAds.h"
+#include "app/App.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "packs/PackMaker.h"
+#include "platform/io/FileSink.h"
+#include "platform/engine/PrefStore.h"
+#include "app/Script.h"
+#include "app/SimAds.h"
 #include "platform/headless/RecordingSystem.h"
 
 namespace ff {

@@ -1,6 +1,6 @@
 // The headless driver behind fourfaces-sim: runs the game with no window at a
 // fixed frame time and plays a script of commands, one per line (docs/sim.md,
-// platform/Script.h). It presses, drags and releases through the same input
+// app/Script.h). It presses, drags and releases through the same input
 // dispatch as a player's finger.
 #pragma once
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Script.h"
+#include "app/Script.h"
 
 namespace ff {
 
@@ -33,7 +33,7 @@ class SimDriver {
     std::string pack;     // picture pack folder; empty = the sample cast
     bool packPicturesWhenDrawn = false;  // as the page plays a fetched pack (AppOptions)
     std::string shelf;    // the player's own packs; empty = none kept
-    // Makes the pack builder (the native one, platform/PackMakerThread);
+    // Makes the pack builder (the native one, packs/PackMakerThread);
     // unset, the game cannot build packs.
     std::function<std::unique_ptr<PackMaker>()> makeMaker;
     std::string adFill;        // always | never | ratio:R; empty = the ads configuration's setting

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
-#include "platform/Content.h"
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/FileSink.h"
-#include "platform/PackMakerThread.h"
-#include "platform/PrefStore.h"
+#include "app/App.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Engine.h"
+#include "platform/io/FileSink.h"
+#include "packs/PackMakerThread.h"
+#include "platform/engine/PrefStore.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlScript.h"
 #include "platform/sdl/SdlSystem.h"
@@ -152,7 +152,7 @@ int RunDesktop(const DesktopOptions& o) {
     std::fprintf(stderr,
                  "fourfaces: %s.\n"
                  "The desktop game needs a display: start it from a desktop session (X11 or Wayland),\n"
-                 "or set SDL_VIDEODRIVER=dummy for a run without a window. The headless game is fourfaces-sim.\n",
+                 "or set SDL_VIDEODRIVER=dummy for a run without a window.\n",
                  error.c_str());
     return 1;
   }

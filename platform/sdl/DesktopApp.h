@@ -1,10 +1,10 @@
-// The desktop game: the application core (platform/App.h) with the SDL
+// The desktop game: the application core (app/App.h) with the SDL
 // backend around it, and the one loop that drives a frame at a time.
 #pragma once
 #include <cstdint>
 #include <string>
 
-#include "platform/Script.h"
+#include "app/Script.h"
 
 namespace ff {
 

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Audio.h"
+#include "platform/engine/Audio.h"
 
 struct Mix_Chunk;
 

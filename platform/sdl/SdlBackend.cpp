@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefStore.h"
 
 namespace ff {
 

@@ -19,8 +19,8 @@
 
 #include <vector>
 
-#include "platform/DrawList.h"
-#include "platform/Math.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Math.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlImages.h"
 #include "platform/sdl/SdlShapes.h"

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace ff {

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/PackMaker.h"
-#include "platform/SimAds.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Engine.h"
+#include "packs/PackMaker.h"
+#include "app/SimAds.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace ff {
@@ -177,7 +177,7 @@ bool SdlScript::Step(Engine& engine, SdlBackend& b, std::string& error) {
       auto* ads = dynamic_cast<SimAds*>(&engine.Ads());
       if (!ads || ads->CurrentCard().kind == SimAds::Card::kNone) break;
       const float h = engine.camera.CanvasH();
-      Box c = DrawList::AdCloseBox(h);
+      Box c = SimAds::CloseBox(h);
       Vec2 s = engine.camera.WorldToScreen(
           {c.x + c.w * 0.5f - Camera::kCanvasW * 0.5f, h * 0.5f - (c.y + c.h * 0.5f), 0});
       PushMouse(b, SDL_MOUSEBUTTONDOWN, s, s);

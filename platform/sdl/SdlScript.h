@@ -1,7 +1,7 @@
 // Plays a script through real SDL input: every press, move, release and key
 // is an event pushed onto SDL's own queue (SDL_PushEvent), which the backend
 // then takes like a mouse's, so a scripted run exercises the same input path
-// as a player. The language is the headless driver's (platform/Script.h,
+// as a player. The language is the headless driver's (app/Script.h,
 // docs/sim.md); `shot FILE` saves the frame drawn next, and `answer N` and
 // `wrong N` exist only in the test build (fourfaces-test), which gives the
 // reader the board's answers.
@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Script.h"
+#include "platform/engine/Math.h"
+#include "app/Script.h"
 
 namespace ff {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace ff {
 

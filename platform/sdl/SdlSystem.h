@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/System.h"
+#include "platform/engine/System.h"
 #include "platform/sdl/SdlTextEntry.h"
 
 namespace ff {

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/DrawList.h"
+#include "platform/engine/DrawList.h"
 
 namespace ff {
 

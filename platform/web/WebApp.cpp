@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
-#include "platform/MediaCheck.h"
-#include "platform/PrefStore.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/formats/MediaCheck.h"
+#include "platform/engine/PrefStore.h"
+#include "platform/engine/Scene.h"
 #ifdef FF_TEST_HOOKS
-#include "platform/web/TestHooks.h"
+#include "testkit/web/TestHooks.h"
 #endif
 #include "platform/web/WebJs.h"
 #include "platform/web/WebPackMaker.h"
@@ -38,6 +38,7 @@ std::unique_ptr<WebApp> WebApp::Begin(const WebOptions& options) {
   ao.packPicturesWhenDrawn = options.packPicturesWhenDrawn;
   ao.shelf = options.shelf;
   ao.seed = options.seed;
+  ao.firstScene = options.splash ? 0 : 1;
   auto store = std::make_unique<WebStore>();
   app->store_ = store.get();
   app->starting_ = std::make_unique<App::Starting>(
@@ -133,7 +134,8 @@ void WebApp::Draw(DrawList& list) {
   int index = scene ? scene->Index() : -1;
   double now = ffjs_now();
   if (firstFrameAt_ < 0) firstFrameAt_ = now;
-  if (index == 1 && firstGameFrameAt_ < 0) {
+  bool firstGameFrame = index == 1 && firstGameFrameAt_ < 0;
+  if (firstGameFrame) {
     firstGameFrameAt_ = now;
     splashSeconds_ = e.Time();
   }
@@ -145,6 +147,7 @@ void WebApp::Draw(DrawList& list) {
       list.AddNotice(kStorageNotice, static_cast<float>(std::min(1.0, (kNoticeMs - shown) / kNoticeFadeMs)));
   }
   canvas_.Send(list);
+  if (firstGameFrame) ffjs_menu_shown();
 }
 
 void WebApp::Pointer(int phase, float x, float y) {

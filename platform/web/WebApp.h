@@ -1,4 +1,4 @@
-// The game in a browser page: the application core (platform/App.h) with the
+// The game in a browser page: the application core (app/App.h) with the
 // web backend's canvas, audio, system calls and store around it. The page's
 // loop (js/loop.js) runs one Frame() per animation frame while anything
 // moves and sleeps while the scene is still; input arrives between frames.
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
-#include "platform/DrawList.h"
+#include "app/App.h"
+#include "platform/engine/DrawList.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebStore.h"
@@ -22,6 +22,7 @@ struct WebOptions {
   std::string content = "/content";  // the content folder on the in-memory file system
   std::string pack;                  // a pack folder that replaces the sample cast, or empty
   bool packPicturesWhenDrawn = false; // the pack is fetched: its pictures are checked as boards draw them
+  bool splash = true;                 // false: start at the game scene (the browser tests' page)
   std::string shelf = "/shelf";      // the player's own packs, kept in IndexedDB by the page
   uint64_t seed = 1;
 };

@@ -2,7 +2,7 @@
 // once and keeps a gain per player: a muted player keeps running at gain 0,
 // so unmuting it mid-loop picks up where it would be.
 #pragma once
-#include "platform/Audio.h"
+#include "platform/engine/Audio.h"
 
 namespace ff::web {
 

@@ -1,6 +1,6 @@
 #include "platform/web/WebCanvas.h"
 
-#include "platform/DrawList.h"
+#include "platform/engine/DrawList.h"
 #include "platform/web/WebJs.h"
 
 namespace ff::web {

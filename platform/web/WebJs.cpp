@@ -52,6 +52,7 @@ EM_JS(void, ffjs_fatal, (const char* message), { window['FFWeb']['fatal'](UTF8To
 EM_JS(void, ffjs_log, (const char* line), { window['FFWeb']['log'](UTF8ToString(line)); });
 EM_JS(double, ffjs_now, (), { return performance.now(); });
 EM_JS(void, ffjs_wake, (), { window['FFWeb']['wake'](); });
+EM_JS(void, ffjs_menu_shown, (), { window['FFWeb']['menuShown'](); });
 EM_JS(void, ffjs_pack_read, (int token, const char* path), { window['FFWeb']['packRead'](token, UTF8ToString(path)); });
 EM_JS(void, ffjs_pack_decode, (int token, const char* path), {
   window['FFWeb']['packDecode'](token, UTF8ToString(path));

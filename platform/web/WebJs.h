@@ -42,6 +42,9 @@ double ffjs_now();  // milliseconds, monotonic
 // Something from the page may have changed the scene: the page's loop runs a
 // frame soon, even when it sleeps.
 void ffjs_wake();
+// The game's main menu is drawn for the first time: the page fetches what it
+// held back until then.
+void ffjs_menu_shown();
 // Building a pack (WebPackMaker): the first bytes and the size of the picked
 // photo whose name is at `path`, answered by ff_pack_head; then its pixels,
 // decoded upright by the browser, answered by ff_pack_pixels or, when the

@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "platform/web/WebJs.h"
-#include "tools/pack/BaselineJpeg.h"
-#include "tools/pack/Image.h"
-#include "tools/pack/JpegWrite.h"  // the quality the native tool writes at
-#include "tools/pack/PackBuild.h"
-#include "tools/pack/Resample.h"
+#include "packs/BaselineJpeg.h"
+#include "packs/Image.h"
+#include "packs/JpegWrite.h"  // the quality the native tool writes at
+#include "packs/PackBuild.h"
+#include "packs/Resample.h"
 
 namespace ff::web {
 

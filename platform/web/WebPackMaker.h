@@ -1,4 +1,4 @@
-// The page's pack builder: the pack tool's own rules (tools/pack/PackBuild)
+// The page's pack builder: the pack tool's own rules (packs/PackBuild)
 // run one photo at a time, with the browser as the decoder. The photos the
 // player picked or dropped stay File objects in the page; the folder the
 // build reads holds only their names (and names.csv, title.txt), so a folder
@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/PackMaker.h"
+#include "packs/PackMaker.h"
 
 namespace ff::pack {
 class PackBuild;

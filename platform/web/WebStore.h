@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "platform/StoreSink.h"
+#include "platform/io/StoreSink.h"
 
 namespace ff::web {
 

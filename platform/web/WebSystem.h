@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "platform/System.h"
+#include "platform/engine/System.h"
 
 namespace ff::web {
 

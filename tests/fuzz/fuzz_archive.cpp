@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/PackArchive.h"
+#include "packs/PackArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;

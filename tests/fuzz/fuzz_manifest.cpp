@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Content.h"
+#include "platform/engine/Content.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string dirs = [] {

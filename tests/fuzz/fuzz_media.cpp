@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ContentValues.h"
-#include "platform/MediaCheck.h"
+#include "platform/engine/ContentValues.h"
+#include "platform/formats/MediaCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);

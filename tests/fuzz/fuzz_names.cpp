@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/pack/Names.h"
-#include "tools/pack/NamesCsv.h"
+#include "packs/Names.h"
+#include "packs/NamesCsv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string s(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/pack/Image.h"
+#include "packs/Image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ff::pack::Decoded d = ff::pack::DecodePhotoBytes(std::vector<uint8_t>(data, data + size), 16, 16);

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/FileSink.h"
-#include "platform/PrefStore.h"
+#include "platform/io/FileSink.h"
+#include "platform/engine/PrefStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string dir = [] {

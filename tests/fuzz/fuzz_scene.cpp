@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Content.h"
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string root = [] {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Without a display the desktop game says so in one clear message and exits
-# non-zero; --headless points to the headless runner.
+# non-zero, naming only what an installed game has (the package carries no
+# fourfaces-sim); --headless points to the headless runner of a source build.
 set -euo pipefail
 bin="${FF_BIN:-build/bin}/fourfaces"
 if [ ! -x "$bin" ]; then
@@ -17,8 +18,9 @@ for driver in "" x11; do
   if [ "$status" -eq 0 ] || [ "$status" -eq 124 ]; then
     echo "FAIL: with no display (driver '${driver}') fourfaces ran (exit $status)"; fail=1
   fi
-  if ! grep -q "no display" <<<"$out" || ! grep -q "fourfaces-sim" <<<"$out"; then
-    echo "FAIL: the message does not say there is no display and what to run instead:"; echo "$out"; fail=1
+  if ! grep -q "no display" <<<"$out" || ! grep -q "SDL_VIDEODRIVER=dummy" <<<"$out" || grep -q "fourfaces-sim" <<<"$out"; then
+    echo "FAIL: the message does not say there is no display and what to do instead, or names a program the package lacks:"
+    echo "$out"; fail=1
   fi
 done
 status=0

@@ -1,44 +1,117 @@
 #!/usr/bin/env bash
-# The layers, as the includes must follow them:
-#   engine (platform/*)         no game code, no backend
-#   game (board, progress, menus, feedback, ads)   no backend
-#   backends (platform/sdl, platform/web, platform/headless)   no game code
-#     and no other backend; only the test-only parts that read the board
-#     (the web test hooks, monkey play, the wallet check) know the game.
+# The layers are the folders (docs/engine.md): every C++ file belongs to the
+# layer of its folder, and an #include "…" may only reach the layers its own
+# layer stands on. From the bottom up:
+#
+#   folder                          may include
+#   platform/formats/               formats
+#   platform/io/                    io
+#   platform/engine/                engine, formats, io
+#   packs/                          packs, engine, formats, io
+#   board/ progress/ menus/ feedback/ ads/ (the game)
+#                                   game, packs, engine, formats, io
+#   app/ (the core)                 app, game, packs, engine, formats, io
+#   app/*_main.cpp (entry points)   all of the above, the front ends, testkit
+#   platform/headless|sdl|web/      its own folder, app, packs, engine, formats,
+#                                   io (never the game, never another front end)
+#   testkit/                        anything but tools/
+#   tests/, bench/, */tests/        anything but tools/
+#   tools/                          tools, packs, engine, formats, io
+#
+# Nothing includes tools/. testkit/ is included only by tests, benchmarks,
+# testkit itself and the entry points, or inside #ifdef FF_TEST_HOOKS (the
+# builds that tests drive). A file in a folder this table does not name, or a
+# quoted include of a file that is not in the tree, fails too.
 set -u
 src=${FF_SRC:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$src"
-fail=0
-game='(board|progress|menus|feedback|ads)/'
-backend='platform/(sdl|web|headless)/'
 
-# check FILES... -- PATTERN WHY: fails on every include of PATTERN in FILES.
-check() {
-  local pattern=$1 why=$2
-  shift 2
-  local hits
-  hits=$(grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$pattern" "$@" 2>/dev/null)
-  if [ -n "$hits" ]; then
-    echo "FAIL: $why:"
-    echo "$hits"
-    fail=1
-  fi
+# The files to check: every C++ source the tree holds (git's list where there
+# is one, so that build folders are not read).
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  files=$(git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' | grep -v '/node_modules/' | sort -u)
+else
+  files=$(find . -path ./build -prune -o \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||')
+fi
+
+# layer PATH: the layer a file belongs to.
+awk_layer='
+function layer(p) {
+  if (p ~ /^platform\/formats\//) return "formats"
+  if (p ~ /^platform\/io\//) return "io"
+  if (p ~ /^platform\/engine\//) return "engine"
+  if (p ~ /^platform\/(headless|sdl|web)\/tests\//) return "tests"
+  if (p ~ /^platform\/(headless|sdl|web)\//) { split(p, a, "/"); return "frontend:" a[2] }
+  if (p ~ /^packs\//) return "packs"
+  if (p ~ /^(board|progress|menus|feedback|ads)\//) return "game"
+  if (p ~ /^app\/[^\/]*_main\.cpp$/) return "entry"
+  if (p ~ /^app\//) return "app"
+  if (p ~ /^testkit\//) return "testkit"
+  if (p ~ /^(tests|bench)\//) return "tests"
+  if (p ~ /^tools\//) return "tools"
+  return ""
+}
+# allowed(FROM, TO, HOOKED): may a file of layer FROM include one of layer TO?
+function allowed(from, to, hooked) {
+  if (to == "tools") return from == "tools" ? "" : "nothing includes tools/"
+  if (to == "testkit" && !hooked && from != "testkit" && from != "tests" && from != "entry")
+    return "testkit/ is for tests, benchmarks and test programs (or inside #ifdef FF_TEST_HOOKS)"
+  if (to == "tests") return from == "tests" ? "" : "only tests include tests/"
+  if (from == "tests" || from == "testkit") return ""
+  below["formats"] = "formats"
+  below["io"] = "io"
+  below["engine"] = "engine formats io"
+  below["packs"] = "packs engine formats io"
+  below["game"] = "game packs engine formats io"
+  below["app"] = "app game packs engine formats io"
+  below["tools"] = "tools packs engine formats io"
+  if (from == "entry") return (to ~ /^(frontend:|app$|game$|packs$|engine$|formats$|io$|testkit$)/) ? "" : "an entry point includes " to
+  if (from ~ /^frontend:/) {
+    if (to == from) return ""
+    if (to ~ /^frontend:/) return "a front end includes another front end"
+    if (to == "game") return "a front end includes the game"
+    return (to ~ /^(app|packs|engine|formats|io|testkit)$/) ? "" : "a front end includes " to
+  }
+  if (to ~ /^frontend:/) return "the " from " layer includes a front end"
+  n = split(below[from], ok, " ")
+  for (i = 1; i <= n; ++i) if (ok[i] == to) return ""
+  return "the " from " layer includes " to
+}
+'
+
+# One line per include: FILE:LINE: TARGET HOOKED (1 when inside #if…FF_TEST_HOOKS).
+includes() {
+  for f in $files; do
+    awk -v f="$f" '
+      /^[[:space:]]*#[[:space:]]*if/ { depth++; hook[depth] = ($0 ~ /FF_TEST_HOOKS/) && ($0 !~ /!/); next }
+      /^[[:space:]]*#[[:space:]]*else/ { hook[depth] = 0; next }
+      /^[[:space:]]*#[[:space:]]*endif/ { hook[depth] = 0; if (depth > 0) depth--; next }
+      /^[[:space:]]*#[[:space:]]*include[[:space:]]*"/ {
+        t = $0; sub(/^[^"]*"/, "", t); sub(/".*$/, "", t)
+        h = 0; for (i = 1; i <= depth; ++i) if (hook[i]) h = 1
+        print f ":" FNR ": " t " " h
+      }' "$f"
+  done
 }
 
-engine=$(ls platform/*.h platform/*.cpp)
-controllers=$(ls board/*.h board/*.cpp progress/*.h progress/*.cpp menus/*.h menus/*.cpp \
-  feedback/*.h feedback/*.cpp ads/*.h ads/*.cpp)
-check "$game" "the engine includes game code" $engine
-check "$backend" "the engine includes a backend" $engine
-check "$backend" "a controller includes a backend" $controllers
+unplaced=$(echo "$files" | awk "$awk_layer"'layer($0) == "" { print "FAIL: " $0 " is in no layer (tests/scripts/layers.sh names the folders)" }')
+report=$(includes | awk "$awk_layer"'
+  {
+    split($1, where, ":"); from = layer(where[1]); to_path = $2; hooked = $3
+    # A name beside the including file is that file.
+    dir = where[1]; sub(/[^\/]*$/, "", dir)
+    if (dir != "" && system("test -f \"" dir to_path "\"") == 0) to_path = dir to_path
+    if (from == "") next
+    if (!(to_path in exists)) exists[to_path] = (system("test -f \"" to_path "\"") == 0)
+    if (!exists[to_path]) { print "FAIL: " $1 " includes \"" to_path "\", which is not a file of the tree"; next }
+    to = layer(to_path)
+    why = allowed(from, to, hooked)
+    if (why != "") print "FAIL: " $1 " includes \"" to_path "\": " why
+  }')
 
-testonly='platform/web/TestHooks.cpp|platform/headless/Monkey.cpp|platform/headless/WalletCheck.cpp'
-backends=$(ls platform/sdl/*.h platform/sdl/*.cpp platform/web/*.h platform/web/*.cpp \
-  platform/headless/*.h platform/headless/*.cpp | grep -vE "^($testonly)$")
-check "$game" "a backend includes game code" $backends
-check 'platform/(web|headless)/' "the desktop backend includes another backend" platform/sdl/*.h platform/sdl/*.cpp
-check 'platform/(sdl|headless)/' "the web backend includes another backend" platform/web/*.h platform/web/*.cpp
-check 'platform/(sdl|web)/' "the headless backend includes another backend" platform/headless/*.h platform/headless/*.cpp
-
-[ $fail -eq 0 ] && echo "layers: ok"
-exit $fail
+report=$(printf '%s\n%s' "$unplaced" "$report" | sed '/^$/d')
+if [ -n "$report" ]; then
+  echo "$report" | sort -u
+  exit 1
+fi
+echo "layers: ok ($(echo "$files" | wc -l) files)"

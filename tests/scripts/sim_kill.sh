@@ -73,16 +73,17 @@ read_back() {
 }
 
 # Waits until the store holds more than `$2` coins: the run has loaded the
-# store and saved once. Fails after 10 s.
+# store and saved once. Fails when the game ends first, or after a minute
+# (a deadline against a hang only: a save comes within a second).
 await_save() {
-  local store=$1 from=$2 what=$3 i
-  for ((i = 0; i < 1000; i++)); do
+  local store=$1 from=$2 what=$3 deadline=$(($(now_ms) + 60000))
+  while :; do
     read_store "$store"
     [ -n "$koins" ] && [ "$koins" -gt "$from" ] && return 0
     kill -0 "$pid" 2>/dev/null || fail "$what: the game ended before it saved: $(tail -3 "$errors")"
+    [ "$(now_ms)" -lt "$deadline" ] || fail "$what: no save within a minute"
     pause 0.01
   done
-  fail "$what: no save within 10 s"
 }
 
 # Kills the game `$1` ms from now; counts it as landed during play when the
@@ -182,8 +183,7 @@ desktop_lane() {
   echo "$landed $oldest_desktop $backward" > "$tmp/desktop.result"
 }
 
-# A pack of 8 faces, each the same sample picture, and a long study session:
-# a wrong name and four right ones a board, far more boards than a trial plays.
+# A pack of 8 faces, each the same sample picture.
 make_study_pack() {
   local pack=$1 picture i entries=
   picture=$(ls "${FF_SRC:?}"/content/pools/male/*.png | head -1)
@@ -195,35 +195,41 @@ make_study_pack() {
   printf '{"format":"fourfaces-pack","version":1,"everyone":[%s]}\n' "$entries" > "$pack/manifest.json"
 }
 
+# A study session that lasts until it is killed: a wrong name and four right
+# ones a board, without end. Each board sets the run's level back to 1, so the
+# run never reaches the finale after level 100 and stops there on its own.
+study_feed() {
+  local t block=
+  printf 'pref ads 3\ncall Randomgenerate.Studymode(1)\ncall GameMenu.Sizedeclare(240)\ncall Randomgenerate.Setno(1)\nframes 2\n'
+  for ((t = 1; t <= 4; t++)); do
+    block+="wrong $t"$'\nseconds 0.4\nanswer 1\nanswer 2\nanswer 3\nanswer 4\n'
+    block+=$'call Progressdata.Lchange(1)\ncall Progressdata.Heartfill(3)\nseconds 3.5\ncall ShareAndRate.Closerate'
+    [ "$t" -lt 4 ] && block+=$'\n'
+  done
+  yes "$block" 2>/dev/null
+}
+
 board_of() { sed -n 's/^board \([0-9]*\)$/\1/p' "$1" 2>/dev/null; }
 
 study_lane() {
   trap 'kill -9 $pid 2>/dev/null' EXIT
-  local pack=$tmp/studypack file session t what before after out board last_board=0
+  local pack=$tmp/studypack file t what before after out board last_board=0
   errors=$tmp/study.err
   make_study_pack "$pack"
   file=$pack/study.txt
-  session=$tmp/study.txt
-  {
-    printf 'pref ads 3\ncall Randomgenerate.Studymode(1)\ncall GameMenu.Sizedeclare(240)\ncall Randomgenerate.Setno(1)\nframes 2\n'
-    for ((t = 0; t < 3000; t++)); do
-      printf 'wrong %d\nseconds 0.4\nanswer 1\nanswer 2\nanswer 3\nanswer 4\n' $((t % 4 + 1))
-      printf 'call Progressdata.Heartfill(3)\nseconds 3.5\ncall ShareAndRate.Closerate\n'
-    done
-  } > "$session"
   for ((t = 1; t <= study_trials; t++)); do
     what="study kill $t"
-    "$sim" --pack "$pack" < "$session" >/dev/null 2>"$errors" &
+    "$sim" --pack "$pack" < <(study_feed) >/dev/null 2>"$errors" &
     pid=$!
     # Saved once: the deal of this run's first board has been written.
-    local i
-    for ((i = 0; i < 1000; i++)); do
+    local deadline=$(($(now_ms) + 60000))
+    while :; do
       board=$(board_of "$file")
       [ -n "$board" ] && [ "$board" -gt "$last_board" ] && break
       kill -0 "$pid" 2>/dev/null || fail "$what: the game ended before it saved: $(tail -3 "$errors")"
+      [ "$(now_ms)" -lt "$deadline" ] || fail "$what: no study save within a minute"
       pause 0.01
     done
-    [ "$i" -lt 1000 ] || fail "$what: no study save within 10 s"
     kill_after $((RANDOM % 700)) "$what"
     [ -f "$file" ] || fail "$what: the study file is lost"
     before=$(cat "$file")

@@ -2,7 +2,7 @@
 // region that says in words what happens on the board.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { open, until, atMenu, tapObject, drag, centre, settledAnswers } from './harness.mjs';
+import { open, until, atMenu, tapObject, drag, centre, settledAnswers, backAt } from './harness.mjs';
 
 test('the page is titled in its language and says each drop in words', { timeout: 90000 }, async () => {
   const b = await open();
@@ -30,7 +30,7 @@ test('the page is titled in its language and says each drop in words', { timeout
     await drag(page, cdp, centre(first.option), centre(second.photo));
     await until(page, () => document.querySelector('[aria-live]').textContent === 'Wrong name', null,
       { what: 'the wrong drop to be said' });
-    await new Promise((r) => setTimeout(r, 800));  // the name goes home first
+    await backAt(page, first.option.name, first.option);  // the name goes home first
     await drag(page, cdp, centre(first.option), centre(first.photo));
     await until(page, (n) => document.querySelector('[aria-live]').textContent === 'Right: ' + n, first.name,
       { what: 'the right drop to be said' });

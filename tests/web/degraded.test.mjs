@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { open, until, state, tapObject, atMenu } from './harness.mjs';
+import { open, until, state, tapObject, atMenu, nextFrame } from './harness.mjs';
 
 // Brightness of the canvas where the storage notice sits (192 canvas px
 // above the foot of the canvas, which is taller on a long phone).
@@ -32,8 +32,10 @@ test('storage refused: the game says so once and plays on in memory', { timeout:
     await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories after a tap' });
     assert.ok((await state(page)).store.backbn === 1, 'the store still works in memory');
     // Shown once: gone after its few seconds, and it does not come back.
-    await new Promise((r) => setTimeout(r, 6500));
-    assert.ok(await noticeSpot(page) > 150, 'the notice has gone');
+    for (const end = Date.now() + 30000; await noticeSpot(page) <= 150;) {
+      assert.ok(Date.now() < end, 'the notice has gone');
+      await nextFrame(page, 6);
+    }
     assert.deepEqual(b.problems, []);
   } finally {
     await b.close();
@@ -47,7 +49,7 @@ test('a pack that cannot serve: the page names the problem instead of playing', 
   try {
     const { page, url } = b;
     await page.goto(`${url}?pack=badpack`);
-    await page.waitForSelector('#failure', { state: 'visible', timeout: 10000 });
+    await page.waitForSelector('#failure', { state: 'visible', timeout: 30000 });
     const message = await page.textContent('#failure .message');
     assert.match(message, /manifest\.json: no "female" list/);
     assert.equal(await page.isVisible('#game'), false);

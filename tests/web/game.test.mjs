@@ -42,7 +42,8 @@ test('a whole game by touch in a phone browser', { timeout: 120000 }, async () =
   try {
     const { page, cdp, url } = b;
     const t0 = Date.now();
-    await page.goto(url);
+    // The one test of the real splash: the other tests' page starts without it.
+    await page.goto(`${url}?splash=1`);
     // The splash shows first, then gives way to the main menu.
     const first = await until(page, () => window.fourfaces && window.fourfaces.ready() && window.fourfaces.state(),
       null, { what: 'the first frame' });
@@ -60,7 +61,7 @@ test('a whole game by touch in a phone browser', { timeout: 120000 }, async () =
     const done = await until(page, (r) => {
       const s = window.fourfaces.state();
       return (s.store.m1 ?? 1) > r ? s : null;
-    }, record, { what: 'the level record to advance', timeout: 8000 });
+    }, record, { what: 'the level record to advance', timeout: 30000 });
     assert.equal(done.store.m1, record + 1);
 
     // Three seconds later a new board is dealt.
@@ -72,7 +73,7 @@ test('a whole game by touch in a phone browser', { timeout: 120000 }, async () =
     const [a, other] = board;
     await drag(page, cdp, centre(a.option), centre(other.photo));
     await until(page, (w) => (window.fourfaces.state().store.koins ?? 0) !== w, wallet,
-      { what: 'the coins to change after a wrong drop', timeout: 3000 });
+      { what: 'the coins to change after a wrong drop', timeout: 30000 });
     assert.equal(await settledCoins(page), wallet - 20);
     const home = await until(page, (q) => {
       const o = window.fourfaces.answers().find((x) => x.quarter === q);

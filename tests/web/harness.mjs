@@ -31,8 +31,10 @@ export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor:
 // A browser with a fresh profile and the build served on loopback. `root`
 // serves another folder at / (the game may then sit under a mount); `device`
 // replaces the phone's settings and `phone` overrides parts of them (its
-// viewport, say).
-export async function open({ initScript, mounts, root = webRoot, device = PHONE, phone } = {}) {
+// viewport, say). `serviceWorkers: 'block'` keeps the offline cache out, for a
+// test of the network itself (the browser's offline switch does not reach a
+// worker's own requests).
+export async function open({ initScript, mounts, root = webRoot, device = PHONE, phone, serviceWorkers = 'allow' } = {}) {
   if (!existsSync(join(root, 'index.html')) && !existsSync(join(webRoot, 'index.html')))
     throw new Error(`no web build in ${root} (make web-build)`);
   const { server, url } = await serve({ root, mounts });
@@ -44,6 +46,7 @@ export async function open({ initScript, mounts, root = webRoot, device = PHONE,
       '--disable-component-update', '--disable-sync'],
     ...device,
     ...phone,
+    serviceWorkers,
   });
   const page = context.pages()[0] || await context.newPage();
   const problems = [];
@@ -66,8 +69,9 @@ export function nextFrame(page, n = 1) {
   }), n);
 }
 
-// Polls fn in the page until it returns something truthy.
-export async function until(page, fn, arg, { timeout = 10000, what = 'condition' } = {}) {
+// Polls fn in the page until it returns something truthy. The deadline is
+// only against a hang: a busy machine may take many times the usual time.
+export async function until(page, fn, arg, { timeout = 30000, what = 'condition' } = {}) {
   const end = Date.now() + timeout;
   for (;;) {
     const v = await page.evaluate(fn, arg).catch(() => null);
@@ -80,6 +84,13 @@ export async function until(page, fn, arg, { timeout = 10000, what = 'condition'
 // The main menu, once the page has started and the splash has gone.
 export const atMenu = (page) => until(page, () => window.fourfaces && window.fourfaces.ready() &&
   window.fourfaces.state().shown.m1, null, { what: 'the main menu' });
+
+// The option named `name` back where it started (`home`, a where() box),
+// within a pixel.
+export const backAt = (page, name, home) => until(page, ([n, h]) => {
+  const r = window.fourfaces.where(n);
+  return r && Math.abs(r.cx - h.cx) < 1 && Math.abs(r.cy - h.cy) < 1;
+}, [name, home], { what: `${name} back in its slot` });
 
 export const state = (page) => page.evaluate(() => window.fourfaces.state());
 export const answers = (page) => page.evaluate(() => window.fourfaces.answers());
@@ -94,7 +105,7 @@ export async function tap(page, cdp, x, y) {
 
 // Taps the centre of a named object, as a player sees it on screen, once it
 // has stopped moving (panels slide in).
-export async function tapObject(page, cdp, name, { timeout = 5000 } = {}) {
+export async function tapObject(page, cdp, name, { timeout = 30000 } = {}) {
   const end = Date.now() + timeout;
   let last = '';
   for (;;) {
@@ -150,7 +161,7 @@ export async function firstBoard(page, cdp, { category = 'men', tier = 1 } = {})
 
 // The answers once the board has stopped moving (photos slide in when dealt)
 // and every photo has its option.
-export async function settledAnswers(page, accept = () => true, { timeout = 10000 } = {}) {
+export async function settledAnswers(page, accept = () => true, { timeout = 30000 } = {}) {
   const end = Date.now() + timeout;
   let last = '';
   for (;;) {

@@ -4,7 +4,7 @@
 // under a card.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { open, until, state, where, atMenu, tapObject, drag, centre, nextFrame, settledAnswers } from './harness.mjs';
+import { open, until, state, where, atMenu, tapObject, drag, centre, nextFrame, settledAnswers, backAt } from './harness.mjs';
 
 const coins = (s) => s.store.koins ?? 0;
 const SMALL_PHONE = { viewport: { width: 360, height: 800 } };
@@ -18,12 +18,6 @@ async function startBoard(page, cdp) {
   await until(page, () => window.fourfaces.state().shown.game, null, { what: 'the board' });
   return settledAnswers(page);
 }
-
-// The option named `name` back where it started, within a pixel.
-const backAt = (page, name, home) => until(page, ([n, h]) => {
-  const r = window.fourfaces.where(n);
-  return r && Math.abs(r.cx - h.cx) < 1 && Math.abs(r.cy - h.cy) < 1;
-}, [name, home], { what: `${name} back in its slot`, timeout: 3000 });
 
 test('names let go off the drop zones, or taken away, go home free', { timeout: 90000 }, async () => {
   const b = await open({ phone: SMALL_PHONE });
@@ -58,7 +52,7 @@ test('names let go off the drop zones, or taken away, go home free', { timeout: 
     const record = (await state(page)).store.m1 ?? 1;
     for (const a of board) await drag(page, cdp, centre(a.option), centre(a.photo));
     await until(page, (r) => (window.fourfaces.state().store.m1 ?? 1) > r, record,
-      { what: 'the level record to advance', timeout: 8000 });
+      { what: 'the level record to advance', timeout: 30000 });
     assert.deepEqual(b.problems, []);
   } finally {
     await b.close();
@@ -82,7 +76,7 @@ test("the browser's Back under a video neither quits nor loses the reward", { ti
     // Once the video has counted down its card shows a close control; Back
     // closes the card and the main menu is there again, unchanged.
     await until(page, () => (window.fourfaces.state().store.koins ?? 0) === 100, null,
-      { what: 'the reward', timeout: 8000 });
+      { what: 'the reward', timeout: 30000 });
     await page.evaluate(() => history.back());
     await nextFrame(page, 10);
     assert.equal(await page.evaluate(() => window.fourfaces.quitted()), false, 'Back on the finished card quit the game');

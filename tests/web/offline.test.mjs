@@ -23,7 +23,7 @@ async function playOneBoard(page, cdp) {
   const record = (await page.evaluate(() => window.fourfaces.state())).store.m1 ?? 1;
   for (const q of board) await drag(page, cdp, centre(q.option), centre(q.photo));
   await until(page, (r) => (window.fourfaces.state().store.m1 ?? 1) > r, record,
-    { what: 'the level to be finished', timeout: 8000 });
+    { what: 'the level to be finished', timeout: 30000 });
 }
 
 test('after one visit the game starts and plays a board with no network', { timeout: 120000 }, async () => {

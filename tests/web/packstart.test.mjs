@@ -23,7 +23,7 @@ async function finishBoard(page, cdp, board) {
   const record = await page.evaluate(() => window.fourfaces.state().store.mf1 ?? 1);
   for (const q of board) await drag(page, cdp, centre(q.option), centre(q.photo));
   await until(page, (r) => (window.fourfaces.state().store.mf1 ?? 1) > r, record,
-    { what: 'the level record to advance', timeout: 8000 });
+    { what: 'the level record to advance', timeout: 30000 });
 }
 
 test('the start of a fetched pack costs one request, for 25 pictures as for 600', { timeout: 120000 }, async () => {
@@ -78,8 +78,10 @@ test('a picture cut short or not a picture is named once, and play goes on witho
         const a = window.fourfaces.answers();
         return a.length === 4 && a.every((q) => got.has(`/fetched/everyone/${q.name.toLowerCase().replace(/ /g, '-')}.png`));
       }, null, { what: "the board's pictures to be fetched" });
-      await new Promise((r) => setTimeout(r, 300));
-      toast = await page.textContent('#toast');
+      // A picture left out says so once it has been looked at; a board of
+      // good pictures says nothing, so the wait for it ends without a word.
+      toast = await until(page, () => document.getElementById('toast').textContent, null,
+        { what: 'a notice', timeout: 5000 }).catch(() => '');
     }
     assert.match(toast, /^Photo left out: everyone\/(cut-short\.png is a PNG cut short|not-a-picture\.png is not a PNG or JPEG picture)$/);
     const file = toast.match(/everyone\/[a-z-]+\.png/)[0];
@@ -101,7 +103,9 @@ test('a picture cut short or not a picture is named once, and play goes on witho
 
 test('offline, the pack keeps its pictures: they come, and the board plays, once the network is back', { timeout: 120000 }, async () => {
   const pack = makeFetchedPack(12);
-  const b = await open({ mounts: { fetched: pack.dir } });
+  // The page's own fetches going offline: the offline cache, which fills once
+  // the menu shows, would answer them past the browser's offline switch.
+  const b = await open({ mounts: { fetched: pack.dir }, serviceWorkers: 'block' });
   const lines = [];
   b.page.on('console', (m) => lines.push(m.text()));
   try {

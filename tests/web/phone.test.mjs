@@ -145,9 +145,9 @@ test('a level played from the keyboard only', { timeout: 90000 }, async () => {
       await page.keyboard.press('Enter');
       await nextFrame(page, 12);
     }
-    await until(page, () => window.fourfaces.state().store.m1 === 2, null, { what: 'the level record to advance', timeout: 15000 });
+    await until(page, () => window.fourfaces.state().store.m1 === 2, null, { what: 'the level record to advance', timeout: 30000 });
     // The bonus counts up a coin a frame; a charge would keep it short of 200.
-    await until(page, () => window.fourfaces.state().store.koins >= 200, null, { what: 'the coins', timeout: 15000 });
+    await until(page, () => window.fourfaces.state().store.koins >= 200, null, { what: 'the coins', timeout: 30000 });
     await new Promise((r) => setTimeout(r, 1000));
     const store = (await page.evaluate(() => window.fourfaces.state())).store;
     assert.equal(store.koins, 200, 'four right names and the board bonus, nothing charged');

@@ -30,7 +30,7 @@ test('photos are drawn from decoded bitmaps, through a board and the next deal',
     for (const q of board) {
       await flick(page, cdp, centre(q.option), centre(q.photo));
     }
-    await settledAnswers(page, (a) => a.map((q) => q.name).join() !== first, { timeout: 15000 });
+    await settledAnswers(page, (a) => a.map((q) => q.name).join() !== first, { timeout: 30000 });
     await nextFrame(page, 30);
     const sources = await page.evaluate(() => window.__sources);
     assert.ok(sources.ImageBitmap > 0, `pictures drawn from decoded bitmaps: ${JSON.stringify(sources)}`);

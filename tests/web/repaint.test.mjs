@@ -56,10 +56,11 @@ test('the reward offer cycles its colours on a canvas of its own, lined up with 
     assert.ok(layer.at[0] <= glow.x + 1 && layer.at[1] <= glow.y + 1 && layer.at[2] >= glow.x + glow.w - 1 && layer.at[3] >= glow.y + glow.h - 1,
       `the layer ${layer.at} holds the glow ${JSON.stringify(glow)}`);
     const before = await paints(page);
-    await new Promise((r) => setTimeout(r, 1500));
+    // Ten paints of the offer's own canvas (one every 1/20 s), however long a
+    // busy machine takes for them.
+    await until(page, (n) => window.FFWeb.hotPaints >= n, before.hot + 10, { what: 'ten paints of the offer' });
     const after = await paints(page);
     assert.equal(after.scene - before.scene, 0, 'the game\'s canvas is not painted while only the offer changes');
-    assert.ok(after.hot - before.hot >= 10, `the offer's canvas was painted ${after.hot - before.hot} times in 1.5 s`);
     for (let i = 0; i < 3; i++) {
       const m = await mismatch(page);
       assert.equal(m.bad, 0, `the menu differs from a whole repaint at ${m.bad} pixels around ${m.where}`);

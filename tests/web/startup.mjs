@@ -21,7 +21,7 @@ export async function coldStart(root) {
   try {
     const { page, cdp, url } = b;
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-    await page.goto(url);
+    await page.goto(`${url}?splash=1`);
     await until(page, () => window.fourfaces && window.fourfaces.ready() && window.FFWeb.framesPainted > 0, null,
       { timeout: 60000, what: 'the splash' });
     const r = await page.evaluate(() => ({

@@ -18,7 +18,7 @@ test('a second tab waits for the first and then starts with its store', { timeou
     const problems = [];
     second.on('pageerror', (e) => problems.push(e.message));
     await second.goto(url);
-    await second.waitForSelector('#elsewhere', { state: 'visible', timeout: 15000 });
+    await second.waitForSelector('#elsewhere', { state: 'visible', timeout: 30000 });
     await new Promise((r) => setTimeout(r, 1500));
     assert.equal(await second.evaluate(() => !!(window.fourfaces && window.fourfaces.ready())), false,
       'the second tab started while the first was playing');

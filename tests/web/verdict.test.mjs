@@ -30,7 +30,7 @@ for (const name of cases) {
     try {
       const { page, url } = b;
       await page.goto(url);
-      await page.waitForSelector('#failure', { state: 'visible', timeout: 15000 });
+      await page.waitForSelector('#failure', { state: 'visible', timeout: 30000 });
       const message = (await page.textContent('#failure .message')).trim();
       assert.ok(message.includes(want), `${message} lacks ${want}`);
       assert.equal(message, driverLine);

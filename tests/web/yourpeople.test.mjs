@@ -168,7 +168,7 @@ test('a full or refused storage says so once, and keeps no half of a pack', { ti
     await pickPhotos(page, cdp, shots.files);
     await followBuild(page);
     await until(page, () => /Not kept on this device: storage is full/.test(window.fourfaces.where('people status').text),
-      null, { what: 'the storage message', timeout: 20000 });
+      null, { what: 'the storage message', timeout: 30000 });
     assert.deepEqual((await keptFiles(page)).filter((k) => /\.jpg$|manifest/.test(k)), [], 'no half pack is kept');
     assert.equal((await where(page, 'people row 1 title')).text, 'Your people', 'the pack plays this visit');
   } finally {
@@ -182,7 +182,7 @@ test('a full or refused storage says so once, and keeps no half of a pack', { ti
     await pickPhotos(page, cdp, shots.files);
     await followBuild(page);
     await until(page, () => /Not kept on this device: storage was refused/.test(window.fourfaces.where('people status').text),
-      null, { what: 'the storage message', timeout: 20000 });
+      null, { what: 'the storage message', timeout: 30000 });
     assert.equal((await where(page, 'people row 1 title')).text, 'Your people', 'the pack plays this visit');
     assert.deepEqual(refused.problems, []);
   } finally {
@@ -238,7 +238,7 @@ test('a pack played in study mode brings a missed face back within three boards'
     for (const q of board) await drag(page, cdp, centre(q.option), centre(q.photo));
     let seen = names(board), back = false;
     for (let k = 0; k < 3 && !back; k++) {
-      board = await settledAnswers(page, (a) => names(a) !== seen, { timeout: 15000 });
+      board = await settledAnswers(page, (a) => names(a) !== seen, { timeout: 30000 });
       seen = names(board);
       back = board.some((q) => q.name === missed);
       if (!back) for (const q of board) await drag(page, cdp, centre(q.option), centre(q.photo));

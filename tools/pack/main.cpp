@@ -6,9 +6,9 @@
 
 #include <unistd.h>
 
-#include "tools/pack/Names.h"
-#include "tools/pack/Pack.h"
-#include "tools/pack/Scan.h"
+#include "packs/Names.h"
+#include "packs/Pack.h"
+#include "packs/Scan.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void Usage(std::ostream& out) {
       << ff::pack::kFacesNeeded << " photos, names of at most " << ff::pack::kMaxNameChars
       << " characters.\n  Writes OUT/manifest.json and the pictures as JPEG (--png: lossless\n"
          "  PNG, smaller for flat drawn art).\n"
-         "  Play it with: fourfaces-sim --pack OUT\n";
+         "  Play it with: fourfaces --pack OUT\n";
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <iostream>
 #include <string>
 
-#include "tools/pack/Image.h"
-#include "tools/pack/JpegWrite.h"
+#include "packs/Image.h"
+#include "packs/JpegWrite.h"
 
 namespace {
 

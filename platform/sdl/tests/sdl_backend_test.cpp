@@ -9,9 +9,9 @@
 #include <functional>
 #include <fstream>
 
-#include "board/BoardProbe.h"
-#include "platform/Behaviour.h"
-#include "platform/DrawList.h"
+#include "testkit/BoardProbe.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/DrawList.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlScript.h"
 #include "tests/EngineFixture.h"

@@ -1,6 +1,8 @@
 // The core's audio players on Web Audio. Each player has its own gain; a
 // muted player keeps its source running at gain 0. Clips are fetched and
-// decoded once, when a player first needs them. Browsers start the audio
+// decoded once, when a player first needs them; a looping clip (the music,
+// the largest file of the start) only once the main menu shows, since
+// nothing is heard before the first touch anyway. Browsers start the audio
 // context suspended until the first touch or key, which resumes it.
 (function () {
   'use strict';
@@ -26,10 +28,11 @@
     if (c && c.state === 'suspended') c.resume().catch(function () {});
   };
 
-  function buffer(url) {
+  function buffer(url, later) {
     var p = buffers.get(url);
     if (p) return p;
-    p = fetch(url).then(function (r) {
+    var asked = later ? new Promise(function (go) { FF.afterMenu(go); }) : Promise.resolve();
+    p = asked.then(function () { return fetch(url); }).then(function (r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
       return r.arrayBuffer();
     }).then(function (bytes) {
@@ -75,7 +78,7 @@
     p.gain.gain.value = level(p);
     p.gain.connect(c.destination);
     players[id] = p;
-    buffer(FF.urlOf(clip)).then(function (b) {
+    buffer(FF.urlOf(clip), loop).then(function (b) {
       if (players[id] !== p || !b) return;
       p.buffer = b;
       // Asked to play before the clip arrived: start where it would be now.

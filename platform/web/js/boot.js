@@ -143,6 +143,7 @@
   FF.attachCanvas(canvas);
   var args = ['--seed', params.get('seed') || String(Date.now() % 2147483647)];
   if (packDir) args.push('--pack', PACK, '--pack-pictures', 'when-drawn');
+  if (FF.skipSplash) args.push('--splash', '0');
 
   // One tab plays at a time. Each tab keeps its own copy of the store, so a
   // second one playing beside the first would undo the other's coins and

@@ -30,7 +30,7 @@
     return p;
   }
 
-  // The game's own verdict on the bytes (platform/MediaCheck), or ''.
+  // The game's own verdict on the bytes (platform/formats/MediaCheck), or ''.
   function problem(bytes) {
     var m = M(), head = bytes.subarray(0, HEAD), tail = bytes.subarray(Math.max(0, bytes.length - TAIL));
     var ph = m._malloc(head.length + 1), pt = m._malloc(tail.length + 1);

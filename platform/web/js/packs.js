@@ -12,11 +12,11 @@
   'use strict';
   var FF = window.FFWeb = window.FFWeb || {};
   var SHELF = '/shelf', INCOMING = '/incoming';
-  // The builder's own limits for the text files it reads (tools/pack/Scan):
+  // The builder's own limits for the text files it reads (packs/Scan):
   // anything bigger is refused there by its size, so only that much is copied.
   var TEXT_MAX = 4 << 20;
   // A shared pack's zip is read whole into the file system for the game to
-  // check; the game takes none bigger (platform/PackArchive), so a bigger
+  // check; the game takes none bigger (packs/PackArchive), so a bigger
   // file is refused here by its size, before a byte of it is read.
   var ARCHIVE_MAX = 1 << 30;
   var picked = {};  // path in the file system -> the File it stands for

@@ -55,6 +55,24 @@
     }
   };
 
+  // What waits for the main menu: work the first load has no use for (the
+  // music, which cannot be heard before the first touch anyway, and the
+  // offline cache). The game says when its menu is first drawn; each task
+  // runs once, then, or at once when the menu has shown already.
+  var afterMenu = [];
+  FF.menuShownAt = -1;
+  FF.afterMenu = function (task) {
+    if (FF.menuShownAt >= 0) task();
+    else afterMenu.push(task);
+  };
+  FF.menuShown = function () {
+    if (FF.menuShownAt >= 0) return;
+    FF.menuShownAt = performance.now();
+    var tasks = afterMenu;
+    afterMenu = [];
+    tasks.forEach(function (t) { t(); });
+  };
+
   FF.log = function (line) {
     if (window.console) console.log(line);
   };

@@ -6,6 +6,9 @@
 (function () {
   'use strict';
   var FF = window.FFWeb = window.FFWeb || {};
+  // The tests' page starts at the main menu, without the splash's 4 s wait,
+  // unless asked for the splash with ?splash=1.
+  FF.skipSplash = new URLSearchParams(location.search).get('splash') !== '1';
 
   FF.query = function (what) {
     var M = window.Module;

@@ -1,0 +1,78 @@
+// The script language of scripted runs, one command a line (docs/sim.md):
+// one table of commands with their usage, and one reader that turns a line
+// into input steps against the running game. Two executors play the steps:
+// the headless driver feeds them to the engine (platform/headless/SimDriver),
+// the desktop pushes them onto SDL's event queue (platform/sdl/SdlScript), so
+// a line means the same on both. Each step takes one frame.
+//
+// What a line does at once (pref, call, ad fill, inspect, dump) it does in
+// the reader; what a finger or a key would do becomes steps.
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/FocusRing.h"
+#include "platform/engine/Math.h"
+
+namespace ff {
+
+class Engine;
+class Scene;
+
+struct ScriptCommand {
+  const char* name;
+  const char* args;
+  const char* help;
+  bool testBuild;  // only where the board's answers are known (AnswerFinder)
+};
+const std::vector<ScriptCommand>& ScriptCommands();
+// The table as help text, one command a line; test-build commands only when
+// `withTestBuild`.
+std::string ScriptUsage(bool withTestBuild);
+
+struct ScriptStep {
+  enum Kind {
+    kIdle, kDown, kMove, kUp, kBack, kFocus, kActivate, kCloseAd, kShot, kQuit,
+    kDrop,       // paths dropped on the window
+    kType,       // `file` typed into the text the game asks for, then confirmed
+    kWaitBuild,  // repeats, a frame at a time, while a pack is being built
+  } kind = kIdle;
+  Vec2 screen;       // pointer steps, in screen pixels
+  std::string file;  // kShot; kType: the text
+  FocusKey focus = FocusKey::kNext;  // kFocus: Tab, Shift+Tab or an arrow
+  std::vector<std::string> paths = {};  // kDrop
+};
+
+class ScriptReader {
+ public:
+  // Where the drag of `answer N` (right) or `wrong N` starts and ends, in
+  // world units; false with `error` when the board has no such option. Only
+  // test builds set it: without it the two commands do not exist.
+  using AnswerFinder = std::function<bool(Scene& scene, int quarter, bool right, Vec2& from, Vec2& to,
+                                          std::string& error)>;
+  AnswerFinder answers;
+  // What `dump` prints; the executor may add its own parts to DumpGame's.
+  std::function<nlohmann::json()> dump;
+  bool canShoot = false;   // the executor saves pictures (shot FILE)
+  double dt = 1.0 / 60.0;  // frame time, for `seconds`
+
+  // Reads one line. Appends its steps; prints what it reports on `out`.
+  // False with `error` set when the line cannot be played.
+  bool Read(const std::string& line, Engine& engine, std::vector<ScriptStep>& steps, std::ostream& out,
+            std::string& error) const;
+  // True when the line only writes the store (it may run before the first scene).
+  static bool BeforeBoot(const std::string& line);
+
+ private:
+  bool PointAt(Engine& engine, const std::string& target, Vec2& world, std::string& error) const;
+};
+
+// The game's observable state for `dump`: scene, time, store, objects, and
+// the log, sounds, animation states and ad calls since the last dump.
+nlohmann::json DumpGame(Engine& engine);
+
+}  // namespace ff

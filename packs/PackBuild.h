@@ -1,0 +1,96 @@
+// One pack build in steps, the same rules on every front end. The
+// constructor plans: it checks where the pack goes, reads the photo folder
+// (names, names.csv, title, counts) and fixes where each picture goes. Each
+// Make then turns one decoded photo into its quarter picture, written at once
+// into a temporary folder beside the pack; Finish lists every problem at once
+// and moves the pack into place only when there are none, so a failed build
+// leaves nothing. fourfaces-pack decodes with libjpeg/libpng and makes the
+// photos on all cores; the browser decodes with its own decoder and makes
+// one photo per frame, so the page keeps drawing.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "packs/Image.h"
+#include "packs/Scan.h"
+#include "platform/formats/PackManifest.h"
+
+namespace ff::pack {
+
+// The board draws each quarter at this size; the manifest says so too.
+inline constexpr int kQuarterW = manifest::kQuarterW;
+inline constexpr int kQuarterH = manifest::kQuarterH;
+
+// The pack's line in the menu is 600 px of 30 px bold text.
+inline constexpr int kMaxTitleChars = 32;
+
+// Exit codes of fourfaces-pack, and the outcomes of a build.
+inline constexpr int kOk = 0;
+inline constexpr int kProblems = 1;    // the photos or the folders are not right
+inline constexpr int kWriteFailed = 3;
+
+// Pixels to picture file bytes; empty with `error` set when it fails.
+using Encoder = std::vector<uint8_t> (*)(const Pixels& px, std::string* error);
+
+class PackBuild {
+ public:
+  // `ext` is the pictures' extension (".jpg").
+  PackBuild(const std::filesystem::path& src, const std::filesystem::path& out, const std::string& ext,
+            Encoder encode);
+  ~PackBuild();
+  PackBuild(const PackBuild&) = delete;
+  PackBuild& operator=(const PackBuild&) = delete;
+
+  // Photos to make, in the order the pack lists them.
+  size_t Count() const { return photos_.size(); }
+  const std::filesystem::path& PhotoPath(size_t i) const { return photos_[i].photo->path; }
+  // False when the build cannot succeed whatever the photos hold (a problem
+  // was found already, or the temporary folder cannot be made): each Make
+  // then only checks its photo, so that every problem is still listed.
+  bool Writing() const { return !tmp_.empty(); }
+  // The temporary folder could not be made: Finish says so and nothing else.
+  bool OpenFailed() const { return !openFailure_.empty(); }
+
+  // Photo i, decoded upright (or with the decoder's reason in d.error). Safe
+  // from several threads at once for different i; each i once.
+  void Make(size_t i, Decoded d);
+  // Photo i cannot be decoded at all.
+  void Fail(size_t i, const std::string& why);
+
+  // Reports every problem and warning, one line each naming the file, then
+  // the outcome; returns the exit code of fourfaces-pack (kOk, kProblems,
+  // kWriteFailed).
+  int Finish(std::ostream& report);
+
+ private:
+  // Where each photo goes in the pack, fixed from the names before any
+  // picture is made: the folder's list sorted by name, slugs made unique per
+  // folder.
+  struct Placed {
+    const Photo* photo;
+    std::string group;  // "male", "female" or "everyone"
+    std::string image;  // "male/jane-doe.jpg"
+  };
+  // What is kept of a photo once it is made: its picture is already on
+  // disk, so memory does not grow with the number of photos.
+  struct Made {
+    std::string error, warning;
+    size_t bytes = 0;
+  };
+  void Place(const Source& s, const std::string& ext);
+  void DropTemp();
+
+  std::filesystem::path src_, out_, tmp_;
+  Encoder encode_;
+  Source source_;
+  std::vector<Problem> problems_;
+  std::vector<Placed> photos_;
+  std::vector<Made> made_;
+  std::string title_, openFailure_;
+  bool replace_ = false, finished_ = false;
+};
+
+}  // namespace ff::pack

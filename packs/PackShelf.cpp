@@ -1,0 +1,290 @@
+#include "packs/PackShelf.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Content.h"
+#include "platform/engine/ContentValues.h"
+
+namespace ff {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kTempPrefix = ".build-";
+constexpr const char* kOldPrefix = ".old-";
+constexpr size_t kMaxNameBytes = 64;
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t");
+  return s.substr(a, b - a + 1);
+}
+
+// Decodes UTF-8 that TextProblem has already found valid.
+std::vector<char32_t> CodePoints(const std::string& s) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xe ? 2 : 3;
+    char32_t cp = extra == 0 ? b : b & (0x3f >> extra);
+    for (int k = 1; k <= extra && i + static_cast<size_t>(k) < s.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3f);
+    out.push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+// Control characters and the invisible ones that make two titles look equal.
+bool Invisible(char32_t c) {
+  return c < 0x20 || (c >= 0x7f && c < 0xa0) || (c >= 0x200b && c <= 0x200f) || (c >= 0x202a && c <= 0x202e) ||
+         (c >= 0x2060 && c <= 0x2064) || c == 0xfeff || c == 0xad;
+}
+
+// Lower-case ASCII letters and digits joined by single hyphens; everything
+// else only separates. A title with nothing left is "pack".
+std::string Slug(const std::string& title) {
+  std::string out;
+  bool gap = false;
+  for (char ch : title) {
+    auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) {
+      if (gap && !out.empty()) out.push_back('-');
+      gap = false;
+      out.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+    } else if (c < 0x80 || (c & 0xc0) == 0xc0) {
+      gap = true;  // one gap per character, not per byte of it
+    }
+    if (out.size() >= 40) break;
+  }
+  while (!out.empty() && out.back() == '-') out.pop_back();
+  return out.empty() ? "pack" : out;
+}
+
+struct Manifest {
+  json doc;
+  std::string title;
+  int faces = 0;
+};
+
+// A pack's manifest, or false when the folder holds none that reads.
+bool ReadManifest(const fs::path& folder, Manifest& m) {
+  std::error_code ec;
+  if (!fs::is_regular_file(folder / "manifest.json", ec)) return false;
+  try {
+    m.doc = ReadJson((folder / "manifest.json").string());
+  } catch (const ContentError&) {
+    return false;
+  }
+  if (!m.doc.is_object() || m.doc.value("format", "") != "fourfaces-pack") return false;
+  for (const char* list : {"male", "female", "everyone"})
+    if (m.doc.contains(list) && m.doc[list].is_array()) m.faces += static_cast<int>(m.doc[list].size());
+  auto text = [&](const char* key) {
+    return m.doc.contains(key) && m.doc[key].is_string() ? m.doc[key].get<std::string>() : std::string();
+  };
+  m.title = text("title");
+  if (m.title.empty()) m.title = text("name");
+  if (m.title.empty()) m.title = folder.filename().string();
+  return true;
+}
+
+// Replaces `file` by `text` in one rename, so a kill leaves the old or the new.
+std::string WriteWhole(const fs::path& file, const std::string& text) {
+  fs::path tmp = file;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      std::error_code ignore;
+      fs::remove(tmp, ignore);
+      return "cannot write " + file.filename().string();
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, file, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return "cannot replace " + file.filename().string();
+  }
+  return "";
+}
+
+}  // namespace
+
+PackShelf::PackShelf(std::string root) : root_(std::move(root)) {
+  std::error_code ec;
+  fs::create_directories(root_, ec);
+  // A build or a swap cut short by a kill: never a pack, so never kept.
+  for (const auto& e : fs::directory_iterator(root_, ec)) {
+    std::string n = e.path().filename().string();
+    if (n.rfind(kTempPrefix, 0) == 0 || n.rfind(kOldPrefix, 0) == 0) {
+      std::error_code ignore;
+      fs::remove_all(e.path(), ignore);
+    }
+  }
+}
+
+bool PackShelf::SafeName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxNameBytes || name[0] == '-') return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
+
+std::string PackShelf::TitleProblem(const std::string& raw) {
+  std::string title = Trim(raw);
+  if (title.empty()) return "a name needs at least one letter";
+  if (std::string why = TextProblem(title); !why.empty()) return "the name is " + why;
+  std::vector<char32_t> cps = CodePoints(title);
+  if (std::any_of(cps.begin(), cps.end(), Invisible)) return "the name has a control or invisible character";
+  if (cps.size() > static_cast<size_t>(kMaxTitleChars))
+    return "the name is " + std::to_string(cps.size()) + " characters long; at most " +
+           std::to_string(kMaxTitleChars) + " fit the menu";
+  return "";
+}
+
+std::string PackShelf::TitleOf(const std::string& folder) {
+  Manifest m;
+  return ReadManifest(folder, m) ? m.title : "";
+}
+
+std::vector<PackShelf::Entry> PackShelf::List() const {
+  std::vector<Entry> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(root_, ec)) {
+    std::string n = e.path().filename().string();
+    std::error_code dir;
+    if (!SafeName(n) || !e.is_directory(dir)) continue;
+    Manifest m;
+    if (ReadManifest(e.path(), m)) out.push_back({n, m.title, m.faces});
+  }
+  std::sort(out.begin(), out.end(),
+            [](const Entry& a, const Entry& b) { return a.title != b.title ? a.title < b.title : a.name < b.name; });
+  return out;
+}
+
+std::string PackShelf::Path(const std::string& name) const {
+  if (!SafeName(name)) return "";
+  fs::path p = fs::path(root_) / name;
+  std::error_code ec;
+  if (!fs::is_regular_file(p / "manifest.json", ec)) return "";
+  return p.string();
+}
+
+std::string PackShelf::TempFolder() {
+  std::error_code ec;
+  for (;;) {
+    fs::path p = fs::path(root_) / (kTempPrefix + std::to_string(++temps_));
+    if (!fs::exists(p, ec)) return p.string();
+  }
+}
+
+std::string PackShelf::FreeName(const std::string& title) const {
+  std::string base = Slug(title), name = base;
+  std::error_code ec;
+  for (int k = 2; fs::exists(fs::path(root_) / name, ec); ++k) name = base + "-" + std::to_string(k);
+  return name;
+}
+
+void PackShelf::Changed() {
+  if (changed) changed();
+}
+
+std::string PackShelf::Adopt(const std::string& built, std::string& name) {
+  std::error_code ec;
+  auto drop = [&] {
+    std::error_code ignore;
+    fs::remove_all(built, ignore);
+  };
+  Manifest m;
+  if (!ReadManifest(built, m)) {
+    drop();
+    return "the built pack has no manifest";
+  }
+  // A second pack of one title could not be told apart in the menu.
+  std::vector<Entry> have = List();
+  auto taken = [&](const std::string& t) {
+    return std::any_of(have.begin(), have.end(), [&](const Entry& e) { return e.title == t; });
+  };
+  std::string title = m.title;
+  if (taken(title)) {
+    std::string stem = title.substr(0, static_cast<size_t>(kMaxTitleChars - 4));
+    for (int k = 2; taken(title); ++k) title = stem + " " + std::to_string(k);
+    m.doc["title"] = title;
+    if (std::string why = WriteWhole(fs::path(built) / "manifest.json", m.doc.dump(1)); !why.empty()) {
+      drop();
+      return why;
+    }
+  }
+  name = FreeName(title);
+  fs::rename(built, fs::path(root_) / name, ec);
+  if (ec) {
+    drop();
+    name.clear();
+    return "cannot move the pack onto the shelf (" + ec.message() + ")";
+  }
+  Changed();
+  return "";
+}
+
+std::string PackShelf::Replace(const std::string& built, const std::string& name) {
+  std::string target = Path(name);
+  if (target.empty()) return "there is no pack " + name;
+  if (name == inUse_) return "that pack is being played";
+  std::error_code ec;
+  fs::path old = fs::path(root_) / (kOldPrefix + name);
+  fs::remove_all(old, ec);
+  fs::rename(target, old, ec);
+  if (ec) return "cannot move the old pack aside (" + ec.message() + ")";
+  fs::rename(built, target, ec);
+  if (ec) {
+    std::error_code back;
+    fs::rename(old, target, back);
+    return "cannot move the new pack in (" + ec.message() + ")";
+  }
+  fs::remove_all(old, ec);
+  Changed();
+  return "";
+}
+
+std::string PackShelf::Rename(const std::string& name, const std::string& raw) {
+  std::string folder = Path(name);
+  if (folder.empty()) return "there is no pack " + name;
+  std::string title = Trim(raw);
+  if (std::string why = TitleProblem(title); !why.empty()) return why;
+  for (const Entry& e : List())
+    if (e.name != name && e.title == title) return "another pack is called \"" + title + "\"";
+  Manifest m;
+  if (!ReadManifest(folder, m)) return "the pack's manifest cannot be read";
+  if (m.title == title) return "";
+  m.doc["title"] = title;
+  if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) return why;
+  Changed();
+  return "";
+}
+
+std::string PackShelf::Delete(const std::string& name) {
+  std::string folder = Path(name);
+  if (folder.empty()) return "there is no pack " + name;
+  if (name == inUse_) return "that pack is being played";
+  // Moved aside first, so a kill halfway leaves no half pack in the list.
+  std::error_code ec;
+  fs::path old = fs::path(root_) / (kOldPrefix + name);
+  fs::remove_all(old, ec);
+  fs::rename(folder, old, ec);
+  if (ec) return "cannot remove the pack (" + ec.message() + ")";
+  fs::remove_all(old, ec);
+  Changed();
+  return "";
+}
+
+}  // namespace ff
