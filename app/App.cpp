@@ -55,7 +55,8 @@ bool App::Starting::Step() {
       if (!loading_)
         loading_ = std::make_unique<Content>(Content::Begin(
             o.content.empty() ? Content::DefaultRoot() : o.content, o.pack,
-            o.packPicturesWhenDrawn ? Content::PackPictures::kWhenDrawn : Content::PackPictures::kAtStart));
+            o.packPicturesWhenDrawn ? Content::PackPictures::kWhenDrawn : Content::PackPictures::kAtStart,
+            o.mediaWhole ? Content::Media::kWhole : Content::Media::kHeads));
       if (!loading_->LoadPart()) a.content_ = std::move(loading_);
       return true;
     }

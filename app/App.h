@@ -45,6 +45,9 @@ struct AppOptions {
   // The pack's pictures are fetched from afar (the page's ?pack=): their
   // manifest is checked at start, each picture when a board first draws it.
   bool packPicturesWhenDrawn = false;
+  // Every picture and sound is read whole at start (Content::Media); the
+  // page, which holds only their first bytes, checks their starts.
+  bool mediaWhole = true;
   std::string shelf;         // the player's own packs (PackShelf); empty = none kept
   uint64_t seed = 1;
   int firstScene = 0;        // 0 the splash, 1 the game scene
@@ -132,6 +135,8 @@ class App : public PackHost {
   bool Study(const std::string& name, std::string& why) override;
   bool TakeSwitched() override { return std::exchange(switched_, false); }
   bool TakeStudy() override { return std::exchange(study_, false); }
+  void Carry(const std::string& line) override { carried_ = line; }
+  std::string TakeCarried() override { return std::exchange(carried_, {}); }
   std::vector<std::string> TakeDropped() override { return std::exchange(dropped_, {}); }
   const std::string& Fault() const { return fault_; }
 
@@ -160,6 +165,7 @@ class App : public PackHost {
   std::unique_ptr<PackMaker> maker_;
   std::string playing_;
   bool switched_ = false;
+  std::string carried_;
   bool study_ = false;
   std::vector<std::string> dropped_;
 };

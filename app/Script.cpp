@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <iomanip>
 #include <ostream>
 #include <sstream>
 
@@ -135,12 +136,21 @@ bool ScriptReader::Read(const std::string& raw, Engine& engine, std::vector<Scri
   }
   if (cmd == "frames" || cmd == "seconds") {
     double v = -1;
-    if (!(in >> v) || v < 0) {
+    if (!(in >> v) || !std::isfinite(v) || v < 0) {
       error = cmd + " needs a positive number";
       return false;
     }
-    int n = cmd == "frames" ? static_cast<int>(v) : static_cast<int>(std::ceil(v / dt - 1e-9));
-    steps.insert(steps.end(), static_cast<size_t>(n), ScriptStep{});
+    // Counted in a double: 4000000000 frames or 1e12 seconds must not wrap.
+    double n = cmd == "frames" ? std::floor(v) : std::ceil(v / dt - 1e-9);
+    if (n > static_cast<double>(kMostScriptFrames)) {
+      std::ostringstream why;
+      why << "at most " << kMostScriptFrames << " frames a line, not " << std::fixed << std::setprecision(0) << n
+          << std::defaultfloat << std::setprecision(6);
+      if (cmd == "seconds") why << " (" << rest << " s at " << dt << " s a frame)";
+      error = why.str();
+      return false;
+    }
+    if (n >= 1) steps.push_back({ScriptStep::kIdle, {}, {}, FocusKey::kNext, {}, static_cast<int>(n)});
     return true;
   }
   if (cmd == "tap") {

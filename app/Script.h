@@ -45,7 +45,14 @@ struct ScriptStep {
   std::string file;  // kShot; kType: the text
   FocusKey focus = FocusKey::kNext;  // kFocus: Tab, Shift+Tab or an arrow
   std::vector<std::string> paths = {};  // kDrop
+  int frames = 1;                       // kIdle: how many frames pass, one step for them all
 };
+
+// What one `frames` or `seconds` line may ask for, and the frame times a
+// driver accepts: beyond them a line is a typing slip, refused with a line.
+inline constexpr long long kMostScriptFrames = 10'000'000;  // about 46 hours at 60 a second
+inline constexpr double kShortestFrameTime = 0.0001;
+inline constexpr double kLongestFrameTime = 1.0;
 
 class ScriptReader {
  public:

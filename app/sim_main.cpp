@@ -48,7 +48,12 @@ int main(int argc, char** argv) {
       if (!ff::ReadWhole(v, UINT64_MAX, o.seed)) return BadValue(a, v);
     } else if (a == "--dt") {
       const char* v = next();
-      if (!ff::ReadDecimal(v, o.dt) || !(o.dt > 0 && o.dt < 1)) return BadValue(a, v);
+      if (!v) return BadValue(a, v);
+      if (!ff::ReadDecimal(v, o.dt) || !(o.dt >= ff::kShortestFrameTime && o.dt <= ff::kLongestFrameTime)) {
+        std::fprintf(stderr, "fourfaces-sim: bad value for --dt: '%s' (a frame lasts from %g to %g seconds)\n", v,
+                     ff::kShortestFrameTime, ff::kLongestFrameTime);
+        return Usage();
+      }
     } else if (a == "--prefs") {
       const char* v = next();
       if (!v) return Usage();

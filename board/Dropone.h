@@ -44,6 +44,9 @@ class Dropone : public Behaviour {
   void Tapboard();
   void CancelTap();
   int TappedSlot() const { return tapped_; }
+  // How often option `slot` (1 to 6) has been picked up, in hand or by a
+  // tap: each pick-up starts the option's way home afresh.
+  int Pickups(int slot) const { return slot >= 1 && slot <= 6 ? pickups_[static_cast<size_t>(slot - 1)] : 0; }
 
  private:
   void Place(int quarter, int index);

@@ -20,6 +20,9 @@
 #                        testkit/web, built by the web build's test variant)
 file(GLOB FF_ENGINE_SOURCES CONFIGURE_DEPENDS
   ${FF_ROOT}/platform/engine/*.cpp ${FF_ROOT}/platform/formats/*.cpp ${FF_ROOT}/platform/io/*.cpp)
+# Of those, what the pack builder needs as well (the native build gives it a
+# library of its own; the web build compiles it once, with the engine).
+set(FF_CLAIM_SOURCES ${FF_ROOT}/platform/io/TempClaim.cpp)
 set(FF_PACKBUILD_SOURCES Names.cpp NamesCsv.cpp Image.cpp Resample.cpp BaselineJpeg.cpp Scan.cpp PackBuild.cpp)
 set(FF_PACKBUILD_NATIVE_SOURCES NormalizeIcu.cpp Decode.cpp PngWrite.cpp JpegWrite.cpp Pack.cpp)
 set(FF_PACKBUILD_WEB_SOURCES NormalizeWeb.cpp)

@@ -8,6 +8,8 @@
 #include "board/Randomgenerate.h"
 #include "packs/Studybook.h"
 #include "menus/Backbtns.h"
+#include "packs/DroppedPhotos.h"
+#include "platform/io/TempClaim.h"
 #include "packs/PackArchive.h"
 #include "platform/engine/Engine.h"
 #include "packs/PackArchive.h"
@@ -89,6 +91,13 @@ void Yourpeople::Start() {
   for (size_t k = 0; k < actions.size(); ++k)
     if (actions[k] && actions[k]->image) actionColors_[k] = actions[k]->image->color;
   PackHost& host = GetEngine().Packs();
+  // Back on the packs screen, where the player was, with what they were told.
+  if (std::string carried = host.TakeCarried(); !carried.empty()) {
+    if (mainmenu) mainmenu->SetShown(false);
+    if (screen) screen->SetShown(true);
+    Open();
+    Say(carried);
+  }
   if (!host.TakeSwitched()) return;
   if (mainmenu) mainmenu->SetShown(false);
   if (categories) categories->SetShown(true);
@@ -272,8 +281,10 @@ void Yourpeople::Removeyes() {
   if (!e || !shelf) return;
   std::string name = e->name, title = e->title, why;
   // The pack in play goes back to the sample cast first: its pictures must
-  // not vanish from under the game.
-  if (host.Playing() == name) {
+  // not vanish from under the game. The game scene loads afresh for that,
+  // and opens again on this screen with what is said here.
+  const bool switching = host.Playing() == name;
+  if (switching) {
     if (!host.Play("", why)) {
       Say("Not deleted: " + why);
       return;
@@ -282,7 +293,9 @@ void Yourpeople::Removeyes() {
   }
   why = shelf->Delete(name);
   Refresh();
-  Say(why.empty() ? Quoted(title) + " is deleted" : "Not deleted: " + why);
+  const std::string said = why.empty() ? Quoted(title) + " is deleted" : "Not deleted: " + why;
+  Say(said);
+  if (switching) host.Carry(said);
 }
 
 void Yourpeople::Addphotos() {
@@ -306,18 +319,28 @@ void Yourpeople::Share() {
   PackShelf* shelf = GetEngine().Packs().Shelf();
   const PackShelf::Entry* e = Chosen();
   if (!shelf || !e) return;
+  // Written under a claim, beside whatever else the temporary folder holds:
+  // a file of that name there is someone else's and stays.
   std::error_code ec;
-  fs::path zip = fs::temp_directory_path(ec) / (e->name + ".zip");
-  PackArchive::Result r = PackArchive::Export(shelf->Path(e->name), zip.string(), true);
+  TempClaim claim;
+  std::string why;
+  const std::string zip = claim.TakeFree((fs::temp_directory_path(ec) / (e->name + ".zip")).string(), why);
+  if (zip.empty()) {
+    Say("Not shared: the file cannot be made (" + why + ")");
+    return;
+  }
+  PackArchive::Result r = PackArchive::Export(shelf->Path(e->name), zip, true);
   if (!r.ok()) {
+    claim.Remove();
     Say("Not shared: " + r.message);
     return;
   }
-  if (!GetEngine().System().OfferFile(zip.string(), e->name + ".zip")) {
-    fs::remove(zip, ec);
+  if (!GetEngine().System().OfferFile(zip, e->name + ".zip")) {
+    claim.Remove();
     Say("Sharing a pack is not offered on this device");
     return;
   }
+  claim.Release();  // handed over: the front end has moved it or read it
   Say(Quoted(e->title) + " is shared as one file");
 }
 
@@ -327,10 +350,13 @@ void Yourpeople::Import(const std::string& archive) {
   PackShelf* shelf = GetEngine().Packs().Shelf();
   if (!shelf) return;
   std::string into = shelf->TempFolder();
+  if (into.empty()) {
+    Say("Nothing was kept: the shelf's folder cannot be written");
+    return;
+  }
   PackArchive::Result r = PackArchive::Import(archive, into, false);
   if (!r.ok()) {
-    std::error_code ec;
-    fs::remove_all(into, ec);
+    shelf->DropTemp(into);
     Say("Nothing was kept: " + r.message);
     return;
   }
@@ -352,22 +378,28 @@ void Yourpeople::Keepimport(bool replace) {
   std::string built = std::exchange(imported_, {}), old = std::exchange(replacing_, {});
   if (!shelf || built.empty()) return;
   std::string name = old, why;
-  if (replace && old == GetEngine().Packs().Playing()) {
+  // The game scene loads afresh when the pack in play is replaced: what is
+  // said here goes on to it.
+  const bool switching = replace && old == GetEngine().Packs().Playing();
+  if (switching) {
     std::string ignored;
     GetEngine().Packs().Play("", ignored);
     GetEngine().Packs().TakeSwitched();
   }
+  auto tell = [&](const std::string& line) {
+    Say(line);
+    if (switching) GetEngine().Packs().Carry(line);
+  };
   why = replace ? shelf->Replace(built, old) : shelf->Adopt(built, name);
   if (!why.empty()) {
-    std::error_code ec;
-    fs::remove_all(built, ec);
-    Say("Nothing was kept: " + why);
+    shelf->DropTemp(built);
+    tell("Nothing was kept: " + why);
     return;
   }
   chosen_ = name;
   Refresh();
   const PackShelf::Entry* e = Chosen();
-  Say(e ? Quoted(e->title) + " is on the shelf: " + FacesOf(*e) : "The pack is on the shelf");
+  tell(e ? Quoted(e->title) + " is on the shelf: " + FacesOf(*e) : "The pack is on the shelf");
 }
 
 void Yourpeople::StartBuild(const std::vector<std::string>& paths) {
@@ -400,28 +432,27 @@ void Yourpeople::StartBuild(const std::vector<std::string>& paths) {
   } else {
     // Photos dropped one by one are gathered, as links, in a folder named
     // after the folder they came from: that name becomes the pack's.
+    // A folder dropped beside them is gathered the same way, as links to
+    // its photos: nothing is copied.
     std::string from = fs::path(paths[0]).parent_path().filename().string();
     staging_ = shelf->TempFolder();
+    if (staging_.empty()) {
+      Say("Nothing was kept: the shelf's folder cannot be written");
+      return;
+    }
     source = (fs::path(staging_) / (from.empty() ? "Dropped photos" : from)).string();
-    fs::create_directories(source, ec);
-    for (const std::string& p : paths) {
-      fs::path to = fs::path(source) / fs::path(p).filename();
-      std::error_code one;
-      if (fs::is_directory(p, one)) fs::copy(p, to, fs::copy_options::recursive, one);
-      else fs::create_symlink(fs::absolute(p, one), to, one);
-      if (one) {
-        fs::remove_all(staging_, ec);
-        staging_.clear();
-        Say("Cannot read " + fs::path(p).filename().string() + ": " + one.message() + "; nothing was kept");
-        return;
-      }
+    if (std::string why = GatherDropped(paths, source); !why.empty()) {
+      shelf->DropTemp(std::exchange(staging_, {}));
+      why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+      Say(why + "; nothing was kept");
+      return;
     }
   }
   std::string out = shelf->TempFolder(), why;
-  if (!maker->Start(source, out, why)) {
-    if (!staging_.empty()) fs::remove_all(staging_, ec);
-    staging_.clear();
-    Say(why);
+  if (out.empty() || !maker->Start(source, out, why)) {
+    if (!staging_.empty()) shelf->DropTemp(std::exchange(staging_, {}));
+    if (!out.empty()) shelf->DropTemp(out);
+    Say(out.empty() ? "Nothing was kept: the shelf's folder cannot be written" : why);
     return;
   }
   building_ = out;
@@ -439,11 +470,10 @@ void Yourpeople::FollowBuild() {
     if (p.total > 0) Say("Making the pack: " + std::to_string(p.done) + " of " + std::to_string(p.total) + " photos");
     return;
   }
-  building_.clear();
-  std::error_code ec;
-  if (!staging_.empty()) fs::remove_all(staging_, ec);
-  staging_.clear();
+  std::string built = std::exchange(building_, {});
+  if (!staging_.empty()) shelf->DropTemp(std::exchange(staging_, {}));
   if (!r.ok) {
+    shelf->DropTemp(built);
     ShowProblems(r.lines);
     Say("Nothing was kept");
     return;

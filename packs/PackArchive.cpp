@@ -14,6 +14,7 @@
 #include "platform/engine/Content.h"
 #include "platform/formats/Crc32.h"
 #include "platform/io/FileSink.h"
+#include "platform/io/TempClaim.h"
 
 namespace ff {
 namespace {
@@ -203,12 +204,13 @@ std::string ReadLocals(Reader& r, std::vector<Entry>& entries, uint64_t director
 }
 
 std::string WriteEntry(Reader& r, const Entry& en, const fs::path& file, bool& refused) {
+  // Named as the zip names it: the folder it is unpacked in is the game's own.
   refused = false;
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  if (ec) return file.parent_path().string() + ": " + ec.message();
+  if (ec) return "entry " + Quoted(en.name) + " cannot be unpacked (" + ec.message() + ")";
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return file.string() + ": cannot be written (" + std::strerror(errno) + ")";
+  if (!out) return "entry " + Quoted(en.name) + " cannot be unpacked (" + std::strerror(errno) + ")";
   std::vector<char> buf(64 * 1024);
   uint32_t crc = 0;
   for (uint64_t done = 0; done < en.size;) {
@@ -222,7 +224,7 @@ std::string WriteEntry(Reader& r, const Entry& en, const fs::path& file, bool& r
     done += n;
   }
   out.close();
-  if (!out) return file.string() + ": cannot be written (the disk may be full)";
+  if (!out) return "entry " + Quoted(en.name) + " cannot be unpacked (the disk may be full)";
   if (crc != en.crc) {
     refused = true;
     return "entry " + Quoted(en.name) + " is damaged (its CRC-32 does not match its bytes)";
@@ -230,16 +232,16 @@ std::string WriteEntry(Reader& r, const Entry& en, const fs::path& file, bool& r
   return "";
 }
 
-// Kills leave "<folder>.import-<pid>" behind; the next import beside it clears them.
-void RemoveStale(const fs::path& into) {
+// Whether `dir` holds a pack of the game: a folder with a pack manifest.
+// Only such a folder is ever replaced by an import.
+bool HoldsAPack(const fs::path& dir) {
   std::error_code ec;
-  const std::string prefix = into.filename().string() + ".import-";
-  for (fs::directory_iterator it(into.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string n = it->path().filename().string();
-    if (n.compare(0, prefix.size(), prefix) == 0 && n.find_first_not_of("0123456789", prefix.size()) == std::string::npos) {
-      std::error_code rm;
-      fs::remove_all(it->path(), rm);
-    }
+  if (!fs::is_directory(fs::symlink_status(dir, ec)) || !fs::is_regular_file(dir / "manifest.json", ec)) return false;
+  try {
+    nlohmann::json m = ReadJson((dir / "manifest.json").string());
+    return m.is_object() && m.value("format", "") == "fourfaces-pack";
+  } catch (const ContentError&) {
+    return false;
   }
 }
 
@@ -348,14 +350,23 @@ PackArchive::Result PackArchive::Import(const std::string& zipPath, const std::s
 
   fs::path dest = fs::path(into).lexically_normal();
   if (dest.filename().empty()) dest = dest.parent_path();  // "shelf/pack/" is "shelf/pack"
+  const std::string destName = dest.filename().string();
+  // Nothing there but a pack is ever replaced: anything else stays untouched.
+  const bool there = fs::exists(fs::symlink_status(dest, ec));
+  if (there && !HoldsAPack(dest)) return {Kind::kFailed, dest.string() + " is there and is not a pack; nothing was replaced", ""};
   fs::create_directories(dest.parent_path(), ec);
-  RemoveStale(dest);
-  const fs::path tmp = dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()));
-  fs::remove_all(tmp, ec);
-  if (!fs::create_directory(tmp, ec)) return {Kind::kFailed, tmp.string() + ": cannot be made (" + ec.message() + ")", ""};
+  // Kills leave "<folder>.import-<pid>" behind: only those marked as an
+  // import's whose process is gone are removed (platform/TempClaim).
+  TempClaim::RemoveStale(dest.parent_path().string(), destName + ".import-");
+  TempClaim claim;
+  std::string why;
+  const fs::path tmp = claim.TakeFree((dest.parent_path() / (destName + ".import-" + std::to_string(::getpid()))).string(), why);
+  if (tmp.empty() || !fs::create_directory(tmp, ec)) {
+    claim.Release();
+    return {Kind::kFailed, "the pack cannot be unpacked beside " + destName + " (" + (tmp.empty() ? why : ec.message()) + ")", ""};
+  }
   auto drop = [&](Result res) {
-    std::error_code rm;
-    fs::remove_all(tmp, rm);
+    claim.Remove();
     return res;
   };
   for (const Entry& en : entries) {
@@ -370,23 +381,36 @@ PackArchive::Result PackArchive::Import(const std::string& zipPath, const std::s
     for (size_t at; (at = why.find(prefix)) != std::string::npos;) why.erase(at, prefix.size());
     return drop(Refuse(zipPath, "does not hold a pack the game can play: " + why));
   }
-  const bool there = fs::exists(fs::symlink_status(dest, ec));
   if (there && !replace) return drop({Kind::kExists, "a pack is already kept as " + dest.string(), ""});
   if (there) {
-    const fs::path old = dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()) + "0");
-    fs::remove_all(old, ec);
+    TempClaim aside;
+    const fs::path old = aside.TakeFree((dest.parent_path() / (destName + ".import-" + std::to_string(::getpid()) + "-old")).string(), why);
+    if (old.empty()) return drop({Kind::kFailed, dest.string() + ": cannot be replaced (" + why + ")", ""});
     fs::rename(dest, old, ec);
-    if (ec) return drop({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
+    if (ec) {
+      aside.Release();
+      return drop({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
+    }
+    // Checked again once it is aside: what became of it meanwhile is put back.
+    if (!HoldsAPack(old)) {
+      std::error_code back;
+      fs::rename(old, dest, back);
+      if (!back) aside.Release();
+      return drop({Kind::kFailed, dest.string() + " is there and is not a pack; nothing was replaced", ""});
+    }
     fs::rename(tmp, dest, ec);
     if (ec) {
       std::error_code back;
       fs::rename(old, dest, back);
+      if (!back) aside.Release();
       return drop({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
     }
-    fs::remove_all(old, ec);
+    claim.Release();
+    aside.Remove();
   } else {
     fs::rename(tmp, dest, ec);
     if (ec) return drop({Kind::kFailed, dest.string() + ": cannot be made (" + ec.message() + ")", ""});
+    claim.Release();
   }
   return {Kind::kDone, "", dest.string()};
 }

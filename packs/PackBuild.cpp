@@ -1,16 +1,14 @@
 #include "packs/PackBuild.h"
 
 #include <algorithm>
-#include <charconv>
-#include <csignal>
 #include <fstream>
-#include <limits>
 #include <set>
 
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/io/TempClaim.h"
 #include "packs/Names.h"
 #include "packs/Resample.h"
 
@@ -35,23 +33,38 @@ bool Within(const fs::path& inner, const fs::path& outer) {
   return true;
 }
 
-// What makes OUT replaceable: nothing but an earlier pack, its manifest and
-// the pictures that manifest lists, in the folders that hold them. Empty when
-// it is one, else what else OUT holds.
-std::string NotOnlyAPack(const fs::path& dir) {
+// What an earlier pack in OUT is made of: its manifest, the pictures that
+// manifest lists in the folders that hold them, and the game's own files
+// beside them (the study file and the copies of it set aside when damaged),
+// which go on into the new pack.
+struct PackFiles {
+  std::set<fs::path> listed = {"manifest.json"}, folders;
+  std::vector<fs::path> kept;
+};
+
+bool GameFile(const fs::path& rel) {
+  const std::string n = rel.string();
+  return n == "study.txt" || n.rfind("study.txt.bad-", 0) == 0;
+}
+
+// Empty when `dir` holds nothing but an earlier pack (its parts in `files`),
+// else what else it holds.
+std::string NotOnlyAPack(const fs::path& dir, PackFiles* files = nullptr) {
+  PackFiles own;
+  PackFiles& f = files ? *files : own;
+  f = {};
   std::string text;
   if (!ReadSmallFile(dir / "manifest.json", 64u << 20, text).empty()) return "no readable manifest.json";
   nlohmann::json m = nlohmann::json::parse(text, nullptr, false);
   if (!m.is_object() || m.value("format", "") != "fourfaces-pack") return "manifest.json is not a pack manifest";
-  std::set<fs::path> listed = {"manifest.json"}, folders;
-  for (const char* pool : {"male", "female"}) {
+  for (const char* pool : {"male", "female", "everyone"}) {
     if (!m.contains(pool) || !m[pool].is_array()) continue;
     for (const auto& e : m[pool]) {
       if (!e.is_object() || !e.contains("image") || !e["image"].is_string()) continue;
       fs::path image = fs::path(e["image"].get<std::string>()).lexically_normal();
       if (image.empty() || image.is_absolute() || *image.begin() == "..") continue;
-      listed.insert(image);
-      for (fs::path up = image.parent_path(); !up.empty(); up = up.parent_path()) folders.insert(up);
+      f.listed.insert(image);
+      for (fs::path up = image.parent_path(); !up.empty(); up = up.parent_path()) f.folders.insert(up);
     }
   }
   std::error_code ec;
@@ -59,12 +72,31 @@ std::string NotOnlyAPack(const fs::path& dir) {
        it.increment(ec)) {
     fs::path rel = it->path().lexically_relative(dir);
     fs::file_status st = it->symlink_status(ec);
-    if (fs::is_directory(st) && folders.count(rel)) continue;
-    if (fs::is_regular_file(st) && listed.count(rel)) continue;
+    if (fs::is_directory(st) && f.folders.count(rel)) continue;
+    if (fs::is_regular_file(st) && f.listed.count(rel)) continue;
+    if (fs::is_regular_file(st) && it.depth() == 0 && GameFile(rel)) {
+      f.kept.push_back(rel);
+      continue;
+    }
     return "\"" + rel.string() + "\", which is not part of the pack";
   }
   if (ec) return "files that cannot be listed (" + ec.message() + ")";
   return "";
+}
+
+// Removes an earlier pack moved aside: only the files and folders it was
+// found to be made of. Empty when all of it is gone, else what was left.
+std::string RemovePack(const fs::path& dir, const PackFiles& f) {
+  std::error_code ec;
+  for (const fs::path& rel : f.listed) fs::remove(dir / rel, ec);
+  for (const fs::path& rel : f.kept) fs::remove(dir / rel, ec);
+  // Deepest first, each only when empty.
+  for (auto it = f.folders.rbegin(); it != f.folders.rend(); ++it) fs::remove(dir / *it, ec);
+  if (fs::remove(dir, ec) && !ec) return "";
+  for (fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec), end; !ec && it != end;
+       it.increment(ec))
+    if (!it->is_directory(ec)) return it->path().lexically_relative(dir).string();
+  return "a folder";
 }
 
 // Where the pack may go. `replace` is set when OUT holds an earlier pack.
@@ -125,58 +157,86 @@ std::string ReadTitle(const fs::path& src, std::vector<Problem>& problems) {
   return line;
 }
 
-// Leftovers of runs that were killed while writing; a live run's are kept,
-// and a name that is no process number is not ours to touch.
-void RemoveStaleTemps(const fs::path& out) {
-  std::error_code ec;
-  std::string prefix = out.filename().string() + ".tmp-";
-  for (fs::directory_iterator it(out.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    std::string f = it->path().filename().string();
-    if (f.rfind(prefix, 0) != 0) continue;
-    std::string digits = f.substr(prefix.size());
-    long long pid = 0;
-    auto [end_, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    if (digits.empty() || err != std::errc() || end_ != digits.data() + digits.size() || pid <= 0 ||
-        pid > std::numeric_limits<pid_t>::max())
-      continue;
-    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), ec);
-  }
-}
-
 // The folder the pictures are written into as they are made: OUT.tmp-<pid>
-// beside OUT, renamed into place only when the pack is complete.
-std::string OpenTemp(const fs::path& out, const std::set<std::string>& groups, fs::path& tmp) {
+// beside OUT (OUT.tmp-<pid>-2 and so on when that name is taken), claimed as
+// this run's (platform/TempClaim), renamed into place only when the pack is
+// complete. What killed runs left beside OUT goes first: only temporaries
+// marked as a run's whose run is gone, never a folder that merely has such
+// a name.
+std::string OpenTemp(const fs::path& out, const std::set<std::string>& groups, TempClaim& claim, fs::path& tmp) {
   std::error_code ec;
   fs::create_directories(out.parent_path(), ec);
   if (ec) return "cannot create " + out.parent_path().string() + " (" + ec.message() + ")";
-  RemoveStaleTemps(out);
-  tmp = out.parent_path() / (out.filename().string() + ".tmp-" + std::to_string(getpid()));
-  fs::remove_all(tmp, ec);
+  for (const char* kind : {".tmp-", ".old-"})
+    TempClaim::RemoveStale(out.parent_path().string(), out.filename().string() + kind);
+  std::string why;
+  std::string path = claim.TakeFree((out.parent_path() / (out.filename().string() + ".tmp-" + std::to_string(getpid()))).string(), why);
+  if (path.empty()) return "cannot make a temporary folder beside it (" + why + ")";
+  tmp = path;
   for (const std::string& g : groups)
     if (!fs::create_directories(tmp / g, ec)) return "cannot create " + (tmp / g).string();
+  if (groups.empty() && !fs::create_directory(tmp, ec)) return "cannot create " + tmp.string();
   return "";
 }
 
 // Writes the manifest last and moves the pack into place, an earlier one
-// aside first and away only once the new one stands.
-std::string FinishPack(const fs::path& out, bool replace, const fs::path& tmp, const std::string& manifestText) {
+// aside first and away only once the new one stands. OUT is checked again
+// at the last moment, and once more when it has been moved aside, so a file
+// written into it while the pictures were made is never deleted.
+std::string FinishPack(const fs::path& out, bool replace, const fs::path& tmp, const std::string& manifestText,
+                       std::string& warning) {
   std::error_code ec;
-  std::string pid = std::to_string(getpid());
   if (!WriteFile(tmp / "manifest.json", manifestText.data(), manifestText.size())) return "cannot write the manifest";
   if (!replace) {
+    // A rename takes the place of nothing or of an empty folder only: what
+    // was written there meanwhile makes it fail, and stays.
     fs::rename(tmp, out, ec);
+    if (ec == std::errc::directory_not_empty || ec == std::errc::file_exists || ec == std::errc::not_a_directory)
+      return "was filled by something else while the pack was made";
     return ec ? "cannot move the pack into place (" + ec.message() + ")" : "";
   }
-  fs::path old = out.parent_path() / (out.filename().string() + ".old-" + pid);
+  PackFiles files;
+  auto changed = [](const std::string& other) {
+    return "changed while the pack was made (it now holds " + other + ")";
+  };
+  if (std::string other = NotOnlyAPack(out, &files); !other.empty()) return changed(other);
+  TempClaim aside;
+  std::string why;
+  fs::path old = aside.TakeFree((out.parent_path() / (out.filename().string() + ".old-" + std::to_string(getpid()))).string(), why);
+  if (old.empty()) return "cannot move the earlier pack aside (" + why + ")";
   fs::rename(out, old, ec);
-  if (ec) return "cannot move the earlier pack aside (" + ec.message() + ")";
+  if (ec) {
+    aside.Release();
+    return "cannot move the earlier pack aside (" + ec.message() + ")";
+  }
+  auto back = [&](const std::string& problem) {
+    std::error_code undo;
+    fs::rename(old, out, undo);
+    if (!undo) aside.Release();
+    return problem;
+  };
+  if (std::string other = NotOnlyAPack(old, &files); !other.empty()) return back(changed(other));
+  // The study of the faces goes on in the new pack.
+  for (const fs::path& rel : files.kept) {
+    fs::rename(old / rel, tmp / rel, ec);
+    if (ec) {
+      for (const fs::path& moved : files.kept) fs::rename(tmp / moved, old / moved, ec);
+      return back("cannot keep its " + rel.string() + " (" + ec.message() + ")");
+    }
+  }
   fs::rename(tmp, out, ec);
   if (ec) {
-    std::error_code back;
-    fs::rename(old, out, back);
-    return "cannot move the pack into place (" + ec.message() + ")";
+    std::error_code undo;
+    for (const fs::path& rel : files.kept) fs::rename(tmp / rel, old / rel, undo);
+    return back("cannot move the pack into place (" + ec.message() + ")");
   }
-  fs::remove_all(old, ec);
+  files.kept.clear();
+  if (std::string left = RemovePack(old, files); !left.empty()) {
+    // Not ours to remove: it stays, unmarked, for whoever wrote it.
+    warning = "the earlier pack is kept as " + old.filename().string() + " beside it: it holds \"" + left +
+              "\", written there while the pack was made";
+  }
+  aside.Release();
   return "";
 }
 
@@ -196,7 +256,7 @@ PackBuild::PackBuild(const fs::path& src, const fs::path& out, const std::string
   if (!clean) return;
   std::set<std::string> groups;
   for (const Placed& p : photos_) groups.insert(p.group);
-  openFailure_ = OpenTemp(out_, groups, tmp_);
+  openFailure_ = OpenTemp(out_, groups, claim_, tmp_);
   if (!openFailure_.empty()) DropTemp();
 }
 
@@ -205,8 +265,7 @@ PackBuild::~PackBuild() {
 }
 
 void PackBuild::DropTemp() {
-  std::error_code ignore;
-  if (!tmp_.empty()) fs::remove_all(tmp_, ignore);
+  claim_.Remove();  // only a folder this run claimed, never one that has its name
   tmp_.clear();
 }
 
@@ -290,13 +349,16 @@ int PackBuild::Finish(std::ostream& report) {
     if (!manifest.contains(p.group)) manifest[p.group] = Json::array();
     manifest[p.group].push_back({{"name", p.photo->name}, {"image", p.image}});
   }
-  std::string failed = FinishPack(out_, replace_, tmp_, manifest.dump(2) + "\n");
+  std::string warning;
+  std::string failed = FinishPack(out_, replace_, tmp_, manifest.dump(2) + "\n", warning);
   if (!failed.empty()) {
     DropTemp();
     report << "error: " << Printable(out_.string()) << ": " << Printable(failed) << "; nothing was written\n";
     return kWriteFailed;
   }
+  claim_.Release();
   tmp_.clear();
+  if (!warning.empty()) report << "warning: " << Printable(out_.string()) << ": " << Printable(warning) << "\n";
   report << "pack written: " << Printable(out_.string()) << " (";
   if (source_.split) report << source_.male.size() << " male, " << source_.female.size() << " female";
   else report << source_.everyone.size() << " photos, one group";

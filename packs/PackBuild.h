@@ -17,6 +17,7 @@
 #include "packs/Image.h"
 #include "packs/Scan.h"
 #include "platform/formats/PackManifest.h"
+#include "platform/io/TempClaim.h"
 
 namespace ff::pack {
 
@@ -84,6 +85,7 @@ class PackBuild {
   void DropTemp();
 
   std::filesystem::path src_, out_, tmp_;
+  TempClaim claim_;  // on tmp_: what a kill leaves of it the next run beside OUT removes
   Encoder encode_;
   Source source_;
   std::vector<Problem> problems_;

@@ -124,15 +124,14 @@ std::string WriteWhole(const fs::path& file, const std::string& text) {
 PackShelf::PackShelf(std::string root) : root_(std::move(root)) {
   std::error_code ec;
   fs::create_directories(root_, ec);
-  // A build or a swap cut short by a kill: never a pack, so never kept.
-  for (const auto& e : fs::directory_iterator(root_, ec)) {
-    std::string n = e.path().filename().string();
-    if (n.rfind(kTempPrefix, 0) == 0 || n.rfind(kOldPrefix, 0) == 0) {
-      std::error_code ignore;
-      fs::remove_all(e.path(), ignore);
-    }
-  }
+  // A build or a swap cut short by a kill: never a pack, so never kept. The
+  // builder's and the import's own temporaries inside the shelf begin with
+  // the build's name, so they are swept with it.
+  TempClaim::RemoveStale(root_, kTempPrefix);
+  TempClaim::RemoveStale(root_, kOldPrefix);
 }
+
+PackShelf::~PackShelf() = default;
 
 bool PackShelf::SafeName(const std::string& name) {
   if (name.empty() || name.size() > kMaxNameBytes || name[0] == '-') return false;
@@ -181,11 +180,31 @@ std::string PackShelf::Path(const std::string& name) const {
 }
 
 std::string PackShelf::TempFolder() {
-  std::error_code ec;
-  for (;;) {
-    fs::path p = fs::path(root_) / (kTempPrefix + std::to_string(++temps_));
-    if (!fs::exists(p, ec)) return p.string();
+  // Another game on the same shelf may claim the same names: each claim is
+  // taken whole or not at all, so the two never share a folder.
+  std::string why;
+  for (int tries = 0; tries < 10000; ++tries) {
+    std::string p = (fs::path(root_) / (kTempPrefix + std::to_string(++temps_))).string();
+    TempClaim claim;
+    if (!claim.Take(p, why)) continue;
+    claims_[p] = std::move(claim);
+    return p;
   }
+  return "";
+}
+
+void PackShelf::DropTemp(const std::string& temp) {
+  auto it = claims_.find(temp);
+  if (it == claims_.end()) return;
+  it->second.Remove();
+  claims_.erase(it);
+}
+
+void PackShelf::Settled(const std::string& temp) {
+  auto it = claims_.find(temp);
+  if (it == claims_.end()) return;
+  it->second.Release();
+  claims_.erase(it);
 }
 
 std::string PackShelf::FreeName(const std::string& title) const {
@@ -202,8 +221,8 @@ void PackShelf::Changed() {
 std::string PackShelf::Adopt(const std::string& built, std::string& name) {
   std::error_code ec;
   auto drop = [&] {
-    std::error_code ignore;
-    fs::remove_all(built, ignore);
+    // Only what the shelf made: a folder handed in from elsewhere stays.
+    if (claims_.count(built)) DropTemp(built);
   };
   Manifest m;
   if (!ReadManifest(built, m)) {
@@ -232,6 +251,7 @@ std::string PackShelf::Adopt(const std::string& built, std::string& name) {
     name.clear();
     return "cannot move the pack onto the shelf (" + ec.message() + ")";
   }
+  Settled(built);
   Changed();
   return "";
 }
@@ -241,17 +261,24 @@ std::string PackShelf::Replace(const std::string& built, const std::string& name
   if (target.empty()) return "there is no pack " + name;
   if (name == inUse_) return "that pack is being played";
   std::error_code ec;
-  fs::path old = fs::path(root_) / (kOldPrefix + name);
-  fs::remove_all(old, ec);
+  TempClaim aside;
+  std::string why;
+  std::string old = aside.TakeFree((fs::path(root_) / (kOldPrefix + name)).string(), why);
+  if (old.empty()) return "cannot move the old pack aside (" + why + ")";
   fs::rename(target, old, ec);
-  if (ec) return "cannot move the old pack aside (" + ec.message() + ")";
+  if (ec) {
+    aside.Release();
+    return "cannot move the old pack aside (" + ec.message() + ")";
+  }
   fs::rename(built, target, ec);
   if (ec) {
     std::error_code back;
     fs::rename(old, target, back);
+    if (!back) aside.Release();
     return "cannot move the new pack in (" + ec.message() + ")";
   }
-  fs::remove_all(old, ec);
+  Settled(built);
+  aside.Remove();
   Changed();
   return "";
 }
@@ -276,13 +303,19 @@ std::string PackShelf::Delete(const std::string& name) {
   std::string folder = Path(name);
   if (folder.empty()) return "there is no pack " + name;
   if (name == inUse_) return "that pack is being played";
-  // Moved aside first, so a kill halfway leaves no half pack in the list.
+  // Moved aside first, so a kill halfway leaves no half pack in the list,
+  // under a claim, so the next start finishes what a kill cut short.
   std::error_code ec;
-  fs::path old = fs::path(root_) / (kOldPrefix + name);
-  fs::remove_all(old, ec);
+  TempClaim aside;
+  std::string why;
+  std::string old = aside.TakeFree((fs::path(root_) / (kOldPrefix + name)).string(), why);
+  if (old.empty()) return "cannot remove the pack (" + why + ")";
   fs::rename(folder, old, ec);
-  if (ec) return "cannot remove the pack (" + ec.message() + ")";
-  fs::remove_all(old, ec);
+  if (ec) {
+    aside.Release();
+    return "cannot remove the pack (" + ec.message() + ")";
+  }
+  aside.Remove();
   Changed();
   return "";
 }

@@ -13,8 +13,11 @@
 // reports comes back through StorageProblem().
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "platform/io/TempClaim.h"
 
 namespace ff {
 
@@ -26,8 +29,15 @@ class PackShelf {
     int faces = 0;
   };
 
-  // `root` is created when missing; builds a run left half done are removed.
+  // `root` is created when missing. The temporaries a run left behind when
+  // it was killed are removed: only those marked as this game's whose owner
+  // is gone (platform/TempClaim), never a folder the shelf did not make, nor
+  // another game's build under way on the same shelf.
   explicit PackShelf(std::string root);
+  // Temporaries still claimed are left marked, for the next start to sweep.
+  ~PackShelf();
+  PackShelf(const PackShelf&) = delete;
+  PackShelf& operator=(const PackShelf&) = delete;
 
   const std::string& Root() const { return root_; }
   // The packs, ordered by title (then folder name); folders that hold no
@@ -38,9 +48,13 @@ class PackShelf {
   std::string Path(const std::string& name) const;
   bool Has(const std::string& name) const { return !Path(name).empty(); }
 
-  // A path inside the shelf where nothing is yet, for a build to write its
-  // pack to; the shelf never lists it and removes it at the next start.
+  // A path inside the shelf where nothing is yet, claimed for this game,
+  // for a build to write its pack to; the shelf never lists it. Adopt or
+  // Replace takes it in, DropTemp removes it; what a kill leaves of it the
+  // next start removes. Empty when none can be claimed.
   std::string TempFolder();
+  // Removes a temporary TempFolder gave, with whatever is in it.
+  void DropTemp(const std::string& temp);
 
   // Moves a finished pack folder (inside the shelf, from TempFolder) in under
   // a folder name made from its title by one rename, so a pack is on the
@@ -79,11 +93,14 @@ class PackShelf {
  private:
   std::string FreeName(const std::string& title) const;
   void Changed();
+  // Ends the claim on a temporary that is gone or moved into place.
+  void Settled(const std::string& temp);
 
   std::string root_;
   std::string inUse_;
   std::string storageProblem_;
   int temps_ = 0;
+  std::map<std::string, TempClaim> claims_;  // by path: the temporaries this game made
 };
 
 }  // namespace ff

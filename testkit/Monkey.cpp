@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "board/Dropone.h"
 #include "testkit/BoardProbe.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Inspect.h"
@@ -73,8 +74,14 @@ std::string Monkey::RandomAction() {
       BoardProbe board(scene);
       if (int slot = board.ShownSlot(q, true)) {
         Object* b = scene.Find(board.Option(slot)->Name());
-        // Judged as a drop only when the finger takes the option itself.
-        if (b && b->image && b->image->raycast && b->BlocksRaycasts()) rightDrop_ = b->Name();
+        // Judged as a drop only when the finger takes the option itself: the
+        // topmost object at the press, and a red name lying on it is on top.
+        if (b && b->image && b->image->raycast && b->BlocksRaycasts()) {
+          std::vector<Object*> hits = driver_.GetEngine().HitsAt(b->WorldPosition());
+          Object* top = hits.empty() ? nullptr : hits.front();
+          while (top && top != b) top = top->Parent();
+          if (top == b) rightDrop_ = b->Name();
+        }
         return "drag " + board.Option(slot)->Name() + " " + board.Photo(q)->Name();
       }
     }
@@ -136,9 +143,14 @@ void Monkey::CheckDeal() {
 void Monkey::CheckOptions() {
   Engine& e = driver_.GetEngine();
   Scene& scene = *e.Current();
+  const Dropone* judge = scene.Find<Dropone>();
   for (int i = 1; i <= 6; ++i) {
     double& since = strayFrom_[i - 1];
     Object* b = scene.Find("btn " + std::to_string(i));
+    // Picked up again (in hand, or placed anew by a tap): its way home starts over.
+    int pickups = judge ? judge->Pickups(i) : 0;
+    if (pickups != pickups_[i - 1]) since = -1;
+    pickups_[i - 1] = pickups;
     if (!b || !b->Shown()) {
       since = -1;
       continue;

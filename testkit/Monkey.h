@@ -56,6 +56,7 @@ class Monkey {
   std::vector<std::string> script_;
   std::vector<std::string> lastPhotos_;
   double strayFrom_[6] = {-1, -1, -1, -1, -1, -1};  // game time an option was first seen astray
+  int pickups_[6] = {};                          // each option's pick-ups when last seen
   std::string rightDrop_;                        // the option the action drags onto its own photo
 };
 

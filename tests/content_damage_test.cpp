@@ -65,6 +65,25 @@ std::string PcmWav(uint32_t samples = 2205) {
   return w;
 }
 
+// A small Ogg Vorbis stream: a first page with the identification header,
+// then a second page, the last one when `last`.
+std::string OggPages(bool last) {
+  auto page = [](uint8_t flags, uint32_t sequence, const std::string& payload) {
+    std::string p = "OggS";
+    p += '\0';
+    p += static_cast<char>(flags);
+    p.append(8, '\0');                    // granule position
+    p += std::string("\x01\0\0\0", 4);  // serial number
+    for (int i = 0; i < 4; ++i) p += static_cast<char>((sequence >> (8 * i)) & 0xff);
+    p.append(4, '\0');  // checksum, not read
+    p += '\x01';        // one segment
+    p += static_cast<char>(payload.size());
+    return p + payload;
+  };
+  std::string ident = std::string("\x01vorbis") + std::string(23, '\x02');
+  return page(0x02, 0, ident) + page(last ? 0x04 : 0x00, 1, std::string(40, '\x03'));
+}
+
 std::string Deep(int levels) {
   std::string s;
   for (int i = 0; i < levels; ++i) s += "{\"name\": \"n" + std::to_string(i) + "\", \"children\": [";
@@ -199,6 +218,32 @@ const Damage kDamages[] = {
        Sounds(c, kOneSound, wav);
      },
      "sounds/a.wav", "is a WAV of format 85"},
+    // Includes that come round again.
+    {"a scene that includes itself",
+     [](TempContent& c) { c.Write("scenes/game.json", Scene(R"([{"include": "scenes/game/menu.json"}, {"include": "scenes/game.json"}])"));
+                          c.Write("scenes/game/menu.json", Scene("[]")); },
+     "scenes/game.json: includes \"scenes/game.json\"", "which is this file itself: a loop of includes"},
+    {"two files that include each other",
+     [](TempContent& c) {
+       c.Write("scenes/game.json", Scene(R"([{"include": "scenes/game/a.json"}])"));
+       c.Write("scenes/game/a.json", Scene(R"([{"include": "scenes/game.json"}])"));
+     },
+     "scenes/game/a.json: includes \"scenes/game.json\"", "which includes this file: a loop of includes"},
+    // Damage past the header: the whole file is read at start.
+    {"a sprite cut short", [](TempContent& c) { Art(c, Shipped("art/coin.png").substr(0, 3000)); }, "art/photo.png",
+     "is a PNG cut short"},
+    {"a JPEG cut short", [](TempContent& c) { Art(c, JpegHeader(64, 64).substr(0, 30) + std::string(300, '\x11')); },
+     "art/photo.png", "is a JPEG cut short"},
+    {"a WAV cut short", [](TempContent& c) { Sounds(c, kOneSound, PcmWav().substr(0, 1000)); }, "sounds/a.wav",
+     "is a WAV cut short"},
+    {"an MP3 cut to 100 bytes", [](TempContent& c) { Sounds(c, kOneSound, Shipped("sounds/win2.mp3").substr(0, 100)); },
+     "sounds/a.wav", "is an MP3 cut short"},
+    {"an MP3 cut in its middle", [](TempContent& c) { Sounds(c, kOneSound, Shipped("sounds/music.mp3").substr(0, 60001)); },
+     "sounds/a.wav", "is an MP3 cut short (its last frame needs"},
+    {"an Ogg file without its last page", [](TempContent& c) { Sounds(c, kOneSound, OggPages(false)); }, "sounds/a.wav",
+     "is an Ogg file cut short (it ends before its last page)"},
+    {"an Ogg file cut inside a page", [](TempContent& c) { Sounds(c, kOneSound, OggPages(true).substr(0, 70)); },
+     "sounds/a.wav", "is an Ogg file cut short"},
     {"two sounds of one name",
      [](TempContent& c) { Sounds(c, R"([{"name": "a", "clip": "a.wav"}, {"name": "a", "clip": "a.wav"}])"); },
      "sounds/sounds.json", "two sounds are named \"a\""},
@@ -215,6 +260,11 @@ const Damage kDamages[] = {
      "config/ads.json", "\"placements\" must map placement names"},
     {"an ad latency of 1e18", [](TempContent& c) { c.Write("config/ads.json", R"({"simulated": {"latencyFrames": 1e18}})"); },
      "config/ads.json", "\"latencyFrames\" must be a whole number of frames from 0 to 36000, not 1e+18"},
+    {"a canvas a billion units tall", [](TempContent& c) { c.Write("config/layout.json", R"({"minHeight": 1000000000})"); },
+     "config/layout.json", "\"minHeight\" must be a number from 360 to 4096, not 1000000000"},
+    {"a canvas whose tallest is below its shortest",
+     [](TempContent& c) { c.Write("config/layout.json", R"({"minHeight": 1680, "maxHeight": 1280})"); }, "config/layout.json",
+     "\"maxHeight\" must not be less than \"minHeight\""},
     {"a video of ten hours", [](TempContent& c) { c.Write("config/ads.json", R"({"simulated": {"videoSeconds": 36000}})"); },
      "config/ads.json", "\"videoSeconds\" must be a number of seconds from 0 to 600"},
 };
@@ -338,12 +388,14 @@ TEST(Content, PicturesFontsSoundsAndTextsWithinTheLimitsLoad) {
   files.Write("art/photo.jpg", JpegHeader(4096, 1024));
   files.Write("fonts/Quicksand-Regular.ttf", Shipped("fonts/Quicksand-Regular.ttf"));
   files.Write("texts/facts.txt", std::string(1000, 'x') + "\n" + "Zoë\n");
-  Sounds(files, kOneSound);
+  Sounds(files, R"([{"name": "a", "clip": "a.wav"}, {"name": "b", "clip": "b.ogg"}, {"name": "c", "clip": "c.mp3"}])");
+  files.Write("sounds/b.ogg", OggPages(true));
+  files.Write("sounds/c.mp3", Shipped("sounds/music.mp3"));
   Content content = files.Load();
   ASSERT_NE(content.Art("photo"), nullptr);
   ASSERT_NE(content.Art("jpeg"), nullptr);
   ASSERT_NE(content.Text("texts/facts.txt"), nullptr);
-  ASSERT_EQ(content.SoundTable("sounds/sounds.json")->size(), 1u);
+  ASSERT_EQ(content.SoundTable("sounds/sounds.json")->size(), 3u);
   PrefStore prefs;
   Engine engine(content, prefs);
   engine.Boot(1);

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -145,6 +146,59 @@ TEST_F(People, PhotosDroppedOneByOneArePackedUnderTheirFoldersName) {
   EXPECT_EQ(ShelfFolders(), std::vector<std::string>{"staff"});
 }
 
+// A folder dropped beside a loose photo is gathered as links, never copied:
+// a link inside it that leads back up ("sub/up -> ..") is not followed round,
+// and the gathering writes no photo's bytes.
+TEST_F(People, AFolderDroppedWithALoosePhotoIsGatheredWithoutCopying) {
+  fs::path trip = Photos("Class 4B/Trip", 8);
+  fs::create_directories(trip / "sub");
+  fs::create_symlink("..", trip / "sub" / "up");
+  fs::create_symlink(fs::temp_directory_path(), trip / "tmp");
+  fs::path loose = dir_ / "Class 4B" / "Extra Pupil.png";
+  test::SavePng(loose, test::Solid(400, 320, 1, 2, 3));
+  uintmax_t photoBytes = 0;
+  for (const auto& e : fs::recursive_directory_iterator(dir_ / "Class 4B"))
+    if (e.is_regular_file() && !e.is_symlink()) photoBytes += e.file_size();
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + trip.string() + "\" \"" + loose.string() + "\"");
+  uintmax_t gathered = 0;
+  bool found = false;
+  for (const auto& e : fs::recursive_directory_iterator(dir_ / "shelf")) {
+    found = found || e.path().filename() == "Class 4B";
+    std::error_code ec;
+    if (fs::is_regular_file(e.symlink_status(ec)) && e.path().string().find(".tmp-") == std::string::npos)
+      gathered += e.file_size();
+  }
+  EXPECT_TRUE(found) << "the photos were not gathered: " << TextOf("people status");
+  EXPECT_LE(gathered, photoBytes);
+  sim_->Run("wait build\nframes 1");
+  EXPECT_EQ(TextOf("people row 1 title"), "Class 4B");
+  EXPECT_EQ(TextOf("people row 1 count"), "9 faces");
+  EXPECT_EQ(ShelfFolders(), std::vector<std::string>{"class-4b"});
+}
+
+// Sharing writes its zip beside whatever the temporary folder holds: a file
+// there of the same name is someone else's and stays as it is.
+TEST_F(People, SharingLeavesAFileOfTheSameNameInTheTemporaryFolder) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 8).string() + "\"\nwait build\nframes 1");
+  fs::path tmp = dir_ / "tmp";
+  fs::create_directories(tmp);
+  std::ofstream(tmp / "class-4b.zip") << "mine";
+  const char* before = std::getenv("TMPDIR");
+  std::string saved = before ? before : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Share\nframes 1");
+  if (before) setenv("TMPDIR", saved.c_str(), 1);
+  else unsetenv("TMPDIR");
+  EXPECT_EQ(TextOf("people status"), "Sharing a pack is not offered on this device");
+  std::ifstream in(tmp / "class-4b.zip");
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "mine");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(tmp)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"class-4b.zip"}) << "the game's own zip is gone with its claim";
+}
+
 TEST_F(People, RenameAndDeleteTheChosenPack) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 8).string() + "\"\nwait build\nframes 1");
   sim_->Run("drop \"" + Photos("Year 2", 6).string() + "\"\nwait build\nframes 1");
@@ -169,6 +223,14 @@ TEST_F(People, RenameAndDeleteTheChosenPack) {
   sim_->Run("press Yourpeople.Remove\nframes 1\npress Yourpeople.Confirmyes\nframes 2");
   EXPECT_EQ(sim_->GetEngine().GetContent().PackName(), "");
   EXPECT_EQ(ShelfFolders(), std::vector<std::string>{"year-2"});
+  // The game scene loaded afresh for the sample cast opens where the player
+  // was, saying what became of the pack.
+  EXPECT_TRUE(Shown("people"));
+  EXPECT_FALSE(Shown("m1"));
+  EXPECT_EQ(TextOf("people status"), "\u201cRobins\u201d is deleted");
+  EXPECT_EQ(TextOf("people row 1 title"), "Year 2");
+  sim_->Run("key back\nframes 1");
+  EXPECT_TRUE(Shown("m1")) << "the back key leaves the screen as ever";
 }
 
 TEST_F(People, StudyPlaysThePackOnItsScheduleAndTheListCountsWhatIsLearned) {

@@ -319,5 +319,71 @@ TEST_F(PackArchiveTest, AFolderThatIsNoPackIsNotExported) {
   EXPECT_FALSE(fs::exists(root_ / "out.zip"));
 }
 
+// An import writes only its own temporary and replaces only a pack: the
+// user's folders beside it or at its destination stay as they are.
+TEST_F(PackArchiveTest, AnImportTouchesOnlyWhatItMade) {
+  fs::path zip = root_ / "class.zip";
+  ASSERT_TRUE(PackArchive::Export(MakePack("class", 8).string(), zip.string(), false).ok());
+  struct Row {
+    const char* entry;
+    bool stale;  // what a killed import left: marked, its process gone
+  } rows[] = {{"p.import-1234", false}, {"p.import-4000000-old", false}, {"p.import-99", true}};
+  for (const Row& r : rows) {
+    Spill(shelf_ / r.entry / "notes.txt", "mine");
+    if (r.stale) Spill(shelf_ / (std::string(r.entry) + ".owner"), "fourfaces-temp 99\n");
+  }
+  Spill(shelf_ / "userdir" / "thesis.txt", "mine");
+  PackArchive::Result over = PackArchive::Import(zip.string(), (shelf_ / "userdir").string(), true);
+  EXPECT_EQ(over.kind, Kind::kFailed) << over.message;
+  EXPECT_NE(over.message.find("is there and is not a pack; nothing was replaced"), std::string::npos) << over.message;
+  EXPECT_EQ(Slurp(shelf_ / "userdir" / "thesis.txt"), "mine");
+
+  PackArchive::Result in = PackArchive::Import(zip.string(), (shelf_ / "p").string(), false);
+  ASSERT_TRUE(in.ok()) << in.message;
+  for (const Row& r : rows) {
+    EXPECT_EQ(fs::exists(shelf_ / r.entry), !r.stale) << r.entry;
+    if (!r.stale) EXPECT_EQ(Slurp(shelf_ / r.entry / "notes.txt"), "mine") << r.entry;
+  }
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(shelf_)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"p", "p.import-1234", "p.import-4000000-old", "userdir"}));
+}
+
+// A picture whose name the disk cannot hold is named as the zip names it,
+// never by the folder the game unpacks into.
+TEST_F(PackArchiveTest, AnEntryTheDiskCannotHoldIsNamedAsTheZipNamesIt) {
+  std::vector<Part> parts = PackParts(8);
+  const std::string longName = "everyone/" + std::string(300, 'a') + ".png";
+  for (Part& p : parts) {
+    if (p.name == "everyone/person-0.png") p.name = longName;
+    if (p.name == "manifest.json") {
+      size_t at = p.data.find("everyone/person-0.png");
+      p.data.replace(at, std::string("everyone/person-0.png").size(), longName);
+    }
+  }
+  Spill(root_ / "long.zip", Handmade(parts));
+  PackArchive::Result res = PackArchive::Import((root_ / "long.zip").string(), (shelf_ / ".build-1").string(), false);
+  EXPECT_NE(res.kind, Kind::kDone);
+  EXPECT_NE(res.message.find("\"everyone/aaaa"), std::string::npos) << res.message;
+  EXPECT_EQ(res.message.find(".import-"), std::string::npos) << res.message;
+  EXPECT_EQ(res.message.find(root_.string()), std::string::npos) << res.message;
+  EXPECT_EQ(res.message.find('\n'), std::string::npos) << res.message;
+  EXPECT_TRUE(ShelfListing().empty());
+}
+
+// A photo cut short past its header, in a zip whose every CRC is right, is
+// found by the check of the whole pack before anything is kept.
+TEST_F(PackArchiveTest, ACutPhotoInAZipIsFoundBeforeAnythingIsKept) {
+  std::vector<Part> parts = PackParts(8);
+  for (Part& p : parts)
+    if (p.name == "everyone/person-5.png") p.data.resize(300);
+  Spill(root_ / "cut.zip", Handmade(parts));
+  PackArchive::Result res = PackArchive::Import((root_ / "cut.zip").string(), (shelf_ / "class").string(), false);
+  EXPECT_EQ(res.kind, Kind::kRefused) << res.message;
+  EXPECT_NE(res.message.find("everyone/person-5.png is a PNG cut short"), std::string::npos) << res.message;
+  EXPECT_TRUE(ShelfListing().empty());
+}
+
 }  // namespace
 }  // namespace ff

@@ -17,11 +17,13 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/pack_photos.h"
 #include "packs/Image.h"
+#include "packs/Pack.h"
 
 namespace ff::test {
 namespace {
@@ -361,6 +363,99 @@ TEST_F(PackBuild, ATemporaryFolderWithAnOutOfRangeNumberIsIgnored) {
   EXPECT_TRUE(fs::exists(dir_ / "pack" / "manifest.json"));
   for (const char* odd : {"pack.tmp-99999999999999999999", "pack.tmp-0", "pack.tmp--5", "pack.tmp-12x"})
     EXPECT_EQ(Slurp(dir_ / odd / "keep"), "not ours") << odd;
+}
+
+// A small folder of photos: split into men and women, or one group.
+fs::path SmallSource(const fs::path& at, bool split) {
+  for (int i = 0; i < 12; ++i) {
+    fs::path folder = split ? at / (i % 2 ? "female" : "male") : at;
+    Photo(folder / PersonName(i % 2, i), i % 2, i);
+  }
+  return at;
+}
+
+// The game's own packs rebuild: one of a single group, and one the game has
+// studied, whose study goes on in the new pack.
+TEST_F(PackBuild, OneGroupAndStudiedPacksRebuild) {
+  const std::string study = "fourfaces-study 1\nboard 3\ncheck 0badf00d\n";
+  struct Row {
+    const char* label;
+    bool split;
+    std::vector<const char*> gameFiles;  // written into the pack before it is rebuilt
+  } rows[] = {
+      {"one group", false, {}},
+      {"studied", true, {"study.txt"}},
+      {"studied, one group, with a damaged study set aside", false, {"study.txt", "study.txt.bad-1767000000"}},
+  };
+  int n = 0;
+  for (const Row& r : rows) {
+    fs::path src = SmallSource(dir_ / ("photos" + std::to_string(n)), r.split), out = dir_ / ("pack" + std::to_string(n));
+    ++n;
+    ASSERT_EQ(Pack(src, out, dir_).rc, 0) << r.label;
+    for (const char* f : r.gameFiles) std::ofstream(out / f) << study << f;
+    Ran again = Pack(src, out, dir_);
+    EXPECT_EQ(again.rc, 0) << r.label << ": " << again.err;
+    EXPECT_TRUE(fs::exists(out / "manifest.json")) << r.label;
+    for (const char* f : r.gameFiles) EXPECT_EQ(Slurp(out / f), study + f) << r.label << ": " << f << " was not kept";
+    for (const auto& e : fs::directory_iterator(dir_))
+      EXPECT_EQ(e.path().filename().string().find(out.filename().string() + "."), std::string::npos)
+          << r.label << ": left behind " << e.path();
+  }
+}
+
+// Beside OUT, only the tool's own leftovers go: folders that merely share
+// their names stay, and so does a file written into OUT during the build.
+TEST_F(PackBuild, NothingOfTheUsersBesideOrInOutIsDeleted) {
+  fs::path src = SmallSource(dir_ / "photos", true), out = dir_ / "pack";
+  ASSERT_EQ(Pack(src, out, dir_).rc, 0);
+  struct Row {
+    const char* entry;
+    bool stale;  // a leftover of a killed run: marked, its owner gone
+  } rows[] = {{"pack.tmp-4000000", false}, {"pack.old-77", false}, {"pack.tmp-1", false},
+              {"pack.tmp-5000000", true},  {"pack.old-5000001", true}};
+  for (const Row& r : rows) {
+    fs::create_directories(dir_ / r.entry);
+    std::ofstream(dir_ / r.entry / "notes.txt") << "mine";
+    if (r.stale) std::ofstream(dir_ / (std::string(r.entry) + ".owner")) << "fourfaces-temp 5000000\n";
+  }
+  Ran again = Pack(src, out, dir_);
+  ASSERT_EQ(again.rc, 0) << again.err;
+  for (const Row& r : rows) {
+    EXPECT_EQ(fs::exists(dir_ / r.entry), !r.stale) << r.entry;
+    if (!r.stale) EXPECT_EQ(Slurp(dir_ / r.entry / "notes.txt"), "mine") << r.entry;
+    EXPECT_FALSE(fs::exists(dir_ / (std::string(r.entry) + ".owner"))) << r.entry;
+  }
+
+  // Written into OUT while the pictures are made: the tool sees it at the
+  // last moment and leaves OUT as it is.
+  const std::string earlier = Slurp(out / "manifest.json");
+  struct Late {
+    const char* label;
+    fs::path file;
+  } late[] = {{"a document", "notes.txt"}, {"a photo in a folder of its own", "holiday/beach.jpg"}};
+  for (const Late& l : late) {
+    pack::Options o;
+    o.src = src;
+    o.out = out;
+    o.threads = 1;
+    bool once = false;
+    o.onProgress = [&](size_t, size_t) {
+      if (std::exchange(once, true)) return;
+      fs::create_directories((out / l.file).parent_path());
+      std::ofstream(out / l.file) << "mine";
+    };
+    std::ostringstream report;
+    EXPECT_EQ(pack::BuildPack(o, report), pack::kWriteFailed) << l.label << ": " << report.str();
+    EXPECT_NE(report.str().find("changed while the pack was made (it now holds \"" + l.file.begin()->string() + "\""), std::string::npos)
+        << l.label << ": " << report.str();
+    EXPECT_EQ(Slurp(out / l.file), "mine") << l.label;
+    EXPECT_EQ(Slurp(out / "manifest.json"), earlier) << l.label << ": the earlier pack is as it was";
+    fs::remove_all(out / *l.file.begin());
+  }
+  for (const auto& e : fs::directory_iterator(dir_)) {
+    std::string n = e.path().filename().string();
+    EXPECT_TRUE(n.find("pack.") != 0 || n == "pack.tmp-4000000" || n == "pack.old-77" || n == "pack.tmp-1") << "left behind: " << n;
+  }
 }
 
 // Runs the game on a pack; the lines of standard output and the exit code.

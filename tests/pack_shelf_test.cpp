@@ -2,13 +2,20 @@
 // taking a built pack in, renaming, deleting, and the persistence hook.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <utility>
 
 #include "packs/PackShelf.h"
+#include "platform/io/TempClaim.h"
+#include "platform/headless/SimDriver.h"
 #include "tests/PackFixture.h"
+#include "tests/pack_photos.h"
+#include "packs/Pack.h"
 
 namespace ff {
 namespace {
@@ -77,18 +84,98 @@ TEST_F(Shelf, ListsPacksByTitleWithTheirFacesAndNothingElse) {
   EXPECT_EQ(list[1].name, "year-2");
 }
 
-TEST_F(Shelf, ABuildLeftHalfDoneIsGoneAtTheNextStart) {
+// What a killed run left (a build, a swap aside) carries its mark and goes at
+// the next start; a folder the player keeps beside the packs stays, however
+// its name looks.
+TEST_F(Shelf, ABuildLeftHalfDoneGoesAtTheNextStartAndNothingElseDoes) {
+  std::string half;
   {
     PackShelf shelf(root_.string());
     Adopted(shelf, "Kept");
-    std::string half = Built(shelf, "Half");
-    fs::create_directories(root_ / ".old-kept");
+    half = Built(shelf, "Half");
     EXPECT_TRUE(fs::exists(half));
+  }  // the game ends with the build unfinished: its claim is let go, not settled
+  struct Row {
+    const char* entry;
+    bool folder;
+  } mine[] = {
+      {".old-notes", true},   {".build-cache", true}, {".build-7", true},
+      {".old-kept", false},   {".build-9.owner", false}, {".old-x.owner", true},
+  };
+  for (const Row& r : mine) {
+    if (r.folder) {
+      fs::create_directories(root_ / r.entry);
+      std::ofstream(root_ / r.entry / "notes.txt") << "mine";
+    } else {
+      std::ofstream(root_ / r.entry) << "mine";
+    }
   }
   PackShelf again(root_.string());
+  EXPECT_FALSE(fs::exists(half));
+  EXPECT_FALSE(fs::exists(half + TempClaim::kMarkerSuffix));
+  EXPECT_TRUE(fs::exists(root_ / "kept" / "manifest.json"));
+  for (const Row& r : mine) {
+    fs::path file = r.folder ? root_ / r.entry / "notes.txt" : root_ / r.entry;
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "mine") << r.entry << " was not the shelf's to remove";
+  }
+}
+
+// Two games on one shelf: the second starts while the first is making a
+// pack, and the first still keeps it. The first game is another process, held
+// at its first progress report until the second has started, so the two
+// overlap every time.
+TEST_F(Shelf, ASecondGameOnTheShelfLeavesTheFirstOnesBuildAlone) {
+  fs::path photos = root_.string() + "-photos";
+  fs::remove_all(photos);
+  for (int i = 0; i < 60; ++i)
+    test::SavePng(photos / "Class 4B" / ("Person " + std::to_string(i) + ".png"),
+                  test::Solid(400, 400, static_cast<uint8_t>(i * 4), static_cast<uint8_t>(255 - i * 4), 90));
+  int reached[2], release[2];
+  ASSERT_EQ(pipe(reached), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    PackShelf shelf(root_.string());
+    pack::Options o;
+    o.src = photos / "Class 4B";
+    o.out = shelf.TempFolder();
+    o.threads = 2;
+    bool once = false;
+    o.onProgress = [&](size_t, size_t) {
+      if (std::exchange(once, true)) return;
+      char c = 1;
+      if (write(reached[1], &c, 1) != 1 || read(release[0], &c, 1) != 1) _exit(5);
+    };
+    std::ostringstream report;
+    if (pack::BuildPack(o, report) != pack::kOk) _exit(3);
+    std::string name;
+    _exit(shelf.Adopt(o.out.string(), name).empty() && name == "class-4b" ? 0 : 4);
+  }
+  char c = 0;
+  ASSERT_EQ(read(reached[0], &c, 1), 1) << "the first game's build never began";
+  {
+    SimDriver::Options o;
+    o.shelf = root_.string();
+    SimDriver second(o);  // starts on the same shelf while the first builds
+    second.Frames(2);
+  }
+  ASSERT_EQ(write(release[1], &c, 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, 0), first);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the build failed, 4: the pack was not kept";
+  PackShelf shelf(root_.string());
+  auto list = shelf.List();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].faces, 60);
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(root_)) left.push_back(e.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"kept"});
+  EXPECT_EQ(left, std::vector<std::string>{"class-4b"});
+  fs::remove_all(photos);
 }
 
 TEST_F(Shelf, AdoptingOverATitleKeepsBothUnderDifferentNames) {

@@ -733,6 +733,23 @@ TEST(PrefStoreSaveFails, DamagedFileThatCannotBeMovedIsNeverSavedOver) {
   });
 }
 
+// A store path that is a loop of links is named for what it is, once.
+TEST(PrefStoreRefused, ALoopOfLinksIsNamedForWhatItIs) {
+  TempDir dir;
+  const std::string loop = dir.path() + "/prefs.txt";
+  fs::create_symlink("prefs.txt", loop);
+  LogLines log;
+  auto s = OpenStore(loop, log);
+  s->WriteInt("koins", 3);
+  s->Flush();
+  ASSERT_FALSE(log.lines.empty());
+  for (const std::string& l : log.lines) {
+    EXPECT_NE(l.find("it is a loop of symbolic links, not a plain file"), std::string::npos) << l;
+    EXPECT_EQ(l.find("not a plain file, not a plain file"), std::string::npos) << l;
+  }
+  EXPECT_TRUE(fs::is_symlink(loop)) << "the link is left as it is";
+}
+
 TEST(PrefStoreMemory, NeverPersistsButKeepsValues) {
   PrefStore plain;
   PrefStore no_sink(nullptr);

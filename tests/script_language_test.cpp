@@ -81,5 +81,47 @@ TEST(ScriptLanguage, TheHeadlessDriverPlaysAnswersAndPressesAsTheDesktopDoes) {
   EXPECT_NE(error.find("draws no frames"), std::string::npos) << error;
 }
 
+
+// A wait is one step however long, and a wait no run could sit through is
+// refused with a line instead of reserving memory for every frame of it.
+TEST(ScriptLanguage, WaitsAreBoundedAndReserveNothingPerFrame) {
+  test::Sim sim;
+  sim.Run("frames 1");
+  Engine& engine = sim.GetEngine();
+  struct Row {
+    const char* line;
+    double dt;
+    int frames;         // the one step's frames when read, 0 for no step
+    const char* error;  // what a refusal says, "" when the line is read
+  } rows[] = {
+      {"frames 10", 1.0 / 60, 10, ""},
+      {"frames 0", 1.0 / 60, 0, ""},
+      {"seconds 2", 0.5, 4, ""},
+      {"frames 10000000", 1.0 / 60, 10000000, ""},
+      {"frames 4000000000", 1.0 / 60, 0, "at most 10000000 frames a line, not 4000000000"},
+      {"seconds 1e12", 1.0 / 60, 0, "at most 10000000 frames a line, not 60000000000000 (1e12 s at 0.0166667 s a frame)"},
+      {"seconds 3", 1e-12, 0, "not 3000000000000 (3 s at 1e-12 s a frame)"},
+      {"frames -1", 1.0 / 60, 0, "frames needs a positive number"},
+      {"seconds inf", 1.0 / 60, 0, "seconds needs a positive number"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    ScriptReader reader;
+    reader.dt = r.dt;
+    std::vector<ScriptStep> steps;
+    std::ostringstream out;
+    std::string error;
+    bool read = reader.Read(r.line, engine, steps, out, error);
+    EXPECT_EQ(read, *r.error == 0) << error;
+    EXPECT_NE(error.find(r.error), std::string::npos) << error;
+    ASSERT_EQ(steps.size(), r.frames ? 1u : 0u);
+    if (r.frames) EXPECT_EQ(steps[0].frames, r.frames);
+  }
+  // The driver lets exactly the frames pass that the line asks for.
+  long before = engine.FrameCount();
+  sim.Run("frames 500");
+  EXPECT_EQ(engine.FrameCount() - before, 500);
+}
+
 }  // namespace
 }  // namespace ff

@@ -81,23 +81,45 @@ bool Escapes(const std::string& rel) {
          rel.find('\\') != std::string::npos;
 }
 
-std::string PictureProblem(const std::string& path) {
+// The last `n` bytes of a file of `size` bytes.
+std::vector<uint8_t> ReadTail(const std::string& path, uintmax_t size, size_t n) {
+  std::ifstream in(path, std::ios::binary);
+  const uintmax_t from = size > n ? size - n : 0;
+  in.seekg(static_cast<std::streamoff>(from));
+  std::vector<uint8_t> bytes(static_cast<size_t>(size - from));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return bytes;
+}
+
+std::string PictureProblem(const std::string& path, bool whole) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return "is missing";
   // A PNG's size is in its first 33 bytes and most JPEGs' within a few
   // kilobytes; only a JPEG with long metadata needs more of its start.
-  std::string problem;
-  std::vector<uint8_t> head = ReadHead(path, kLargestPicture, 4096, problem);
-  if (!problem.empty()) return problem;
+  uintmax_t size = 0;
+  if (std::string problem = FileProblem(path, kLargestPicture, size); !problem.empty()) return problem;
+  std::vector<uint8_t> head = ReadBytes(path, 4096);
   PictureInfo info = ReadPictureHeader(head);
-  if (info.w == 0 && head.size() == 4096) info = ReadPictureHeader(ReadBytes(path, kPictureHeadBytes));
-  return info.problem;
+  if (info.w == 0 && head.size() == 4096) {
+    head = ReadBytes(path, kPictureHeadBytes);
+    info = ReadPictureHeader(head);
+  }
+  if (!info.problem.empty() || !whole) return info.problem;
+  // The whole file: its end marker where its end is, so a picture cut short
+  // is named here rather than drawn half grey.
+  return PictureFileProblem(head, ReadTail(path, size, kPictureTailBytes), size);
 }
 
-std::string ClipProblem(const std::string& path) {
+std::string ClipProblem(const std::string& path, bool whole) {
   std::string problem;
-  std::vector<uint8_t> head = ReadHead(path, kLargestSound, kSoundHeadBytes, problem);
-  return problem.empty() ? SoundProblem(head) : problem;
+  if (!whole) {
+    std::vector<uint8_t> head = ReadHead(path, kLargestSound, kSoundHeadBytes, problem);
+    return problem.empty() ? SoundProblem(head) : problem;
+  }
+  uintmax_t size = 0;
+  if (problem = FileProblem(path, kLargestSound, size); !problem.empty()) return problem;
+  return SoundFileProblem(ReadBytes(path, static_cast<size_t>(size)));
 }
 
 // The value of `key` when it fits, else a ContentError naming the field.
@@ -193,15 +215,16 @@ std::string Content::PathOf(const std::string& relative) const {
   return (fs::path(root_) / relative).string();
 }
 
-Content Content::Load(const std::string& root, const std::string& pack, PackPictures pictures) {
-  Content c = Begin(root, pack, pictures);
+Content Content::Load(const std::string& root, const std::string& pack, PackPictures pictures, Media media) {
+  Content c = Begin(root, pack, pictures, media);
   while (c.LoadPart()) {
   }
   return c;
 }
 
-Content Content::Begin(const std::string& root, const std::string& pack, PackPictures pictures) {
+Content Content::Begin(const std::string& root, const std::string& pack, PackPictures pictures, Media media) {
   Content c;
+  c.media_ = media;
   c.root_ = root;
   c.packDir_ = pack;
   c.pictures_ = pack.empty() ? PackPictures::kAtStart : pictures;
@@ -311,11 +334,20 @@ json Content::ReadScene(const std::string& file, int depth) const {
 }
 
 void Content::ExpandRoot(const std::string& file, json& node, int depth, json& out) const {
+  if (depth == 0) including_ = {fs::path(file).lexically_normal().string()};
   if (node.is_object() && node.contains("include")) {
     if (!node["include"].is_string()) throw ContentError(file + ": \"include\" names a file");
     std::string rel = node["include"];
     if (Escapes(rel)) throw ContentError(file + ": include \"" + rel + "\" leaves the content folder");
+    // A file that is being expanded already, included again, would never end.
+    const std::string path = fs::path(PathOf(rel)).lexically_normal().string();
+    if (std::find(including_.begin(), including_.end(), path) != including_.end())
+      throw ContentError(file + ": includes \"" + rel + "\", which " +
+                         (path == including_.back() ? std::string("is this file itself") : "includes this file") +
+                         ": a loop of includes");
+    including_.push_back(path);
     json sub = ExpandIncludes(PathOf(rel), depth + 1);
+    including_.pop_back();
     for (json& n : sub["objects"]) out.push_back(std::move(n));
   } else {
     if (node.is_object() && !node.contains("__file")) node["__file"] = file;
@@ -393,7 +425,7 @@ void Content::LoadPools(const std::string& file, PackPictures pictures) {
 bool Content::CheckPictures(size_t most) {
   for (; most > 0 && checked_ < unchecked_.size(); --most) {
     const UncheckedPicture& u = unchecked_[checked_++];
-    if (std::string why = PictureProblem(u.path); !why.empty())
+    if (std::string why = PictureProblem(u.path, media_ == Media::kWhole); !why.empty())
       throw ContentError(u.manifest + ": " + u.where + " (\"" + u.name + "\"): picture " + u.path + " " + why);
   }
   if (checked_ < unchecked_.size()) return true;
@@ -411,7 +443,7 @@ void Content::LoadArt() {
     if (!rel.is_string()) throw ContentError(file + ": sprite \"" + name + "\" needs a file name");
     if (Escapes(rel.get<std::string>())) throw ContentError(file + ": sprite \"" + name + "\": the file leaves the art folder");
     std::string path = PathOf("art/" + rel.get<std::string>());
-    if (std::string why = PictureProblem(path); !why.empty())
+    if (std::string why = PictureProblem(path, media_ == Media::kWhole); !why.empty())
       throw ContentError(file + ": sprite \"" + name + "\": " + path + " " + why);
     sprites_.push_back({name, path});
     art_[name] = &sprites_.back();
@@ -443,7 +475,7 @@ void Content::LoadSounds() {
     s.loop = BoolIn(file, where, e, "loop", false);
     std::error_code ec;
     if (!fs::exists(s.clip, ec)) throw ContentError(file + ": " + where + "clip " + s.clip + " is missing");
-    if (std::string why = ClipProblem(s.clip); !why.empty())
+    if (std::string why = ClipProblem(s.clip, media_ == Media::kWhole); !why.empty())
       throw ContentError(file + ": " + where + "clip " + s.clip + " " + why);
     table.push_back(std::move(s));
   }

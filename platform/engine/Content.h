@@ -38,15 +38,21 @@ class Content {
   // picture before the menu: its pictures are checked by the front end when
   // a board first draws them, and one that fails is taken out (Unusable).
   enum class PackPictures { kAtStart, kWhenDrawn };
+  // How much of each picture and sound a check reads. kWhole (the desktop,
+  // the driver, a pack to import): the whole file's structure, so one cut
+  // short past its header stops the start, naming it. kHeads: only its
+  // start, for the page, whose in-memory copy of the content holds no more
+  // (the browser fetches the rest when it draws or plays the file).
+  enum class Media { kWhole, kHeads };
   // `root` is the content folder; `pack` an optional folder with a pack
   // manifest that replaces the sample cast.
   static Content Load(const std::string& root, const std::string& pack = "",
-                      PackPictures pictures = PackPictures::kAtStart);
+                      PackPictures pictures = PackPictures::kAtStart, Media media = Media::kWhole);
   // The same load in parts, for a front end that gives its thread back
   // between them: Begin checks the folder, and each LoadPart call takes the
   // next part in Load's order, true while parts are left. Throws as Load.
   static Content Begin(const std::string& root, const std::string& pack = "",
-                       PackPictures pictures = PackPictures::kAtStart);
+                       PackPictures pictures = PackPictures::kAtStart, Media media = Media::kWhole);
   bool LoadPart();
   // Deals from another pack from now on ("" = the sample cast), checked as at
   // a start; a pack that cannot serve throws and the pools stay as they were.
@@ -136,9 +142,12 @@ class Content {
   std::string packDir_;
   int part_ = 0;  // the next part LoadPart takes
   PackPictures pictures_ = PackPictures::kAtStart;
+  Media media_ = Media::kWhole;
   // A scene file LoadPart has begun: its document and the roots it has left.
   nlohmann::json sceneDoc_, sceneRoots_;
   size_t sceneRoot_ = 0;
+  // The files whose includes are being expanded, outermost first.
+  mutable std::vector<std::string> including_;
   struct UncheckedPicture {
     std::string manifest, where, name, path;
   };

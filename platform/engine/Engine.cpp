@@ -5,9 +5,11 @@
 #include <cmath>
 #include <utility>
 #include <limits>
+#include <optional>
 
 #include "platform/engine/Animation.h"
 #include "platform/engine/Content.h"
+#include "platform/engine/ContentValues.h"
 #include "platform/io/FileSink.h"
 #include "platform/engine/PrefStore.h"
 #include "platform/engine/SceneDigest.h"
@@ -16,6 +18,23 @@
 namespace ff {
 
 namespace {
+
+// layout.json: the canvas heights the scenes are laid out for, checked at
+// load. A canvas far taller than any screen would draw the whole game off it.
+constexpr float kShortestCanvas = 360, kTallestCanvas = 4096;
+void CheckLayout(const std::string& file, const nlohmann::json& layout) {
+  if (!layout.is_object()) throw ContentError(file + ": must be an object");
+  auto height = [&](const char* key, float fallback) {
+    if (!layout.contains(key)) return fallback;
+    std::optional<float> v = FloatOf(layout[key]);
+    if (!v || *v < kShortestCanvas || *v > kTallestCanvas)
+      throw ContentError(file + ": \"" + key + "\" must be a number from 360 to 4096, not " + layout[key].dump());
+    return *v;
+  };
+  float lo = height("minHeight", Camera::kCanvasH), hi = height("maxHeight", lo);
+  if (hi < lo) throw ContentError(file + ": \"maxHeight\" must not be less than \"minHeight\"");
+}
+[[maybe_unused]] const bool kLayoutChecked = Content::AddConfigCheck("layout", CheckLayout);
 
 // Before any ad service is plugged in: every call does nothing.
 class NoAds : public AdService {

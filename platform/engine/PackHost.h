@@ -34,6 +34,11 @@ class PackHost {
   virtual bool TakeSwitched() { return false; }
   // True once after Study switched packs.
   virtual bool TakeStudy() { return false; }
+  // A line for the packs screen of the game scene a switch loads afresh:
+  // what the player was just told must not be lost with the old scene.
+  virtual void Carry(const std::string& line) {}
+  // The carried line, once; empty when there is none.
+  virtual std::string TakeCarried() { return ""; }
   // Paths dropped on the window (or chosen in a picker) since the last call.
   virtual std::vector<std::string> TakeDropped() { return {}; }
 };

@@ -111,6 +111,87 @@ std::string Mp3(const std::vector<uint8_t>& b) {
   return "";
 }
 
+// A WAV's data chunk must fit in the file; a size of 0 or all ones is a
+// stream's, written before its length was known.
+std::string WavLength(const std::vector<uint8_t>& b) {
+  for (size_t at = 12; at + 8 <= b.size();) {
+    uint32_t size = Little(b, at + 4, 4);
+    if (Has(b, at, "data")) {
+      if (size == 0 || size == 0xffffffffu || at + 8 + static_cast<uint64_t>(size) <= b.size()) return "";
+      return "is a WAV cut short (its samples end " + std::to_string(at + 8 + static_cast<uint64_t>(size) - b.size()) +
+             " bytes before its data chunk does)";
+    }
+    at += 8 + static_cast<size_t>(size) + (size & 1);
+  }
+  return "is a WAV without its samples (no data chunk)";
+}
+
+std::string OggLength(const std::vector<uint8_t>& b) {
+  size_t at = 0;
+  bool last = false;
+  while (at < b.size()) {
+    if (at + 27 > b.size() || !Has(b, at, "OggS")) return "is an Ogg file cut short or damaged (at byte " + std::to_string(at) + ")";
+    size_t segments = b[at + 26], body = 0;
+    if (at + 27 + segments > b.size()) return "is an Ogg file cut short (in the page at byte " + std::to_string(at) + ")";
+    for (size_t k = 0; k < segments; ++k) body += b[at + 27 + k];
+    last = (b[at + 5] & 0x04) != 0;
+    at += 27 + segments + body;
+  }
+  if (at > b.size()) return "is an Ogg file cut short (its last page runs past the end)";
+  return last ? "" : "is an Ogg file cut short (it ends before its last page)";
+}
+
+// The length of the MPEG audio frame whose header is at `at`, or 0 when no
+// frame header is there (or one of free bit rate, whose length is unknown).
+size_t Mp3FrameLength(const std::vector<uint8_t>& b, size_t at) {
+  if (at + 4 > b.size() || b[at] != 0xff || (b[at + 1] & 0xe0) != 0xe0) return 0;
+  const int version = (b[at + 1] >> 3) & 3, layer = (b[at + 1] >> 1) & 3;
+  const int rateIndex = b[at + 2] >> 4, freqIndex = (b[at + 2] >> 2) & 3, padding = (b[at + 2] >> 1) & 1;
+  if (version == 1 || layer == 0 || rateIndex == 0 || rateIndex == 15 || freqIndex == 3) return 0;
+  static const int kRates[5][16] = {
+      {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},  // MPEG-1 layer I
+      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},     // MPEG-1 layer II
+      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},      // MPEG-1 layer III
+      {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},     // MPEG-2 and 2.5 layer I
+      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},          // MPEG-2 and 2.5 layers II, III
+  };
+  static const int kFreqs[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+  const bool one = version == 3;
+  const int table = one ? 3 - layer : layer == 3 ? 3 : 4;
+  const long bitrate = kRates[table][rateIndex] * 1000L, freq = kFreqs[version][freqIndex];
+  if (layer == 3) return static_cast<size_t>((12 * bitrate / freq + padding) * 4);
+  const long perFrame = layer == 1 && !one ? 72 : 144;
+  return static_cast<size_t>(perFrame * bitrate / freq + padding);
+}
+
+std::string Mp3Length(const std::vector<uint8_t>& b) {
+  size_t at = 0;
+  while (Has(b, at, "ID3")) {  // ID3v2 tags before the frames, their size in 7-bit bytes
+    if (at + 10 > b.size()) return "is an MP3 cut short (in its tag)";
+    size_t size = (static_cast<size_t>(b[at + 6] & 0x7f) << 21) | (static_cast<size_t>(b[at + 7] & 0x7f) << 14) |
+                  (static_cast<size_t>(b[at + 8] & 0x7f) << 7) | (b[at + 9] & 0x7f);
+    at += 10 + size + ((b[at + 5] & 0x10) ? 10 : 0);
+    if (at > b.size()) return "is an MP3 cut short (it ends inside its tag)";
+  }
+  size_t frames = 0;
+  while (at < b.size()) {
+    size_t n = Mp3FrameLength(b, at);
+    if (n == 0) {
+      // What may follow the frames: an ID3v1 tag, an APE tag, Lyrics3.
+      if (Has(b, at, "TAG") || Has(b, at, "APETAGEX") || Has(b, at, "LYRICSBEGIN") || Has(b, at, "ID3")) break;
+      if (frames > 0 && b.size() - at < 4) return "is an MP3 cut short (in the frame header at byte " + std::to_string(at) + ")";
+      if (frames > 0 && b[at] == 0xff && (b[at + 1] & 0xe0) == 0xe0 && (b[at + 2] >> 4) == 0) break;  // free bit rate
+      return frames == 0 ? "is an MP3 without a frame where its sound should begin"
+                         : "is an MP3 with a damaged frame at byte " + std::to_string(at);
+    }
+    if (at + n > b.size())
+      return "is an MP3 cut short (its last frame needs " + std::to_string(at + n - b.size()) + " more bytes)";
+    at += n;
+    ++frames;
+  }
+  return frames > 0 ? "" : "is an MP3 with no sound frames";
+}
+
 bool SfntTag(uint32_t tag) { return tag == 0x00010000 || tag == 0x74727565 /* true */ || tag == 0x4f54544f /* OTTO */; }
 
 std::string Sfnt(const std::vector<uint8_t>& b, size_t at) {
@@ -170,6 +251,13 @@ std::string SoundProblem(const std::vector<uint8_t>& b) {
   if (Has(b, 0, "OggS")) return Ogg(b);
   if (Has(b, 0, "ID3") || (b.size() >= 4 && b[0] == 0xff && (b[1] & 0xe0) == 0xe0)) return Mp3(b);
   return b.empty() ? "is empty" : "is not a WAV, Ogg or MP3 sound";
+}
+
+std::string SoundFileProblem(const std::vector<uint8_t>& b) {
+  if (std::string why = SoundProblem(b); !why.empty()) return why;
+  if (Has(b, 0, "RIFF")) return WavLength(b);
+  if (Has(b, 0, "OggS")) return OggLength(b);
+  return Mp3Length(b);
 }
 
 std::string FontProblem(const std::vector<uint8_t>& b) {

@@ -41,6 +41,13 @@ std::string PictureFileProblem(const std::vector<uint8_t>& head, const std::vect
 // Vorbis or Opus, MP3), or empty. Only the start of the file is needed.
 std::string SoundProblem(const std::vector<uint8_t>& head);
 
+// Why a whole sound file cannot be played, or empty: beside SoundProblem's
+// verdict on its start, the file must run to the length its own structure
+// gives, so a file cut short is caught: a WAV's samples as long as its data
+// chunk says, an Ogg file's pages one after another to the last, an MP3's
+// frames one after another to the end (an ID3 or APE tag may follow).
+std::string SoundFileProblem(const std::vector<uint8_t>& bytes);
+
 // Why a font file (TrueType, OpenType or a collection) cannot be opened, or
 // empty: its table directory must lie in the file and hold the tables text
 // drawing needs. `bytes` is the whole file.

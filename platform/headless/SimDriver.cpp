@@ -99,7 +99,7 @@ bool SimDriver::Command(const std::string& line, std::ostream& out, std::string&
   if (!reader_.Read(line, *engine_, steps, out, error)) return false;
   for (const ScriptStep& step : steps) {
     switch (step.kind) {
-      case ScriptStep::kIdle: break;
+      case ScriptStep::kIdle: Frames(step.frames - 1); break;  // and the one every step takes
       case ScriptStep::kDown: engine_->PointerDown(step.screen); break;
       case ScriptStep::kMove: engine_->PointerMove(step.screen); break;
       case ScriptStep::kUp: engine_->PointerUp(step.screen); break;

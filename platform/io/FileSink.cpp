@@ -55,7 +55,8 @@ const char* KindOf(mode_t mode) {
   if (S_ISCHR(mode)) return "a character device";
   if (S_ISBLK(mode)) return "a block device";
   if (S_ISSOCK(mode)) return "a socket";
-  return "not a plain file";
+  if (S_ISLNK(mode)) return "a loop of symbolic links";  // what a link is when Resolve could not end it
+  return "something other than a file";
 }
 
 // Returns errno, 0 on success. Reads at most one byte past `max_bytes`, so

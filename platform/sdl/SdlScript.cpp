@@ -162,7 +162,12 @@ bool SdlScript::Step(Engine& engine, SdlBackend& b, std::string& error) {
   ScriptStep step = steps_.front();
   steps_.pop_front();
   switch (step.kind) {
-    case ScriptStep::kIdle: break;
+    case ScriptStep::kIdle:
+      if (step.frames > 1) {  // the rest of the wait, one frame at a time
+        step.frames -= 1;
+        steps_.push_front(step);
+      }
+      break;
     case ScriptStep::kDown: PushMouse(b, SDL_MOUSEBUTTONDOWN, step.screen, step.screen); break;
     case ScriptStep::kMove: PushMouse(b, SDL_MOUSEMOTION, step.screen, last_); break;
     case ScriptStep::kUp: PushMouse(b, SDL_MOUSEBUTTONUP, step.screen, step.screen); break;

@@ -36,6 +36,7 @@ std::unique_ptr<WebApp> WebApp::Begin(const WebOptions& options) {
   ao.content = options.content;
   ao.pack = options.pack;
   ao.packPicturesWhenDrawn = options.packPicturesWhenDrawn;
+  ao.mediaWhole = false;  // the content's pictures and sounds are here only by their first bytes
   ao.shelf = options.shelf;
   ao.seed = options.seed;
   ao.firstScene = options.splash ? 0 : 1;

@@ -48,8 +48,15 @@ done <<'EOF'
 --ad-autoclose -1
 --dt 0
 --dt 1/60
+--dt 1e-12
+--dt 2
 EOF
 "$sim" --seed </dev/null >/dev/null 2>"$tmp/err" && fail "--seed without a value exited 0"
 grep -q -- "--seed needs a value" "$tmp/err" || fail "a missing value is not named: $(cat "$tmp/err")"
 printf 'frames 1\n' | "$sim" --seed 7 --ad-latency 0 --ad-autoclose 0.5 --dt 0.02 >/dev/null || fail "good values were refused"
+# A wait no run could sit through is refused with its line, never reserved.
+printf 'frames 4000000000\n' | "$sim" >/dev/null 2>"$tmp/err" && fail "frames 4000000000 exited 0"
+grep -q "line 1: at most 10000000 frames a line, not 4000000000$" "$tmp/err" || fail "frames 4000000000: $(cat "$tmp/err")"
+printf 'seconds 1e12\n' | "$sim" >/dev/null 2>"$tmp/err" && fail "seconds 1e12 exited 0"
+grep -q "line 1: at most 10000000 frames a line, not 60000000000000 (1e12 s at 0.0166667 s a frame)" "$tmp/err" || fail "seconds 1e12: $(cat "$tmp/err")"
 echo "sim_cli: ok"
