@@ -209,6 +209,7 @@ void Dropone::StartWrongcolor(int slot) {
 
 // Every completed board of a run is recognised; `ov` only counts them.
 void Dropone::Update() {
+  SpeakStates();
   if (nxt != 4) return;
   if (auto* am = GetScene().Find<Audiomanager>()) am->Nlev();
   nxt = 0;
@@ -216,6 +217,34 @@ void Dropone::Update() {
   if (auto* pd = GetScene().Find<Progressdata>()) pd->Lcount();
   if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Levelup();
   Nxtlvl();
+}
+
+// What the names and photos say when the keyboard's focus reaches them: a
+// name its words and place among the names; a photo its place on the board
+// and whether it is named yet.
+void Dropone::SpeakStates() {
+  int shown = 0;
+  for (Object* o : options) shown += o && o->Shown() ? 1 : 0;
+  int k = 0;
+  for (size_t i = 0; i < options.size(); ++i) {
+    Object* o = options[i];
+    if (!o || !o->Shown()) continue;
+    ++k;
+    const std::string name = names[i] ? names[i]->text : "";
+    const bool placed = catches_[i] && o->image && !o->image->raycast;
+    o->spoken = "Name: " + name + (placed ? ", placed" : ", " + std::to_string(k) + " of " + std::to_string(shown));
+  }
+  for (int q = 1; q <= 4; ++q) {
+    const Image* image = picy[At(q - 1)];
+    Object*& photo = photoObjects_[At(q - 1)];
+    if (!photo && image)
+      for (const auto& o : GetScene().Objects())
+        if (o->image && &*o->image == image) photo = o.get();
+    if (!photo) continue;
+    const bool named = cvar[At(q - 1)] && cvar[At(q - 1)]->Shown();
+    const std::string who = image && image->sprite ? image->sprite->name : "";
+    photo->spoken = "Photo " + std::to_string(q) + " of 4, " + (named && !who.empty() ? "named " + who : "not named yet");
+  }
 }
 
 void Dropone::Nxtlvl() {

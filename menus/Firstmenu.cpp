@@ -184,7 +184,16 @@ void Firstmenu::RewardMenu() {
   if (auto* ads = GetScene().Find<Admobads>()) ads->Addingvid(rb);
 }
 
-void Firstmenu::Reset() { GetEngine().Prefs().WriteInt("ads", 1); }
+// Says what the tap did, on the control itself and to a screen reader: ads
+// switched off come back with the next game; ads that are on stay on.
+void Firstmenu::Reset() {
+  PrefStore& prefs = GetEngine().Prefs();
+  const bool wereOff = prefs.ReadInt("ads", 0) == 3;
+  prefs.WriteInt("ads", 1);
+  const char* said = wereOff ? "Ads show again from the next game" : "Ads are on";
+  if (Object* t = GetScene().Find("ads again text"); t && t->text) t->text->text = said;
+  GetEngine().System().Announce(said);
+}
 
 void Firstmenu::Quiting() {
   GetEngine().System().Quit();

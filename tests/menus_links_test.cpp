@@ -203,3 +203,29 @@ TEST(MenusRate, RatingFromTheRequestOpensThePageAndCloses) {
 
 }  // namespace
 }  // namespace ff
+
+namespace ff {
+namespace {
+
+// "Show ads again" says what it did, on itself and to a screen reader.
+TEST(MenusAdsAgain, TheControlSaysWhatItDid) {
+  struct Case {
+    int stored;
+    const char* said;
+  } cases[] = {{3, "Ads show again from the next game"}, {0, "Ads are on"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    test::Sim sim;
+    sim.Prefs().WriteInt("ads", c.stored);
+    sim.Run("frames 2\ntap options btn\nseconds 1\ntap ads again\nframes 1");
+    auto d = sim.Dump();
+    EXPECT_EQ(d["store"]["ads"], 1);
+    EXPECT_EQ(sim.Find("ads again text")->text->text, c.said);
+    bool announced = false;
+    for (auto& a : d["announced"]) announced = announced || a == c.said;
+    EXPECT_TRUE(announced) << d["announced"];
+  }
+}
+
+}  // namespace
+}  // namespace ff

@@ -34,6 +34,29 @@ std::string SdlSystem::DownloadFolder() {
   return fs::is_directory(downloads, ec) ? downloads.string() : std::string(home);
 }
 
+// "Saved as NAME in FOLDER", the home folder as ~ and a long folder cut in
+// its middle, so the notice fits its box whatever the path.
+std::string SdlSystem::SavedNotice(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path p(path);
+  std::string folder = p.parent_path().string();
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    std::string h = home;
+    if (folder == h) folder = "~";
+    else if (folder.rfind(h + "/", 0) == 0) folder = "~" + folder.substr(h.size());
+  }
+  constexpr size_t kLongest = 30;
+  auto cut = [](std::string s, size_t most) {
+    if (s.size() <= most) return s;
+    size_t keep = (most - 3) / 2;
+    size_t tail = s.size() - keep;
+    while (keep > 0 && (static_cast<unsigned char>(s[keep]) & 0xc0) == 0x80) --keep;
+    while (tail < s.size() && (static_cast<unsigned char>(s[tail]) & 0xc0) == 0x80) ++tail;
+    return s.substr(0, keep) + "..." + s.substr(tail);
+  };
+  return "Saved as " + cut(p.filename().string(), kLongest) + " in " + cut(folder, kLongest);
+}
+
 bool SdlSystem::OfferFile(const std::string& path, const std::string& name) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -59,7 +82,7 @@ bool SdlSystem::OfferFile(const std::string& path, const std::string& name) {
     }
     fs::remove(path, ec);
   }
-  ShowNotice("Saved as " + to.string());
+  ShowNotice(SavedNotice(to.string()));
   return true;
 }
 

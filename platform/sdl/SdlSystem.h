@@ -31,6 +31,9 @@ class SdlSystem : public SystemCalls {
   bool OfferFile(const std::string& path, const std::string& name) override;
   // $XDG_DOWNLOAD_DIR, else ~/Downloads when it exists, else the home folder.
   static std::string DownloadFolder();
+  // The notice for a file saved at `path`: its name and folder, each short
+  // enough to fit the notice's box.
+  static std::string SavedNotice(const std::string& path);
 
   // The notice on screen and its opacity at game time `now` (0 when gone).
   const std::string& Notice() const { return notice_; }
