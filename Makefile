@@ -25,10 +25,12 @@ demo: build
 
 # Everything any test uses, installed in one step before the first test
 # starts: the Debian packages of every group, and the browser tests' npm
-# packages into build/node. No test installs anything itself.
+# packages into build/node, the reference scheduler (ts-fsrs) into
+# build/fsrs-ref. No test installs anything itself.
 test-deps:
 	@tools/deps.sh core sdl desktop package web browser
 	@tools/node_modules.sh tests/web $(BUILD)/node
+	@tools/node_modules.sh tests/fsrs $(BUILD)/fsrs-ref
 
 # Every test, then the unit tests and the short monkey run again under
 # AddressSanitizer and UBSan.

@@ -30,7 +30,7 @@ std::vector<std::string> Faces(int n) {
 ff::Studydeal Studied(const std::vector<std::string>& pool) {
   ff::Studydeal d;
   for (size_t i = 0; i < pool.size(); ++i) {
-    if (i % 3 == 0) d.Missed(pool[i]);
+    if (i % 3 == 0) d.Missed(pool[i], 1'766'577'600);
     else d.Right(pool[i], 1'766'577'600);
   }
   return d;
@@ -40,9 +40,17 @@ void BM_StudyDeal(benchmark::State& state) {
   auto pool = Faces(static_cast<int>(state.range(0)));
   ff::Studydeal d = Studied(pool);
   ff::Random rng(1);
-  for (auto _ : state) benchmark::DoNotOptimize(d.Next(pool, 4, rng));
+  for (auto _ : state) benchmark::DoNotOptimize(d.Next(pool, 4, rng, 1'766'577'600 + 3 * 86400));
 }
-BENCHMARK(BM_StudyDeal)->Arg(240)->Arg(12000);
+BENCHMARK(BM_StudyDeal)->Arg(240)->Arg(2000)->Arg(12000)->Unit(benchmark::kMicrosecond);
+
+// The study file's text alone, the part of a save that is not the disk's.
+void BM_StudyText(benchmark::State& state) {
+  auto pool = Faces(static_cast<int>(state.range(0)));
+  ff::Studydeal d = Studied(pool);
+  for (auto _ : state) benchmark::DoNotOptimize(d.Text());
+}
+BENCHMARK(BM_StudyText)->Arg(2000)->Arg(12000)->Unit(benchmark::kMicrosecond);
 
 std::string TempDir(const char* tag) {
   std::string t = std::string("/tmp/ffbench-") + tag + "-XXXXXX";
@@ -58,7 +66,7 @@ void BM_StudySave(benchmark::State& state) {
   for (auto _ : state) book.Save();
   fs::remove_all(dir);
 }
-BENCHMARK(BM_StudySave)->Arg(240)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StudySave)->Arg(240)->Arg(2000)->Arg(12000)->Unit(benchmark::kMicrosecond);
 
 // The sample cast is a pack of 240 faces.
 const std::string kCast = std::string(FF_SOURCE_DIR) + "/content/pools";

@@ -357,9 +357,8 @@ void Randomgenerate::Quizgen() {
   // Study mode chooses the faces; the rest of the deal is the same.
   std::vector<int> studied;
   if (book_) {
-    judged_.clear();
-    hinted_.clear();
-    studied = book_->Deal().Next(PoolNames(), 4, GetEngine().Rng());
+    SettleStudy();
+    studied = book_->Deal().Next(PoolNames(), 4, GetEngine().Rng(), GetEngine().calendar());
     SaveStudy();
   }
   for (int pass = 0; pass < 4; ++pass) {
@@ -491,6 +490,10 @@ void Randomgenerate::Backoff() {
   eopt.clear();
   namesIntact_ = false;
   takenCount_ = 0;
+  if (book_) {
+    SettleStudy();
+    SaveStudy();
+  }
   book_.reset();
   if (btn5) btn5->SetShown(false);
   if (btn6) btn6->SetShown(false);
@@ -547,8 +550,10 @@ void Randomgenerate::Pathway() {
 // folder of the player's, so its study is kept for the run only.
 void Randomgenerate::Studymode(int v) {
   study = v == 1 ? 1 : 0;
-  judged_.clear();
-  hinted_.clear();
+  if (book_) {
+    SettleStudy();
+    SaveStudy();
+  }
   book_.reset();
   if (!study) return;
   const Content& content = GetEngine().GetContent();
@@ -578,32 +583,61 @@ bool Randomgenerate::OnBoard(const std::string& name) const {
   return false;
 }
 
-// A face's first try in a board is the first drop that involves it: its own
-// name dropped anywhere, or any name dropped on its photo. Only that drop
-// counts; a face already named right is not missed by a stray drop on it,
-// and a right drop after a hint pointed the way is no recall.
+// A face's tries in a board are the drops that involve it: its own name
+// dropped anywhere, or any name dropped on its photo. Named right at the
+// first try it is "Good"; right at the second, after one wrong try, "Hard";
+// a second wrong try makes it "Again" and nothing later in the board counts.
+// A face already named right is not missed by a stray drop on it, and a
+// right drop after a hint pointed the way is no recall: it earns nothing,
+// though a wrong try before it still makes the face "Again".
 void Randomgenerate::Studied(const std::string& photo, const std::string& label, bool right) {
   if (!book_) return;
   auto judged = [&](const std::string& n) { return std::find(judged_.begin(), judged_.end(), n) != judged_.end(); };
+  auto wrongs = [&](const std::string& n) {
+    return static_cast<int>(std::count(wrong_.begin(), wrong_.end(), n));
+  };
   Studydeal& deal = book_->Deal();
+  const int64_t now = GetEngine().calendar();
   bool changed = false;
   if (right) {
     if (!photo.empty() && !judged(photo)) {
       judged_.push_back(photo);
-      if (std::find(hinted_.begin(), hinted_.end(), photo) == hinted_.end()) {
-        deal.Right(photo, GetEngine().calendar());
+      bool hinted = std::find(hinted_.begin(), hinted_.end(), photo) != hinted_.end();
+      int w = wrongs(photo);
+      if (!hinted || w > 0) {
+        deal.Review(photo, hinted ? Studydeal::Grade::kAgain : w == 0 ? Studydeal::Grade::kGood : Studydeal::Grade::kHard,
+                    Studydeal::Mode::kRecognise, now);
         changed = true;
       }
     }
   } else {
     for (const std::string* n : {&photo, &label}) {
       if (n->empty() || judged(*n) || !OnBoard(*n)) continue;
+      wrong_.push_back(*n);
+      if (wrongs(*n) < 2) continue;
       judged_.push_back(*n);
-      deal.Missed(*n);
+      deal.Review(*n, Studydeal::Grade::kAgain, Studydeal::Mode::kRecognise, now);
       changed = true;
     }
   }
   if (changed) SaveStudy();
+}
+
+// A board left or dealt anew with a face tried wrongly once and never named:
+// that face was missed.
+void Randomgenerate::SettleStudy() {
+  if (book_) {
+    const int64_t now = GetEngine().calendar();
+    std::vector<std::string> done = judged_;
+    for (const std::string& n : wrong_) {
+      if (std::find(done.begin(), done.end(), n) != done.end()) continue;
+      done.push_back(n);
+      book_->Deal().Review(n, Studydeal::Grade::kAgain, Studydeal::Mode::kRecognise, now);
+    }
+  }
+  judged_.clear();
+  hinted_.clear();
+  wrong_.clear();
 }
 
 // The shelf's storage (the page's IndexedDB) keeps what reached the files only

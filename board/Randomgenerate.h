@@ -67,6 +67,7 @@ class Randomgenerate : public Behaviour {
   std::vector<std::string> PoolNames() const;
   bool OnBoard(const std::string& name) const;
   void SaveStudy();
+  void SettleStudy();
   void TakeOutUnusable();
   void RedealBoard();
 
@@ -112,8 +113,9 @@ class Randomgenerate : public Behaviour {
   int study = 0;
   size_t unusableSeen_ = 0;  // the content's count of pictures taken out, as last acted on
   std::unique_ptr<Studybook> book_;
-  std::vector<std::string> judged_;  // faces of this board whose first try is counted
+  std::vector<std::string> judged_;  // faces of this board already graded
   std::vector<std::string> hinted_;  // faces of this board a hint has pointed at
+  std::vector<std::string> wrong_;   // one entry for each wrong try of a face of this board
 };
 
 }  // namespace ff

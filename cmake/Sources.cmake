@@ -2,8 +2,9 @@
 # and the web build (platform/web/CMakeLists.txt) share. Set FF_ROOT first.
 # Each folder is one layer (docs/engine.md; tests/scripts/layers.sh checks
 # the includes keep to it):
-#   FF_ENGINE_SOURCES    platform/engine, platform/formats, platform/io: the
-#                        engine and what it stands on; it knows no game
+#   FF_ENGINE_SOURCES    platform/engine: the engine; it knows no game
+#   FF_FORMATS_SOURCES   platform/formats: the file formats, each with one owner
+#   FF_IO_SOURCES        platform/io: the file operations under everything
 #   FF_PACKS_SOURCES     packs/: the shelf, import and export, the study book
 #   FF_PACKBUILD_SOURCES packs/: the pack builder's rules, std and JSON only,
 #                        so the page builds packs with them too
@@ -18,11 +19,9 @@
 #   FF_TESTKIT_SOURCES   testkit/: board probe, monkey play, wallet check
 #                        (never in a shipped build; the web test hooks are
 #                        testkit/web, built by the web build's test variant)
-file(GLOB FF_ENGINE_SOURCES CONFIGURE_DEPENDS
-  ${FF_ROOT}/platform/engine/*.cpp ${FF_ROOT}/platform/formats/*.cpp ${FF_ROOT}/platform/io/*.cpp)
-# Of those, what the pack builder needs as well (the native build gives it a
-# library of its own; the web build compiles it once, with the engine).
-set(FF_CLAIM_SOURCES ${FF_ROOT}/platform/io/TempClaim.cpp)
+file(GLOB FF_ENGINE_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/engine/*.cpp)
+file(GLOB FF_FORMATS_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/formats/*.cpp)
+file(GLOB FF_IO_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/io/*.cpp)
 set(FF_PACKBUILD_SOURCES Names.cpp NamesCsv.cpp Image.cpp Resample.cpp BaselineJpeg.cpp Scan.cpp PackBuild.cpp)
 set(FF_PACKBUILD_NATIVE_SOURCES NormalizeIcu.cpp Decode.cpp PngWrite.cpp JpegWrite.cpp Pack.cpp)
 set(FF_PACKBUILD_WEB_SOURCES NormalizeWeb.cpp)

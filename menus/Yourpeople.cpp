@@ -8,6 +8,7 @@
 #include "board/Randomgenerate.h"
 #include "packs/Studybook.h"
 #include "menus/Backbtns.h"
+#include "menus/Studyscreen.h"
 #include "packs/DroppedPhotos.h"
 #include "platform/io/TempClaim.h"
 #include "packs/PackArchive.h"
@@ -102,8 +103,11 @@ void Yourpeople::Start() {
   if (mainmenu) mainmenu->SetShown(false);
   if (categories) categories->SetShown(true);
   if (auto* bb = GetScene().Find<Backbtns>()) bb->Bchange(1);
-  if (host.TakeStudy())
-    if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Studymode(1);
+  // Study opens its own screen first: progress, and how to study.
+  if (host.TakeStudy()) {
+    if (auto* ss = GetScene().Find<Studyscreen>()) ss->Open();
+    else if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Studymode(1);
+  }
 }
 
 void Yourpeople::Update() {

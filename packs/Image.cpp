@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/io/Files.h"
+
 namespace ff::pack {
 
 namespace {
@@ -80,19 +82,15 @@ Pixels Orient(const Pixels& in, int o) {
 }
 
 std::string ReadSmallFile(const std::filesystem::path& path, uintmax_t limit, std::string& out) {
-  std::error_code ec;
-  auto st = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(st)) return "the file cannot be read (" + (ec ? ec.message() : "missing") + ")";
-  if (!std::filesystem::is_regular_file(st)) return "the file cannot be read (not a regular file)";
-  uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return "the file cannot be read (" + ec.message() + ")";
-  if (size > limit) return FileSizeError(size, limit);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::string("the file cannot be read (") + std::strerror(errno) + ")";
-  out.assign(static_cast<size_t>(size), '\0');
-  in.read(out.data(), static_cast<std::streamsize>(size));
-  out.resize(static_cast<size_t>(in.gcount()));
-  if (in.bad()) return "the file cannot be read";
+  io::Regular file = io::CheckRegular(path, limit);
+  switch (file.kind) {
+    case io::Regular::kOk: break;
+    case io::Regular::kMissing: return "the file cannot be read (" + (file.why.empty() ? "missing" : file.why) + ")";
+    case io::Regular::kNotRegular: return "the file cannot be read (not a regular file)";
+    case io::Regular::kUnreadable: return "the file cannot be read (" + file.why + ")";
+    case io::Regular::kTooLarge: return FileSizeError(file.size, limit);
+  }
+  if (!io::ReadStart(path, static_cast<size_t>(file.size), out)) return "the file cannot be read";
   return "";
 }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Content.h"
 #include "platform/formats/Crc32.h"
 #include "platform/io/FileSink.h"
+#include "platform/io/Files.h"
 #include "platform/io/TempClaim.h"
 
 namespace ff {
@@ -333,14 +334,17 @@ PackArchive::Result PackArchive::Export(const std::string& packFolder, const std
 
 PackArchive::Result PackArchive::Import(const std::string& zipPath, const std::string& into, bool replace) {
   std::error_code ec;
-  fs::file_status st = fs::status(zipPath, ec);
-  if (ec || !fs::exists(st)) return Refuse(zipPath, "cannot be read (missing)");
-  if (!fs::is_regular_file(st)) return Refuse(zipPath, "is not a plain file");
-  const uint64_t size = fs::file_size(zipPath, ec);
-  if (ec) return Refuse(zipPath, "cannot be read (" + ec.message() + ")");
-  if (size > kLargestArchive)
-    return Refuse(zipPath, "is " + std::to_string(size >> 20) + " MB; a pack archive is at most " +
-                               std::to_string(kLargestArchive >> 20) + " MB");
+  const io::Regular file = io::CheckRegular(zipPath, kLargestArchive);
+  switch (file.kind) {
+    case io::Regular::kOk: break;
+    case io::Regular::kMissing: return Refuse(zipPath, "cannot be read (missing)");
+    case io::Regular::kNotRegular: return Refuse(zipPath, "is not a plain file");
+    case io::Regular::kUnreadable: return Refuse(zipPath, "cannot be read (" + file.why + ")");
+    case io::Regular::kTooLarge:
+      return Refuse(zipPath, "is " + std::to_string(file.size >> 20) + " MB; a pack archive is at most " +
+                                 std::to_string(kLargestArchive >> 20) + " MB");
+  }
+  const uint64_t size = file.size;
   Reader r(zipPath);
   if (!r.Ok()) return Refuse(zipPath, "cannot be read");
   std::vector<Entry> entries;

@@ -11,6 +11,7 @@
 #include "platform/io/TempClaim.h"
 #include "packs/Names.h"
 #include "packs/Resample.h"
+#include "platform/io/Files.h"
 
 namespace ff::pack {
 
@@ -54,18 +55,14 @@ std::string NotOnlyAPack(const fs::path& dir, PackFiles* files = nullptr) {
   PackFiles& f = files ? *files : own;
   f = {};
   std::string text;
-  if (!ReadSmallFile(dir / "manifest.json", 64u << 20, text).empty()) return "no readable manifest.json";
+  if (!ReadSmallFile(dir / manifest::kFile, 64u << 20, text).empty()) return "no readable manifest.json";
   nlohmann::json m = nlohmann::json::parse(text, nullptr, false);
-  if (!m.is_object() || m.value("format", "") != "fourfaces-pack") return "manifest.json is not a pack manifest";
-  for (const char* pool : {"male", "female", "everyone"}) {
-    if (!m.contains(pool) || !m[pool].is_array()) continue;
-    for (const auto& e : m[pool]) {
-      if (!e.is_object() || !e.contains("image") || !e["image"].is_string()) continue;
-      fs::path image = fs::path(e["image"].get<std::string>()).lexically_normal();
-      if (image.empty() || image.is_absolute() || *image.begin() == "..") continue;
-      f.listed.insert(image);
-      for (fs::path up = image.parent_path(); !up.empty(); up = up.parent_path()) f.folders.insert(up);
-    }
+  if (!manifest::IsManifest(m)) return "manifest.json is not a pack manifest";
+  for (const manifest::Entry& e : manifest::Entries(m)) {
+    fs::path image = fs::path(e.image).lexically_normal();
+    if (image.empty() || image.is_absolute() || *image.begin() == "..") continue;
+    f.listed.insert(image);
+    for (fs::path up = image.parent_path(); !up.empty(); up = up.parent_path()) f.folders.insert(up);
   }
   std::error_code ec;
   for (fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec), end; !ec && it != end;
@@ -186,7 +183,7 @@ std::string OpenTemp(const fs::path& out, const std::set<std::string>& groups, T
 std::string FinishPack(const fs::path& out, bool replace, const fs::path& tmp, const std::string& manifestText,
                        std::string& warning) {
   std::error_code ec;
-  if (!WriteFile(tmp / "manifest.json", manifestText.data(), manifestText.size())) return "cannot write the manifest";
+  if (!WriteFile(tmp / manifest::kFile, manifestText.data(), manifestText.size())) return "cannot write the manifest";
   if (!replace) {
     // A rename takes the place of nothing or of an empty folder only: what
     // was written there meanwhile makes it fail, and stays.
@@ -341,16 +338,10 @@ int PackBuild::Finish(std::ostream& report) {
   }
   // The pack is named after its photo folder, so the same photos give the
   // same bytes wherever the pack is written.
-  using Json = nlohmann::ordered_json;
-  Json manifest = {{"format", "fourfaces-pack"}, {"version", 1}, {"name", src_.filename().string()}};
-  if (!title_.empty()) manifest["title"] = title_;
-  manifest["quarter"] = {{"w", kQuarterW}, {"h", kQuarterH}};
-  for (const Placed& p : photos_) {
-    if (!manifest.contains(p.group)) manifest[p.group] = Json::array();
-    manifest[p.group].push_back({{"name", p.photo->name}, {"image", p.image}});
-  }
+  std::vector<manifest::Entry> entries;
+  for (const Placed& p : photos_) entries.push_back({p.group, p.photo->name, p.image});
   std::string warning;
-  std::string failed = FinishPack(out_, replace_, tmp_, manifest.dump(2) + "\n", warning);
+  std::string failed = FinishPack(out_, replace_, tmp_, manifest::Write(src_.filename().string(), title_, entries), warning);
   if (!failed.empty()) {
     DropTemp();
     report << "error: " << Printable(out_.string()) << ": " << Printable(failed) << "; nothing was written\n";

@@ -9,6 +9,8 @@
 
 #include "platform/engine/Content.h"
 #include "platform/engine/ContentValues.h"
+#include "platform/formats/PackManifest.h"
+#include "platform/io/Files.h"
 
 namespace ff {
 
@@ -78,15 +80,14 @@ struct Manifest {
 // A pack's manifest, or false when the folder holds none that reads.
 bool ReadManifest(const fs::path& folder, Manifest& m) {
   std::error_code ec;
-  if (!fs::is_regular_file(folder / "manifest.json", ec)) return false;
+  if (!fs::is_regular_file(folder / manifest::kFile, ec)) return false;
   try {
-    m.doc = ReadJson((folder / "manifest.json").string());
+    m.doc = ReadJson((folder / manifest::kFile).string());
   } catch (const ContentError&) {
     return false;
   }
-  if (!m.doc.is_object() || m.doc.value("format", "") != "fourfaces-pack") return false;
-  for (const char* list : {"male", "female", "everyone"})
-    if (m.doc.contains(list) && m.doc[list].is_array()) m.faces += static_cast<int>(m.doc[list].size());
+  if (!manifest::IsManifest(m.doc)) return false;
+  m.faces = static_cast<int>(manifest::Entries(m.doc).size());
   auto text = [&](const char* key) {
     return m.doc.contains(key) && m.doc[key].is_string() ? m.doc[key].get<std::string>() : std::string();
   };
@@ -98,25 +99,8 @@ bool ReadManifest(const fs::path& folder, Manifest& m) {
 
 // Replaces `file` by `text` in one rename, so a kill leaves the old or the new.
 std::string WriteWhole(const fs::path& file, const std::string& text) {
-  fs::path tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::error_code ignore;
-      fs::remove(tmp, ignore);
-      return "cannot write " + file.filename().string();
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, file, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    return "cannot replace " + file.filename().string();
-  }
-  return "";
+  std::string why = io::ReplaceFile(file, text);
+  return why.empty() ? "" : "cannot write " + file.filename().string() + " (" + why + ")";
 }
 
 }  // namespace
@@ -239,7 +223,7 @@ std::string PackShelf::Adopt(const std::string& built, std::string& name) {
     std::string stem = title.substr(0, static_cast<size_t>(kMaxTitleChars - 4));
     for (int k = 2; taken(title); ++k) title = stem + " " + std::to_string(k);
     m.doc["title"] = title;
-    if (std::string why = WriteWhole(fs::path(built) / "manifest.json", m.doc.dump(1)); !why.empty()) {
+    if (std::string why = WriteWhole(fs::path(built) / manifest::kFile, m.doc.dump(1)); !why.empty()) {
       drop();
       return why;
     }
@@ -294,7 +278,7 @@ std::string PackShelf::Rename(const std::string& name, const std::string& raw) {
   if (!ReadManifest(folder, m)) return "the pack's manifest cannot be read";
   if (m.title == title) return "";
   m.doc["title"] = title;
-  if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) return why;
+  if (std::string why = WriteWhole(fs::path(folder) / manifest::kFile, m.doc.dump(1)); !why.empty()) return why;
   Changed();
   return "";
 }

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/formats/PackManifest.h"
+
 namespace ff::pack {
 
 // A board shows four photos and its hardest tier six names, so a pack needs
 // six faces; a category with fewer than four (or six) photos is not offered
 // (or not at six options) in the game, which the scan warns about.
-inline constexpr int kFacesNeeded = 6;
+inline constexpr int kFacesNeeded = static_cast<int>(manifest::kFacesNeeded);
 inline constexpr int kBoardPhotos = 4;
 
 struct Problem {

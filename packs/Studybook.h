@@ -7,6 +7,7 @@
 // one log line says why, and study starts fresh; it never stops the game.
 // Faces no longer in the pack are dropped on reading.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,19 +24,31 @@ class StoreSink;
 class Studybook {
  public:
   static constexpr const char* kFile = "study.txt";
-  // The largest study file read; a pack of 12,000 faces writes under 1 MB.
-  static constexpr size_t kLargest = 8u << 20;
+  // Where a study file of the version before is kept once it is carried over.
+  static constexpr const char* kOldFile = "study.txt.v1";
+  // The largest study file read: 12,000 faces and a hundred reviews each.
+  static constexpr size_t kLargest = 64u << 20;
+  // The settings in the store of named integers.
+  static constexpr const char* kRetentionKey = "Studyretention";  // percent, 70 .. 97
+  static constexpr const char* kNewKey = "Studynew";              // new faces a day
+  static constexpr const char* kModeKey = "Studyask";             // 0 recognise, 1 recall, 2 mixed
 
   // What a menu shows of a pack without playing it.
   struct Summary {
     int learned = 0;
     int faces = 0;  // every face of the pack: "learned n of N"
     std::vector<std::pair<std::string, int>> missed;  // name and misses, most first
+    int due = 0;       // faces due now
+    int dueToday = 0;  // and by the end of the day
+    std::string problem;  // why the study file could not be used; empty when it could
   };
 
   // Reads the study file through `sink` (none: study for this run only);
   // `pack` is every face of the pack.
-  Studybook(std::unique_ptr<StoreSink> sink, const std::vector<std::string>& pack, Log& log);
+  // `now` is the calendar's time; `keepOld` is where a study file of the
+  // version before is copied before anything replaces it (none: not kept).
+  Studybook(std::unique_ptr<StoreSink> sink, const std::vector<std::string>& pack, Log& log, int64_t now = 0,
+            std::unique_ptr<StoreSink> keepOld = nullptr);
   ~Studybook();
   Studybook(const Studybook&) = delete;
   Studybook& operator=(const Studybook&) = delete;
@@ -46,6 +59,10 @@ class Studybook {
   // (once until a save succeeds again) and the schedule goes on in memory.
   bool Save();
   Summary Summarize(size_t mostMissed = 10) const;
+  Summary Summarize(size_t mostMissed, int64_t now) const;
+  // Why the study file could not be used ("" when it could): a newer
+  // game's file is left as it is, and study lasts for the run only.
+  const std::string& Problem() const { return problem_; }
 
   // The names of every face in a pack folder's manifest; empty when it has none.
   static std::vector<std::string> PackFaces(const std::string& packFolder);
@@ -57,13 +74,15 @@ class Studybook {
   static Summary Of(Engine& engine, const std::string& packFolder, size_t mostMissed = 10);
 
  private:
-  void Load();
+  void Load(int64_t now, std::unique_ptr<StoreSink> keepOld);
 
   std::unique_ptr<StoreSink> sink_;
   Log& log_;
   Studydeal deal_;
   int faces_ = 0;
   bool failing_ = false;
+  bool readOnly_ = false;  // the file is not this game's to replace
+  std::string problem_;
 };
 
 }  // namespace ff

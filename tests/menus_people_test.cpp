@@ -237,6 +237,8 @@ TEST_F(People, StudyPlaysThePackOnItsScheduleAndTheListCountsWhatIsLearned) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");
   EXPECT_EQ(TextOf("people row 1 count"), "9 faces");
   sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2");
+  EXPECT_TRUE(Shown("study")) << "study's own screen comes first";
+  sim_->Run("press Studyscreen.Recognise\nframes 1");
   ASSERT_NE(sim_->Get<Randomgenerate>(), nullptr);
   EXPECT_NE(sim_->Get<Randomgenerate>()->Study(), nullptr) << "the play is not in study mode";
   EXPECT_TRUE(Shown("category everyone"));
@@ -254,7 +256,7 @@ TEST_F(People, ChoosingAStudiedPackSaysWhoIsMostOftenMissed) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");
   sim_->Run("press Yourpeople.Choose(1)\nframes 1");
   EXPECT_EQ(TextOf("people status").find("Most missed"), std::string::npos) << "nothing studied yet";
-  sim_->Run("press Yourpeople.Study\nframes 2\npress GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
+  sim_->Run("press Yourpeople.Study\nframes 2\npress Studyscreen.Recognise\nframes 1\npress GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
   const std::string missed = sim_->PhotoName(3);
   sim_->Run("wrong 3\nseconds 1\nanswer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
   sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");

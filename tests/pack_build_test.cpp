@@ -201,6 +201,18 @@ TEST_F(PackBuild, SameInputGivesTheSameBytes) {
   for (const std::string& f : files) EXPECT_EQ(Slurp(dir_ / "a" / f), Slurp(dir_ / "b" / f)) << f;
 }
 
+TEST_F(PackBuild, ReplacesAnEarlierPackOfOneGroup) {
+  // A folder of photos with no male/ and female/: one group, "everyone".
+  fs::create_directories(dir_ / "class");
+  for (int i = 0; i < 8; ++i) Photo(dir_ / "class" / PersonName(i % 2, i), i % 2, i);
+  ASSERT_EQ(Pack(dir_ / "class", dir_ / "pack", dir_).rc, 0);
+  std::string before = Slurp(dir_ / "pack" / "manifest.json");
+  ASSERT_EQ(json::parse(before)["everyone"].size(), 8u);
+  Ran again = Pack(dir_ / "class", dir_ / "pack", dir_);
+  ASSERT_EQ(again.rc, 0) << "the earlier pack is only a pack: " << again.err;
+  EXPECT_EQ(Slurp(dir_ / "pack" / "manifest.json"), before);
+}
+
 TEST_F(PackBuild, ReplacesAnEarlierPackButNothingElse) {
   ASSERT_EQ(Pack(Src(), dir_ / "pack", dir_).rc, 0);
   std::string before = Slurp(dir_ / "pack" / "manifest.json");

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "packs/Studybook.h"
+#include "platform/formats/Crc32.h"
 #include "platform/io/FileSink.h"
 #include "platform/engine/Log.h"
 
@@ -58,8 +60,8 @@ TEST_F(StudyFile, WhatOneRunSavesTheNextReadsBack) {
   {
     auto book = Open();
     EXPECT_FALSE(fs::exists(path_)) << "opening writes nothing";
-    book->Deal().Missed("Ada");
-    book->Deal().Missed("Ada");
+    book->Deal().Missed("Ada", 1'766'577'600);
+    book->Deal().Missed("Ada", 1'766'577'600);
     book->Deal().Right("Ben", 1'766'577'600);
     ASSERT_TRUE(book->Save());
     saved = book->Deal().Text();
@@ -77,7 +79,7 @@ TEST_F(StudyFile, WhatOneRunSavesTheNextReadsBack) {
 
 TEST_F(StudyFile, ADamagedOrForeignFileIsSetAsideWithOneLineAndStudyStartsFresh) {
   Studydeal good;
-  good.Missed("Ada");
+  good.Missed("Ada", 1'766'577'600);
   std::string text = good.Text();
   struct Case {
     const char* what;
@@ -107,7 +109,7 @@ TEST_F(StudyFile, ADamagedOrForeignFileIsSetAsideWithOneLineAndStudyStartsFresh)
     std::ifstream kept(Aside()[0], std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.bytes) << c.what;
     // The fresh study saves over nothing of the old.
-    book->Deal().Missed("Ben");
+    book->Deal().Missed("Ben", 1'766'577'600);
     EXPECT_TRUE(book->Save()) << c.what;
     EXPECT_EQ(Read(), book->Deal().Text()) << c.what;
   }
@@ -116,8 +118,8 @@ TEST_F(StudyFile, ADamagedOrForeignFileIsSetAsideWithOneLineAndStudyStartsFresh)
 TEST_F(StudyFile, FacesThatLeftThePackAreDroppedOnReading) {
   {
     auto book = Open({"Ada", "Ben", "Gone"});
-    book->Deal().Missed("Gone");
-    book->Deal().Missed("Ada");
+    book->Deal().Missed("Gone", 1'766'577'600);
+    book->Deal().Missed("Ada", 1'766'577'600);
     ASSERT_TRUE(book->Save());
   }
   auto book = Open({"Ada", "Ben"});
@@ -131,13 +133,13 @@ TEST_F(StudyFile, FacesThatLeftThePackAreDroppedOnReading) {
 // whole: the save writes a new file and renames it over the old one.
 TEST_F(StudyFile, ASaveReplacesTheFileWholeAndLeavesNoTemporary) {
   auto book = Open();
-  book->Deal().Missed("Ada");
+  book->Deal().Missed("Ada", 1'766'577'600);
   ASSERT_TRUE(book->Save());
   const std::string before = Read();
   std::ifstream old(path_, std::ios::binary);
   struct stat a, b;
   ASSERT_EQ(::stat(path_.c_str(), &a), 0);
-  for (int k = 0; k < 50; ++k) book->Deal().Missed("Ben");
+  for (int k = 0; k < 50; ++k) book->Deal().Missed("Ben", 1'766'577'600);
   ASSERT_TRUE(book->Save());
   ASSERT_EQ(::stat(path_.c_str(), &b), 0);
   EXPECT_NE(a.st_ino, b.st_ino) << "saved in place, not replaced";
@@ -148,10 +150,61 @@ TEST_F(StudyFile, ASaveReplacesTheFileWholeAndLeavesNoTemporary) {
 
 TEST_F(StudyFile, AStudyWithoutAFileKeepsItsScheduleForTheRun) {
   Studybook book(nullptr, {"Ada", "Ben"}, log_);
-  book.Deal().Missed("Ada");
+  book.Deal().Missed("Ada", 1'766'577'600);
   EXPECT_TRUE(book.Save());
   EXPECT_EQ(book.Summarize().missed.size(), 1u);
   EXPECT_TRUE(Files().empty());
+}
+
+// Today's study file of boxes is carried over: read, kept whole beside the
+// new one before anything replaces it, and never set aside as damage.
+TEST_F(StudyFile, AnOlderStudyFileIsCarriedOverAndKept) {
+  const std::string old = [] {
+    std::string body = "fourfaces-study 1\nboard 9\ncard 2 2 1 17 1766570000 1766480000 Ada\ncard 0 0 3 11 0 0 Ben\n";
+    char check[32];
+    std::snprintf(check, sizeof check, "check %08x\n", Crc32(body));
+    return body + check;
+  }();
+  Write(old);
+  const std::string kept = dir_ + "/" + Studybook::kOldFile;
+  {
+    Studybook book(std::make_unique<FileSink>(path_), {"Ada", "Ben", "Cleo"}, log_, 1'766'600'000, std::make_unique<FileSink>(kept));
+    EXPECT_EQ(Read(), old) << "reading replaces nothing";
+    ASSERT_NE(book.Deal().Find("Ada"), nullptr);
+    EXPECT_GT(book.Deal().Find("Ada")->stability, 0);
+    EXPECT_EQ(book.Deal().Find("Ben")->misses, 3);
+    EXPECT_EQ(book.Deal().Board(), 9);
+    EXPECT_TRUE(Aside().empty());
+    std::vector<std::string> lines = log_.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("carried over"), std::string::npos) << lines[0];
+    ASSERT_TRUE(book.Save());
+  }
+  std::ifstream in(kept, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << "the old file is kept as it was";
+  EXPECT_EQ(Read().substr(0, 18), "fourfaces-study 2\n");
+  auto again = Open({"Ada", "Ben", "Cleo"});
+  EXPECT_EQ(again->Deal().Find("Ben")->misses, 3);
+  EXPECT_TRUE(log_.Take().empty()) << "the new file reads as ours";
+}
+
+// A file from a newer game is neither read, nor set aside, nor replaced:
+// study goes on for the run, and the menu can say why.
+TEST_F(StudyFile, ANewerGamesFileIsLeftAsItIs) {
+  const std::string newer = "fourfaces-study 3\nboard 40\nmemory 12 Ada\ncheck 0badf00d\n";
+  Write(newer);
+  auto book = Open();
+  EXPECT_TRUE(book->Deal().Cards().empty());
+  EXPECT_FALSE(book->Problem().empty());
+  EXPECT_EQ(book->Summarize().problem, book->Problem());
+  std::vector<std::string> lines = log_.Take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("newer version"), std::string::npos) << lines[0];
+  book->Deal().Missed("Ada", 1'766'577'600);
+  EXPECT_FALSE(book->Save());
+  EXPECT_EQ(Read(), newer);
+  EXPECT_TRUE(Aside().empty());
+  EXPECT_EQ(Files(), std::vector<std::string>{Studybook::kFile});
 }
 
 }  // namespace

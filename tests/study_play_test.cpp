@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,28 +78,56 @@ TEST(StudyPlay, TheBoardIsANormalBoardOfTheTier) {
   EXPECT_LT(s.sim.Inspect("Progressdata")["c"].get<int>(), coins) << "a wrong drop costs coins as on any board";
 }
 
-// First try: the first drop that involves a face. A wrong drop on a face
-// misses it and the face whose name was dropped; a later right drop of
-// either is not a first-try right.
-TEST(StudyPlay, OnlyTheFirstTryOfEachFaceCounts) {
+// The grades a board gives: a face named right at the first try is "Good";
+// one wrong try on it (a wrong name on its photo, or its name on another
+// photo) and then right, "Hard"; two wrong tries, "Again". Each face of the
+// board is graded once.
+TEST(StudyPlay, EachFaceOfABoardIsGradedOnceByItsTries) {
   test::TestPack pack;
   pack.Unsplit(25);
   Study s(pack.Dir());
-  s.Start();
+  s.Start(3);
   auto photos = s.Photos();
   s.sim.Run("wrong 1\nseconds 1");
+  EXPECT_TRUE(s.Deal().Log().empty()) << "one wrong try grades nothing yet";
+  s.sim.Run("wrong 2\nseconds 1\nwrong 2\nseconds 1");
   s.Finish();
   const Studydeal& d = s.Deal();
-  ASSERT_NE(d.Find(photos[0]), nullptr);
-  EXPECT_EQ(d.Find(photos[0])->misses, 1);
-  EXPECT_EQ(d.Find(photos[0])->streak, 0) << "named right only after a miss";
-  int missed = 0, right = 0;
-  for (const auto& [name, card] : d.Cards()) {
-    missed += card.misses;
-    right += card.streak;
+  std::map<std::string, std::vector<Studydeal::Grade>> graded;
+  for (const auto& e : d.Log()) graded[e.name].push_back(e.grade);
+  for (const auto& p : photos) EXPECT_EQ(graded[p].size(), 1u) << p << " graded once";
+  using G = Studydeal::Grade;
+  EXPECT_EQ(graded[photos[0]], std::vector<G>{G::kHard}) << "one wrong try, then right";
+  EXPECT_EQ(graded[photos[1]], std::vector<G>{G::kAgain}) << "two wrong tries";
+  EXPECT_EQ(d.Find(photos[1])->misses, 1);
+  int good = 0;
+  for (const auto& p : photos) good += graded[p] == std::vector<G>{G::kGood} ? 1 : 0;
+  // The names dropped wrongly may be of faces on the board: those are tried
+  // wrongly too.
+  EXPECT_GE(good, 0);
+  EXPECT_LE(good, 2);
+  for (const auto& e : d.Log()) EXPECT_EQ(e.mode, Studydeal::Mode::kRecognise);
+}
+
+// Every answer right: a new pack of 25 comes in full, each face once, before
+// any face is back (the seventh board has the last face and three repeats).
+TEST(StudyPlay, ANewPackIsShownInFullFirst) {
+  test::TestPack pack;
+  pack.Unsplit(25);
+  for (uint64_t seed : {1, 2, 3}) {
+    std::filesystem::remove(Studybook::FileOf(pack.Dir()));
+    Study s(pack.Dir(), seed);
+    s.Start();
+    std::set<std::string> shown;
+    for (int board = 1; board <= 6; ++board) {
+      for (const auto& p : s.Photos()) EXPECT_TRUE(shown.insert(p).second) << p << " again on board " << board << " (seed " << seed << ")";
+      s.Finish();
+    }
+    EXPECT_EQ(shown.size(), 24u);
+    int fresh = 0;
+    for (const auto& p : s.Photos()) fresh += shown.insert(p).second ? 1 : 0;
+    EXPECT_EQ(fresh, 1) << "the 25th face on the seventh board";
   }
-  EXPECT_GE(missed, 1);
-  EXPECT_EQ(missed + right, 4) << "each face of the board is judged once";
 }
 
 TEST(StudyPlay, AFaceNamedAfterAHintIsNeitherRightNorMissed) {
@@ -155,30 +185,31 @@ TEST(StudyPlay, EveryStudySaveTellsTheShelfSoThePageKeepsIt) {
   sim.Run("pref ads 3\npref mf1 5\ncall Randomgenerate.Studymode(1)\ncall GameMenu.Sizedeclare(240)\n"
           "call Randomgenerate.Setno(1)\nframes 2");
   EXPECT_EQ(told, 1) << "the first deal";
-  sim.Run("wrong 1\nseconds 1");
-  EXPECT_EQ(told, 2) << "the miss";
-  sim.Run("answer 1\nanswer 2\nanswer 3\nanswer 4");
-  EXPECT_GE(told, 4) << "at least two faces left to name right at the first try";
+  sim.Run("wrong 1\nseconds 1\nanswer 1");
+  EXPECT_EQ(told, 2) << "the face named after a wrong try";
+  sim.Run("answer 2\nanswer 3\nanswer 4");
+  EXPECT_GE(told, 3) << "at least one face left to name right at the first try";
   std::filesystem::remove_all(shelf);
 }
 
-// Three first-try rights of a face, the last a day after the one before, make
-// it learned; all on one day they do not.
-TEST(StudyPlay, AFaceIsLearnedOnlyWithADayBetweenTheLastTwoRights) {
-  for (bool nextDay : {false, true}) {
-    test::TestPack pack;
-    pack.Unsplit(6);  // every board shows four of six faces: each comes back soon
-    Study s(pack.Dir());
-    s.Start();
-    for (int board = 0; board < 8; ++board) {
-      if (board == 6 && nextDay) s.sim.Run("days 1");
-      s.Finish();
-    }
-    Studybook::Summary sum = s.sim.Get<Randomgenerate>()->Study()->Summarize();
-    EXPECT_EQ(sum.faces, 6);
-    if (nextDay) EXPECT_GT(sum.learned, 0) << "learned after a day";
-    else EXPECT_EQ(sum.learned, 0) << "nothing is learned within one day";
-  }
+// Learned: recall a week on of at least 90 %. Rights on one day do not make
+// it; a right two days later, when recall has fallen, does.
+TEST(StudyPlay, AFaceIsLearnedOnlyWhenItHoldsAWeek) {
+  test::TestPack pack;
+  pack.Unsplit(6);  // every board shows four of six faces: each comes back soon
+  Study s(pack.Dir());
+  s.Start();
+  for (int board = 0; board < 6; ++board) s.Finish();
+  auto now = [&] { return s.sim.GetEngine().calendar(); };
+  Studybook::Summary sum = s.sim.Get<Randomgenerate>()->Study()->Summarize(3, now());
+  EXPECT_EQ(sum.faces, 6);
+  EXPECT_EQ(sum.learned, 0) << "nothing is learned within one day";
+  s.sim.Run("days 3");
+  EXPECT_EQ(s.sim.Get<Randomgenerate>()->Study()->Summarize(3, now()).due, 6) << "all due three days on";
+  for (int board = 0; board < 2; ++board) s.Finish();
+  sum = s.sim.Get<Randomgenerate>()->Study()->Summarize(3, now());
+  EXPECT_GE(sum.learned, 4) << "the faces named right after the days between";
+  EXPECT_LE(sum.due, 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/engine/ContentValues.h"
 #include "platform/formats/MediaCheck.h"
+#include "platform/io/Files.h"
 
 namespace ff {
 
@@ -19,9 +20,7 @@ using nlohmann::json;
 
 namespace {
 
-// Four photos and two more names fill the six options of the hardest tier
-// of "everyone"; smaller groups by themselves are simply not offered.
-constexpr size_t kFacesNeeded = 6;
+using manifest::kFacesNeeded;
 
 // Nothing in content comes near these; they bound what a damaged or hostile
 // file can make the loader read or build.
@@ -42,14 +41,16 @@ const char* kSceneFiles[] = {"scenes/splash.json", "scenes/game.json"};
 // else, a FIFO or a device above all, would block or never end. The problem,
 // or empty with `size` set.
 std::string FileProblem(const std::string& path, uintmax_t limit, uintmax_t& size) {
-  std::error_code ec;
-  fs::file_status st = fs::status(path, ec);
-  if (ec || !fs::exists(st)) return "cannot be read (missing)";
-  if (!fs::is_regular_file(st)) return "is not a regular file";
-  size = fs::file_size(path, ec);
-  if (ec) return "cannot be read (" + ec.message() + ")";
-  if (size > limit) return "is " + std::to_string(size) + " bytes; at most " + std::to_string(limit) + " are read";
-  return "";
+  io::Regular file = io::CheckRegular(path, limit);
+  size = file.size;
+  switch (file.kind) {
+    case io::Regular::kOk: return "";
+    case io::Regular::kMissing: return "cannot be read (missing)";
+    case io::Regular::kNotRegular: return "is not a regular file";
+    case io::Regular::kUnreadable: return "cannot be read (" + file.why + ")";
+    case io::Regular::kTooLarge: break;
+  }
+  return "is " + std::to_string(size) + " bytes; at most " + std::to_string(limit) + " are read";
 }
 
 uintmax_t CheckedSize(const std::string& path, uintmax_t limit) {
@@ -60,11 +61,8 @@ uintmax_t CheckedSize(const std::string& path, uintmax_t limit) {
 
 // At most `limit` bytes from the start of the file.
 std::vector<uint8_t> ReadBytes(const std::string& path, size_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(path + ": cannot be read");
-  std::vector<uint8_t> bytes(limit);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
-  bytes.resize(static_cast<size_t>(in.gcount()));
+  std::vector<uint8_t> bytes;
+  if (!io::ReadStart(path, limit, bytes)) throw ContentError(path + ": cannot be read");
   return bytes;
 }
 
@@ -195,7 +193,7 @@ std::string Content::DefaultRoot() {
 std::string Content::PackProblem(const std::string& folder, std::vector<std::string>* files) {
   Content c;
   c.packDir_ = folder;
-  const std::string manifest = (fs::path(folder) / "manifest.json").string();
+  const std::string manifest = (fs::path(folder) / ff::manifest::kFile).string();
   try {
     c.LoadPools(manifest);
     c.CheckPictures(SIZE_MAX);
@@ -263,7 +261,7 @@ bool Content::LoadPart() {
     return true;
   }
   std::string manifest =
-      packDir_.empty() ? PathOf("pools/manifest.json") : (fs::path(packDir_) / "manifest.json").string();
+      packDir_.empty() ? PathOf("pools/manifest.json") : (fs::path(packDir_) / ff::manifest::kFile).string();
   switch (part_ - kScenes) {
     case 0: guarded(manifest, [&] { LoadPools(manifest, pictures_); }); break;
     case 1:
@@ -286,7 +284,7 @@ bool Content::LoadPart() {
 }
 
 void Content::UsePack(const std::string& pack) {
-  std::string manifest = pack.empty() ? PathOf("pools/manifest.json") : (fs::path(pack) / "manifest.json").string();
+  std::string manifest = pack.empty() ? PathOf("pools/manifest.json") : (fs::path(pack) / ff::manifest::kFile).string();
   auto pools = std::move(pools_);
   std::string dir = poolDir_, name = packName_, title = packTitle_, folder = packDir_;
   float w = quarterW_, h = quarterH_;
@@ -366,8 +364,8 @@ void Content::LoadPools(const std::string& file, PackPictures pictures) {
     CheckPictures(SIZE_MAX);
     throw ContentError(file + ": " + what);
   };
-  if (!m.is_object() || m.value("format", "") != "fourfaces-pack") fail("not a Four Faces pack manifest (\"format\" must be \"fourfaces-pack\")");
-  if (!m.contains("version") || IntOf(m["version"]) != 1) fail("unsupported pack version");
+  if (!manifest::IsManifest(m)) fail("not a Four Faces pack manifest (\"format\" must be \"fourfaces-pack\")");
+  if (!m.contains("version") || IntOf(m["version"]) != manifest::kVersion) fail("unsupported pack version");
   if (m.contains("quarter")) {
     quarterW_ = FloatIn(file, "quarter: ", m["quarter"], "w", quarterW_, 1, kLargestPictureSide);
     quarterH_ = FloatIn(file, "quarter: ", m["quarter"], "h", quarterH_, 1, kLargestPictureSide);
@@ -379,9 +377,10 @@ void Content::LoadPools(const std::string& file, PackPictures pictures) {
     if (std::string why = TextProblem(*into); !why.empty()) fail(std::string("\"") + key + "\": " + why);
   }
   // A pack is split into men and women, or is one group of everyone.
-  bool split = m.contains("male") || m.contains("female");
-  if (split && m.contains("everyone")) fail("has both \"male\"/\"female\" and \"everyone\" lists; a pack is split or not");
-  if (!split && !m.contains("everyone")) fail("no \"male\" and \"female\" lists and no \"everyone\" list");
+  using manifest::kEveryone, manifest::kFemale, manifest::kMale;
+  bool split = m.contains(kMale) || m.contains(kFemale);
+  if (split && m.contains(kEveryone)) fail("has both \"male\"/\"female\" and \"everyone\" lists; a pack is split or not");
+  if (!split && !m.contains(kEveryone)) fail("no \"male\" and \"female\" lists and no \"everyone\" list");
   std::set<std::string> names;
   auto read = [&](const char* pool) {
     if (!m.contains(pool) || !m[pool].is_array()) fail(std::string("no \"") + pool + "\" list");
@@ -406,16 +405,16 @@ void Content::LoadPools(const std::string& file, PackPictures pictures) {
   };
   auto& both = pools_["both"];
   if (split) {
-    read("male");
-    read("female");
-    both = pools_["male"];
-    both.insert(both.end(), pools_["female"].begin(), pools_["female"].end());
+    read(kMale);
+    read(kFemale);
+    both = pools_[kMale];
+    both.insert(both.end(), pools_[kFemale].begin(), pools_[kFemale].end());
   } else {
-    read("everyone");
-    both = pools_["everyone"];
-    pools_.erase("everyone");
-    pools_["male"];  // empty: an unsplit pack offers only "everyone"
-    pools_["female"];
+    read(kEveryone);
+    both = pools_[kEveryone];
+    pools_.erase(kEveryone);
+    pools_[kMale];  // empty: an unsplit pack offers only "everyone"
+    pools_[kFemale];
   }
   if (both.size() < kFacesNeeded)
     fail("has " + std::to_string(both.size()) + " pictures; a pack needs at least " + std::to_string(kFacesNeeded) +

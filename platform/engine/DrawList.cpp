@@ -288,4 +288,14 @@ void DrawList::AddQuestion(const std::string& prompt, const std::string& answer,
   Text({card.x + 30, card.y + 230, card.w - 60, 60}, hint, 28, Color{0.23f, 0.43f, 0.66f, 1});
 }
 
+void DrawList::AddAnswer(const std::string& prompt, const std::string& answer, const std::string& hint) {
+  Box card{40, canvasH_ * 0.56f, 640, 300};
+  Rect(card, Color::White(), 24, 14);
+  Text({card.x + 30, card.y + 20, card.w - 60, 56}, prompt, 30, kInk, true);
+  Box field{card.x + 30, card.y + 96, card.w - 60, 96};
+  Rect(field, Color{0.95f, 0.94f, 0.92f, 1}, 12);
+  Text({field.x + 16, field.y, field.w - 32, field.h}, answer, 32, kInk, false, -1);
+  Text({card.x + 30, card.y + 214, card.w - 60, 60}, hint, 26, Color{0.23f, 0.43f, 0.66f, 1});
+}
+
 }  // namespace ff

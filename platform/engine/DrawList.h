@@ -97,6 +97,9 @@ class DrawList {
   // A question over a dimmed screen: what is asked, the answer so far, and
   // a line on how to answer (a backend's own text entry).
   void AddQuestion(const std::string& prompt, const std::string& answer, const std::string& hint);
+  // The same in the lower part of the canvas, over nothing else: what the
+  // answer is about stays in view above it.
+  void AddAnswer(const std::string& prompt, const std::string& answer, const std::string& hint);
 
   // The primitives, for what a layer above draws over the scene (the
   // simulated ad service's card): canvas pixels, appended in front.

@@ -13,6 +13,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace ff {
 
@@ -35,6 +36,12 @@ class SystemCalls {
                        std::function<void(bool ok, const std::string& text)> done) {
     (void)prompt;
     done(false, initial);
+  }
+  // Asks for a typed answer to `prompt` while the game stays in view above
+  // the field (a face to name): `done` gets true and the text, or false for
+  // "I don't know". By default the same as AskText.
+  virtual void AskAnswer(const std::string& prompt, std::function<void(bool ok, const std::string& text)> done) {
+    AskText(prompt, "", std::move(done));
   }
   // False when there is no picker: the player drops photos on the window.
   virtual bool PickPhotos() { return false; }

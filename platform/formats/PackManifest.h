@@ -1,12 +1,51 @@
-// The pack manifest (a pack folder's manifest.json): what the pack builder
-// writes and the game reads back.
+// The pack manifest (a pack folder's manifest.json), the one file that says
+// what a pack holds: the builder writes it, the game's loader, the shelf and
+// the builder itself read it back. This is its one description: the names
+// it uses, the groups it lists its pictures in, and the text a build writes.
+// The loader's checks of a manifest a pack brings (platform/engine/Content)
+// read it through the same names.
 #pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace ff::manifest {
+
+inline constexpr const char* kFile = "manifest.json";
+inline constexpr const char* kFormat = "fourfaces-pack";
+inline constexpr int kVersion = 1;
 
 // The size the board draws each photo's quarter at, and what a manifest
 // without its own "quarter" means.
 inline constexpr int kQuarterW = 336;
 inline constexpr int kQuarterH = 264;
+
+// A pack is split into men and women ("male", "female"), or is one group
+// ("everyone").
+inline constexpr const char* kMale = "male";
+inline constexpr const char* kFemale = "female";
+inline constexpr const char* kEveryone = "everyone";
+inline constexpr const char* kGroups[] = {kMale, kFemale, kEveryone};
+
+// Four photos and two more names fill the six options of the hardest tier;
+// a pack has at least that many faces.
+inline constexpr size_t kFacesNeeded = 6;
+
+// One picture of a group: the person's name and the image's path inside the
+// pack folder.
+struct Entry {
+  std::string group, name, image;
+};
+
+// True when `doc` calls itself a pack manifest.
+bool IsManifest(const nlohmann::json& doc);
+// Every entry of every group `doc` lists, in the order of kGroups and then
+// of the lists; an entry without "name" and "image" texts is left out.
+std::vector<Entry> Entries(const nlohmann::json& doc);
+// The manifest of a build: `name` (the photo folder's), `title` when not
+// empty, the quarter size, and the entries, each group in the order given.
+std::string Write(const std::string& name, const std::string& title, const std::vector<Entry>& entries);
 
 }  // namespace ff::manifest

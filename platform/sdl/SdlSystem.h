@@ -25,6 +25,9 @@ class SdlSystem : public SystemCalls {
                std::function<void(bool ok, const std::string& text)> done) override {
     entry_.Ask(prompt, initial, std::move(done));
   }
+  void AskAnswer(const std::string& prompt, std::function<void(bool ok, const std::string& text)> done) override {
+    entry_.Ask(prompt, "", std::move(done), true);
+  }
   SdlTextEntry& Entry() { return entry_; }
   // A shared pack goes into the player's download folder under a name no
   // other file there has; the notice says where.

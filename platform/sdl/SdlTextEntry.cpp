@@ -9,9 +9,10 @@
 namespace ff {
 
 void SdlTextEntry::Ask(const std::string& prompt, const std::string& initial,
-                       std::function<void(bool ok, const std::string& text)> done) {
+                       std::function<void(bool ok, const std::string& text)> done, bool below) {
   // A question still open is cancelled: one asks at a time.
   if (done_) Finish(false);
+  below_ = below;
   prompt_ = prompt;
   text_ = initial;
   fresh_ = true;
@@ -63,7 +64,9 @@ bool SdlTextEntry::Handle(const SDL_Event& e) {
 }
 
 void SdlTextEntry::Draw(DrawList& list) const {
-  if (done_) list.AddQuestion(prompt_, text_ + "|", "Enter keeps it, Esc cancels");
+  if (!done_) return;
+  if (below_) list.AddAnswer(prompt_, text_ + "|", "Enter answers, Esc: I don't know");
+  else list.AddQuestion(prompt_, text_ + "|", "Enter keeps it, Esc cancels");
 }
 
 }  // namespace ff

@@ -18,8 +18,10 @@ class DrawList;
 
 class SdlTextEntry {
  public:
+  // `below`: drawn in the lower part, the game in view above (an answer to
+  // type about what it shows); Esc then answers "I don't know".
   void Ask(const std::string& prompt, const std::string& initial,
-           std::function<void(bool ok, const std::string& text)> done);
+           std::function<void(bool ok, const std::string& text)> done, bool below = false);
   bool Active() const { return static_cast<bool>(done_); }
   // True when the event was the entry's (nothing else should see it).
   bool Handle(const SDL_Event& e);
@@ -32,6 +34,7 @@ class SdlTextEntry {
 
   std::string prompt_, text_;
   bool fresh_ = false;  // the text is still the one it started with
+  bool below_ = false;
   std::function<void(bool, const std::string&)> done_;
 };
 

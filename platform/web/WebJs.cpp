@@ -61,6 +61,9 @@ EM_JS(void, ffjs_keep_files, (int token), { window['FFWeb']['keepFiles'](token);
 EM_JS(void, ffjs_ask_text, (int token, const char* prompt, const char* initial), {
   window['FFWeb']['askText'](token, UTF8ToString(prompt), UTF8ToString(initial));
 });
+EM_JS(void, ffjs_ask_answer, (int token, const char* prompt), {
+  window['FFWeb']['askAnswer'](token, UTF8ToString(prompt));
+});
 EM_JS(int, ffjs_pick_photos, (), { return window['FFWeb']['pickPhotos'] && window['FFWeb']['pickPhotos']() ? 1 : 0; });
 EM_JS(int, ffjs_offer_file, (const char* path, const char* name), {
   return window['FFWeb']['offerFile'](UTF8ToString(path), UTF8ToString(name)) ? 1 : 0;

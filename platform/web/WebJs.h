@@ -56,6 +56,9 @@ void ffjs_pack_decode(int token, const char* path);
 void ffjs_keep_files(int token);
 // A field over the canvas; answered by ff_text.
 void ffjs_ask_text(int token, const char* prompt, const char* initial);
+// A field under the canvas's upper half (a face to name) with "I don't
+// know"; answered by ff_text (not ok: "I don't know").
+void ffjs_ask_answer(int token, const char* prompt);
 // Opens the page's chooser of photos or a folder; what is picked arrives as
 // a drop (ff_dropped). 0 when the page has none.
 int ffjs_pick_photos();

@@ -37,6 +37,12 @@ void WebSystem::AskText(const std::string& prompt, const std::string& initial,
   ffjs_ask_text(token, prompt.c_str(), initial.c_str());
 }
 
+void WebSystem::AskAnswer(const std::string& prompt, std::function<void(bool ok, const std::string& text)> done) {
+  int token = ++tokens_;
+  asking_[token] = std::move(done);
+  ffjs_ask_answer(token, prompt.c_str());
+}
+
 void WebSystem::Typed(int token, bool ok, const std::string& text) {
   auto it = asking_.find(token);
   if (it == asking_.end()) return;

@@ -22,6 +22,7 @@ class WebSystem : public SystemCalls {
   void Vibrate(int milliseconds) override;
   void Announce(const std::string& text) override;
   void KeepFiles(std::function<void(const std::string& problem)> done) override;
+  void AskAnswer(const std::string& prompt, std::function<void(bool ok, const std::string& text)> done) override;
   void AskText(const std::string& prompt, const std::string& initial,
                std::function<void(bool ok, const std::string& text)> done) override;
   bool PickPhotos() override;

@@ -67,6 +67,7 @@ json Where(Engine& engine, const std::string& name) {
   json r = ScreenRect(engine, *o);
   r["shown"] = o->Shown();
   if (o->text) r["text"] = o->text->text;
+  if (o->image && o->image->sprite) r["sprite"] = o->image->sprite->name;
   return r;
 }
 

@@ -21,7 +21,9 @@
 # Nothing includes tools/. testkit/ is included only by tests, benchmarks,
 # testkit itself and the entry points, or inside #ifdef FF_TEST_HOOKS (the
 # builds that tests drive). A file in a folder this table does not name, or a
-# quoted include of a file that is not in the tree, fails too.
+# quoted include of a file that is not in the tree, fails too; so does a
+# drawing of the layers in docs/engine.md that misses a folder of code or
+# names one that is gone.
 set -u
 src=${FF_SRC:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$src"
@@ -109,7 +111,24 @@ report=$(includes | awk "$awk_layer"'
     if (why != "") print "FAIL: " $1 " includes \"" to_path "\": " why
   }')
 
-report=$(printf '%s\n%s' "$unplaced" "$report" | sed '/^$/d')
+# The drawing in docs/engine.md names every folder of code, and only those.
+doc=docs/engine.md
+drawn=$(sed -n '/^<!-- layers:/,/^<!-- \/layers -->/p' "$doc" | grep -oE '[a-z_]+(/[a-z_]+)*/' | sort -u)
+pictured=""
+if [ -z "$drawn" ]; then
+  pictured="FAIL: $doc has no drawing of the layers (between <!-- layers: and <!-- /layers -->)"
+else
+  for d in $drawn; do
+    echo "$files" | grep -q "^$d" || pictured+="FAIL: $doc draws $d, which holds no code"$'\n'
+  done
+  for d in $(echo "$files" | xargs -n1 dirname | sort -u); do
+    covered=0
+    for x in $drawn; do case "$d/" in "$x"*) covered=1 ;; esac; done
+    [ $covered = 1 ] || pictured+="FAIL: $doc does not draw $d/"$'\n'
+  done
+fi
+
+report=$(printf '%s\n%s\n%s' "$unplaced" "$report" "$pictured" | sed '/^$/d')
 if [ -n "$report" ]; then
   echo "$report" | sort -u
   exit 1

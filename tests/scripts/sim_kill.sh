@@ -17,7 +17,8 @@
 # replaces the pack's study file at every deal and every judged drop. After
 # each kill the file must be there, be read back whole by the next run
 # (nothing set aside, nothing changed by reading it) and its board count
-# must never step back: the old schedule or the new one, never lost or mixed.
+# must never step back, nor its review log lose a line: the old schedule or
+# the new one, never lost or mixed.
 set -u
 sim=${FF_SIM:?}
 bin=${FF_BIN:-$(dirname "$sim")}
@@ -210,10 +211,11 @@ study_feed() {
 }
 
 board_of() { sed -n 's/^board \([0-9]*\)$/\1/p' "$1" 2>/dev/null; }
+reviews_of() { grep -c '^log ' "$1" 2>/dev/null || true; }
 
 study_lane() {
   trap 'kill -9 $pid 2>/dev/null' EXIT
-  local pack=$tmp/studypack file t what before after out board last_board=0
+  local pack=$tmp/studypack file t what before after out board last_board=0 reviews last_reviews=0
   errors=$tmp/study.err
   make_study_pack "$pack"
   file=$pack/study.txt
@@ -241,7 +243,12 @@ study_lane() {
     board=$(board_of "$file")
     [ -n "$board" ] && [ "$board" -ge "$last_board" ] || fail "$what: the study stepped back from board $last_board to ${board:-none}"
     last_board=$board
+    # The review log kept with it only grows.
+    reviews=$(reviews_of "$file")
+    [ "$reviews" -ge "$last_reviews" ] || fail "$what: the review log lost entries ($last_reviews, then $reviews)"
+    last_reviews=$reviews
   done
+  [ "$last_reviews" -gt 0 ] || fail "the study lane logged no review"
   echo "$landed $last_board" > "$tmp/study.result"
 }
 

@@ -228,6 +228,8 @@ test('a pack played in study mode brings a missed face back within three boards'
     await pickPhotos(page, cdp, shots.files);
     assert.match((await followBuild(page)).pop(), /is ready/);
     await tapObject(page, cdp, 'people study');
+    // Study's own screen first; recognising plays the pack's boards.
+    await tapObject(page, cdp, 'study recognise', { timeout: 15000 });
     await firstBoardOfPack(page, cdp);
     const names = (a) => a.map((q) => q.name).join('|');
     let board = await settledAnswers(page);

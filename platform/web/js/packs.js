@@ -384,6 +384,44 @@
 
   // ---- a line of text over the canvas ----
 
+  // A typed answer under the game's upper half, which stays in view: the
+  // face to name above, the field and "I don't know" below it. The phone's
+  // keyboard comes up with the field.
+  FF.askAnswer = function (token, prompt) {
+    var m = M();
+    var old = document.getElementById('askanswer');
+    if (old) old.remove();
+    var box = document.createElement('form');
+    box.id = 'askanswer';
+    box.className = 'sheet answer';
+    box.setAttribute('role', 'dialog');
+    box.innerHTML = '<input type="text" maxlength="80" autocomplete="off" autocapitalize="words" spellcheck="false" enterkeyhint="done">' +
+      '<div class="row"><button type="button" data-act="dunno" class="quiet">I don\'t know</button>' +
+      '<button type="submit">OK</button></div>';
+    var field = box.querySelector('input');
+    field.setAttribute('aria-label', prompt);
+    field.placeholder = prompt;
+    box.setAttribute('aria-label', prompt);
+    var done = false;
+    function finish(ok) {
+      if (done) return;
+      done = true;
+      box.remove();
+      var p = cString(field.value);
+      m._ff_text(token, ok ? 1 : 0, p);
+      m._free(p);
+      wake();
+    }
+    box.addEventListener('submit', function (e) { e.preventDefault(); finish(true); });
+    box.querySelector('[data-act=dunno]').addEventListener('click', function () { finish(false); });
+    field.addEventListener('keydown', function (e) {
+      e.stopPropagation();
+      if (e.key === 'Escape') { e.preventDefault(); finish(false); }
+    });
+    document.body.appendChild(box);
+    field.focus();
+  };
+
   FF.askText = function (token, prompt, initial) {
     var m = M();
     var box = document.createElement('form');

@@ -1,0 +1,36 @@
+#include "platform/formats/PackManifest.h"
+
+namespace ff::manifest {
+
+bool IsManifest(const nlohmann::json& doc) { return doc.is_object() && doc.value("format", "") == kFormat; }
+
+std::vector<Entry> Entries(const nlohmann::json& doc) {
+  std::vector<Entry> out;
+  if (!doc.is_object()) return out;
+  for (const char* group : kGroups) {
+    auto list = doc.find(group);
+    if (list == doc.end() || !list->is_array()) continue;
+    for (const nlohmann::json& e : *list) {
+      if (!e.is_object()) continue;
+      auto name = e.find("name"), image = e.find("image");
+      if (name == e.end() || !name->is_string() || image == e.end() || !image->is_string()) continue;
+      out.push_back({group, name->get<std::string>(), image->get<std::string>()});
+    }
+  }
+  return out;
+}
+
+std::string Write(const std::string& name, const std::string& title, const std::vector<Entry>& entries) {
+  // Ordered, so the same pack gives the same bytes.
+  using Json = nlohmann::ordered_json;
+  Json m = {{"format", kFormat}, {"version", kVersion}, {"name", name}};
+  if (!title.empty()) m["title"] = title;
+  m["quarter"] = {{"w", kQuarterW}, {"h", kQuarterH}};
+  for (const Entry& e : entries) {
+    if (!m.contains(e.group)) m[e.group] = Json::array();
+    m[e.group].push_back({{"name", e.name}, {"image", e.image}});
+  }
+  return m.dump(2) + "\n";
+}
+
+}  // namespace ff::manifest

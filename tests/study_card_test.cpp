@@ -1,0 +1,160 @@
+// Study's own screen played through the game scene: the progress it shows,
+// recall asked one face at a time with the name typed (right, a slip, wrong,
+// "I don't know"), the right name after every answer, mixed mode's four
+// names, and what the review log keeps of it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "PackFixture.h"
+#include "SimFixture.h"
+#include "packs/Studybook.h"
+#include "menus/Studyscreen.h"
+#include "packs/Recall.h"
+#include "platform/io/FileSink.h"
+#include "platform/engine/Log.h"
+
+namespace ff {
+namespace {
+
+const std::vector<std::string> kNames = {"Ada Pennick", "Ben Oduya", "Cleo Ray", "Dan Moreau", "Émile Dubois",
+                                         "Fay Lindqvist", "Gus Harper", "Hana Sato"};
+
+struct Card {
+  Card() {
+    nlohmann::json m = {{"format", "fourfaces-pack"}, {"version", 1}, {"name", "class"}, {"title", "Class 4B"}};
+    nlohmann::json list = pack.Entries("everyone", static_cast<int>(kNames.size()));
+    for (size_t k = 0; k < kNames.size(); ++k) list[k]["name"] = kNames[k];
+    m["everyone"] = list;
+    pack.Raw(m);
+    sim = std::make_unique<test::Sim>(SimDriver::Options{.seed = 3, .pack = pack.Dir()});
+    sim->Run("call Studyscreen.Open\nframes 1");
+  }
+  Studyscreen& Screen() { return *sim->Get<Studyscreen>(); }
+  std::string Text(const std::string& object) { return sim->Find(object)->text->text; }
+  bool Shown(const std::string& object) { return sim->Find(object)->Shown(); }
+  // A slip of the face's name: its last letter left out.
+  static std::string Slip(const std::string& name) { return name.substr(0, name.size() - 1); }
+  test::TestPack pack;
+  std::unique_ptr<test::Sim> sim;
+};
+
+TEST(StudyCard, RecallAsksOneFaceAtATimeAndShowsTheRightNameAfterEachAnswer) {
+  Card c;
+  EXPECT_TRUE(c.Shown("study"));
+  EXPECT_EQ(c.Text("study title"), "Class 4B");
+  EXPECT_EQ(c.Text("study learned"), "Learned 0 of 8");
+  c.sim->Run("call Studyscreen.Recall\nframes 1");
+  ASSERT_TRUE(c.Shown("study card"));
+  EXPECT_FALSE(c.Shown("study"));
+  struct Step {
+    const char* how;
+    Studydeal::Grade grade;
+    const char* said;
+  };
+  const Step steps[] = {{"right", Studydeal::Grade::kEasy, "Right: "},
+                        {"slip", Studydeal::Grade::kHard, "Nearly: "},
+                        {"wrong", Studydeal::Grade::kAgain, "It is "},
+                        {"dunno", Studydeal::Grade::kAgain, "It is "},
+                        {"slow", Studydeal::Grade::kGood, "Right: "}};
+  std::vector<std::string> asked;
+  for (const Step& s : steps) {
+    std::string face = c.Screen().Face();
+    asked.push_back(face);
+    ASSERT_TRUE(c.Screen().Typing()) << "recall types every name";
+    EXPECT_TRUE(c.sim->Find("study card face")->image->sprite) << "the face is shown";
+    EXPECT_EQ(c.Text("study card result"), "");
+    std::string how = s.how;
+    if (how == "right") c.sim->Run("type " + face);
+    else if (how == "slip") c.sim->Run("type " + Card::Slip(face));
+    else if (how == "wrong") c.sim->Run("type " + std::string(face == "Ada Pennick" ? "Ben Oduya" : "Ada Pennick"));
+    else if (how == "dunno") c.sim->Run("call Studyscreen.Dunno");
+    else c.sim->Run("seconds 30\ntype " + face);
+    EXPECT_EQ(c.Text("study card result"), s.said + face) << how;
+    EXPECT_TRUE(c.Shown("study card next")) << how;
+    EXPECT_FALSE(c.Shown("study card type")) << how;
+    const auto& log = c.Screen().Book()->Deal().Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().name, face);
+    EXPECT_EQ(log.back().grade, s.grade) << how;
+    EXPECT_EQ(log.back().mode, Studydeal::Mode::kRecall);
+    c.sim->Run("call Studyscreen.Next\nframes 1");
+  }
+  // A second answer to a face already judged counts for nothing.
+  size_t reviews = c.Screen().Book()->Deal().Log().size();
+  c.sim->Run("call Studyscreen.Dunno\ncall Studyscreen.Dunno");
+  EXPECT_EQ(c.Screen().Book()->Deal().Log().size(), reviews + 1);
+  // Kept in the pack's study file, and shown on the way back.
+  c.sim->Run("call Studyscreen.Done\nframes 1");
+  EXPECT_TRUE(c.Shown("study"));
+  EXPECT_NE(c.Text("study missed title"), "No face missed yet");
+  EXPECT_TRUE(c.Shown("study missed 1")) << "the most missed face as a picture";
+  c.sim.reset();
+  Log log;
+  Studybook again(std::make_unique<FileSink>(Studybook::FileOf(c.pack.Dir())), kNames, log);
+  EXPECT_EQ(again.Deal().Log().size(), reviews + 1) << (log.Recent().empty() ? "" : log.Recent().back());
+}
+
+TEST(StudyCard, MixedTypesOnlyFacesRecognisedReliably) {
+  Card c;
+  c.sim->Run("call Studyscreen.Mixed\nframes 1");
+  std::map<std::string, int> typed, picked;
+  for (int k = 0; k < 40; ++k) {
+    std::string face = c.Screen().Face();
+    if (c.Screen().Typing()) {
+      ++typed[face];
+      c.sim->Run("type " + face);
+    } else {
+      ++picked[face];
+      EXPECT_EQ(c.Screen().Book()->Deal().Find(face) && c.Screen().Book()->Deal().Find(face)->step == 0 &&
+                    c.Screen().Book()->Deal().Find(face)->grade >= Studydeal::Grade::kGood,
+                false)
+          << face << " is sure: it should be typed";
+      int right = 0;
+      for (int j = 1; j <= 4; ++j)
+        if (c.Text("study choice " + std::to_string(j) + " text") == face) right = j;
+      ASSERT_GT(right, 0) << face << " among the four names";
+      c.sim->Run("call Studyscreen.Choose(" + std::to_string(right) + ")");
+      EXPECT_EQ(c.Text("study card result"), "Right: " + face);
+    }
+    c.sim->Run("seconds 1\ncall Studyscreen.Next\nframes 1");
+  }
+  EXPECT_FALSE(picked.empty()) << "new faces are picked among four names";
+  EXPECT_FALSE(typed.empty()) << "faces named right twice are typed";
+}
+
+TEST(StudyCard, TheMainMenuSaysWhichPackHasFacesToReview) {
+  namespace fs = std::filesystem;
+  test::TestPack pack;
+  pack.Unsplit(6, "Class 4B");
+  char t[] = "/tmp/ffshelf-XXXXXX";
+  std::string shelf = mkdtemp(t);
+  fs::copy(pack.Dir(), shelf + "/class-4b", fs::copy_options::recursive);
+  const std::string study = Studybook::FileOf(shelf + "/class-4b");
+  auto menu = [&] {
+    test::Sim sim(SimDriver::Options{.shelf = shelf});
+    sim.Run("frames 1");
+    return sim.Find("m1 study due")->text->text;
+  };
+  EXPECT_EQ(menu(), "") << "nothing studied";
+  const int64_t now = test::Sim(SimDriver::Options{}).GetEngine().calendar();
+  {
+    Log log;
+    Studybook book(std::make_unique<FileSink>(study), Studybook::PackFaces(shelf + "/class-4b"), log);
+    // Three faces learned ten days ago are due; one named right today is not.
+    for (int k = 0; k < 3; ++k) {
+      book.Deal().Right("everyone " + std::to_string(k), now - 10 * 86400);
+      book.Deal().Right("everyone " + std::to_string(k), now - 10 * 86400 + 600);
+    }
+    book.Deal().Review("everyone 5", Studydeal::Grade::kEasy, Studydeal::Mode::kRecall, now);
+    ASSERT_TRUE(book.Save());
+  }
+  EXPECT_EQ(menu(), "Class 4B: 3 faces to review");
+  fs::remove_all(shelf);
+}
+
+}  // namespace
+}  // namespace ff
