@@ -32,13 +32,19 @@ test-deps:
 	@tools/node_modules.sh tests/web $(BUILD)/node
 	@tools/node_modules.sh tests/fsrs $(BUILD)/fsrs-ref
 
-# Every test, then the unit tests and the short monkey run again under
-# AddressSanitizer and UBSan.
+# Every test and, beside them, the unit tests and the short monkey run again
+# under AddressSanitizer and UBSan: the browser suite starts first and mostly
+# waits on the browser, so the sanitizer build takes the cores it leaves. The
+# sanitizer phase's output (build-san/test.log) follows the default run's, and
+# the target fails when either does.
 test: test-deps build
-	ctest --preset default -j $(JOBS)
 	cmake --preset sanitize >/dev/null
-	cmake --build --preset sanitize -j $(JOBS) --target fourfaces_tests fourfaces-sim
-	ctest --preset sanitize -j $(JOBS) -L unit
+	@( cmake --build --preset sanitize -j $(JOBS) --target fourfaces_tests fourfaces-sim && \
+	  ctest --preset sanitize -j $(JOBS) -L unit ) >build-san/test.log 2>&1 & san=$$!; \
+	ctest --preset default -j $(JOBS); default=$$?; \
+	wait $$san; sanitized=$$?; \
+	echo "== under AddressSanitizer and UBSan (build-san/test.log)"; cat build-san/test.log; \
+	[ $$default -eq 0 ] && [ $$sanitized -eq 0 ]
 
 bench: build
 	@tools/bench.sh

@@ -20,7 +20,13 @@ endif()
 if(TARGET fourfaces-pack)
   install(TARGETS fourfaces-pack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/fourfaces)
+# The font files go in only with `make install`: the Debian package depends
+# on Debian's fonts-quicksand (the same files), where the game finds them when
+# its content has none.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/fourfaces
+        PATTERN "fonts" EXCLUDE)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/fonts DESTINATION ${CMAKE_INSTALL_DATADIR}/fourfaces
+        COMPONENT bundledfonts)
 install(FILES ${FF_PKG}/fourfaces.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${FF_PKG}/io.github.fourfaces.fourfaces.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 24 32 48 64 128 256 512)
@@ -71,6 +77,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-quicksand)
+# One package of everything but the bundled fonts.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Directories in the package are 0755 whatever the umask of the build.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -36,7 +36,12 @@ void Studybook::Load(int64_t now, std::unique_ptr<StoreSink> keepOld) {
     // The old file is kept beside the new one before the first save
     // replaces it; when it cannot be, nothing replaces it.
     if (keepOld) {
-      StoreSink::Saved s = keepOld->Save(got.text);
+      // A copy kept by an earlier run (that saved nothing since) is read
+      // first, as a sink must be before it replaces what it holds.
+      StoreSink::Loaded kept = keepOld->Load(kLargest);
+      StoreSink::Saved s;
+      if (kept.kind == StoreSink::Loaded::Kind::kRefused) s = {StoreSink::Saved::Kind::kNotKept, kept.problem};
+      else if (kept.kind != StoreSink::Loaded::Kind::kText || kept.text != got.text) s = keepOld->Save(got.text);
       if (s.kind != StoreSink::Saved::Kind::kSaved) {
         readOnly_ = true;
         problem_ = "The old study file could not be kept; study lasts for this run only.";

@@ -182,6 +182,18 @@ TEST_F(StudyFile, AnOlderStudyFileIsCarriedOverAndKept) {
   }
   std::ifstream in(kept, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << "the old file is kept as it was";
+  in.close();
+  // A run that only read the old file (its copy made, nothing saved) and the
+  // run after it, which saves.
+  Write(old);
+  for (int run = 0; run < 2; ++run) {
+    Studybook book(std::make_unique<FileSink>(path_), {"Ada", "Ben", "Cleo"}, log_, 1'766'600'000, std::make_unique<FileSink>(kept));
+    std::vector<std::string> lines = log_.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("carried over"), std::string::npos) << "run " << run << ": " << lines[0];
+    if (run == 1) EXPECT_TRUE(book.Save());
+  }
+  EXPECT_EQ(Read().substr(0, 18), "fourfaces-study 2\n");
   EXPECT_EQ(Read().substr(0, 18), "fourfaces-study 2\n");
   auto again = Open({"Ada", "Ben", "Cleo"});
   EXPECT_EQ(again->Deal().Find("Ben")->misses, 3);

@@ -9,14 +9,16 @@ set -euo pipefail
 pkgs_pack="libpng-dev libjpeg-dev libicu-dev"
 # perl (with its JSON module) makes the damaged content copies of the tests;
 # python3 reads the benchmarks into their table (make bench, and its short run
-# among the tests).
-pkgs_core="cmake g++ make perl python3 nlohmann-json3-dev libgtest-dev libbenchmark-dev $pkgs_pack"
+# among the tests); dpkg-dev has dpkg-buildflags, whose hardening flags the
+# build takes.
+pkgs_core="cmake g++ make dpkg-dev perl python3 nlohmann-json3-dev libgtest-dev libbenchmark-dev $pkgs_pack"
 pkgs_sdl="pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev"
 # Playing the desktop game in a virtual X server (idle and quit figures), and
 # the file chooser its "Add photos" opens.
 pkgs_desktop="xvfb xdotool zenity"
 # `make package`: the .deb, its dependencies from the shared libraries, and its checks.
-pkgs_package="dpkg-dev fakeroot file lintian appstream desktop-file-utils"
+# fonts-quicksand: the installed game draws with Debian's copy of its font.
+pkgs_package="dpkg-dev fakeroot file lintian appstream desktop-file-utils fonts-quicksand"
 # The web build and its browser test. Debian's npm is asked for only where no
 # npm came with Node.js (NodeSource's nodejs bundles one and conflicts with it).
 npm_pkg=$(command -v npm >/dev/null 2>&1 || echo npm)

@@ -16,7 +16,7 @@ fi
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
 cmake --build build-fuzz -j "${JOBS:-$(nproc)}" >/dev/null || { echo "fuzz: the targets do not build"; exit 1; }
 failed=()
-for t in prefs scene manifest media archive names photo; do
+for t in prefs scene manifest media archive study names photo; do
   work=$(mktemp -d)
   cp tests/fuzz/corpus/$t/* "$work/"
   if [ -n "${FF_FUZZ_RUNS:-}" ]; then

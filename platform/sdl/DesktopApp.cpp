@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,28 @@ namespace ff {
 namespace {
 
 constexpr double kScriptDt = 1.0 / 60.0;  // scripted runs step a fixed frame, as fast as they can
+
+// The game's font: its content's own copy where it has one (a build, `make
+// install`), else the system's (the Debian package depends on fonts-quicksand,
+// which puts the same files under the data folders' fonts/truetype/quicksand).
+std::string FontFile(const Content& content, const std::string& name) {
+  std::string own = content.PathOf("fonts/" + name);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(own, ec)) return own;
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+  for (size_t at = 0; at <= list.size();) {
+    size_t end = list.find(':', at);
+    if (end == std::string::npos) end = list.size();
+    std::string dir = list.substr(at, end - at);
+    at = end + 1;
+    // Only absolute folders: a relative one would depend on where the game was started.
+    if (dir.empty() || dir[0] != '/') continue;
+    std::filesystem::path system = std::filesystem::path(dir) / "fonts/truetype/quicksand" / name;
+    if (std::filesystem::is_regular_file(system, ec)) return system.string();
+  }
+  return own;  // not found: the start names the content's path
+}
 constexpr double kLongestDt = 0.1;        // a stall (window dragged, debugger) is not a leap in game time
 
 std::string DesktopPrefPath() {
@@ -138,8 +161,8 @@ int RunDesktop(const DesktopOptions& o) {
   so.windowH = o.windowH;
   so.vsync = !scripted;
   so.audio = o.audio;
-  so.fontRegular = app->GetContent().PathOf("fonts/Quicksand-Regular.ttf");
-  so.fontBold = app->GetContent().PathOf("fonts/Quicksand-Bold.ttf");
+  so.fontRegular = FontFile(app->GetContent(), "Quicksand-Regular.ttf");
+  so.fontBold = FontFile(app->GetContent(), "Quicksand-Bold.ttf");
   if (!SdlInit(b, so, engine, error)) {
     engine.Audio().SetSink(nullptr);
     engine.SetSystem(nullptr);

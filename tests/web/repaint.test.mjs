@@ -98,7 +98,7 @@ test('through a finished board and the next deal, the screen matches a whole rep
     }
     // The coins run up, the board fades, the next one is dealt and its photos
     // grow into place: every few frames until it has settled.
-    const end = Date.now() + 8000;
+    const end = Date.now() + 30000;  // against a hang only
     let dealt = false;
     while (Date.now() < end && !dealt) {
       await nextFrame(page, 5);

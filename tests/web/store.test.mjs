@@ -8,17 +8,19 @@ import { open, until, state, atMenu } from './harness.mjs';
 const KEY = 'fourfaces.store';
 const DAMAGED = 'fourfaces.store.damaged';
 
-// Starts the game on `text` as the kept store; returns what the game logged
-// about its store and what the browser keeps after the game's first save.
+// Starts the game on `text` as the kept store (put there before the page's
+// first script runs, so that only one start reads it); returns what the game
+// logged about its store and what the browser keeps after the game's first
+// save.
 async function playOn(text) {
-  const b = await open();
+  const b = await open({
+    initScript: `localStorage.clear(); localStorage.setItem(${JSON.stringify(KEY)}, ${JSON.stringify(text)});`,
+  });
   try {
     const { page, url } = b;
     const lines = [];
     page.on('console', (m) => { if (m.text().startsWith('prefs: ')) lines.push(m.text()); });
     await page.goto(url);
-    await page.evaluate(([k, t]) => { localStorage.clear(); localStorage.setItem(k, t); }, [KEY, text]);
-    await page.reload();
     await atMenu(page);
     const s = await state(page);
     await until(page, () => window.fourfaces.timing().storeSaves > 0, null, { what: 'a save' });
