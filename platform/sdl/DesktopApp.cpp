@@ -135,8 +135,10 @@ int RunDesktop(const DesktopOptions& o) {
   std::unique_ptr<App> app = App::Start(ao, std::move(prefs), verdict);
   if (!app) {
     std::fprintf(stderr, "fourfaces: %s\n", verdict.c_str());
-    // A player who started the game from a desktop sees why it did not open.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Four Faces cannot start", verdict.c_str(), nullptr);
+    // A player who started the game from a desktop sees why it did not open;
+    // a script's run has its terminal.
+    if (o.script.empty())
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Four Faces cannot start", verdict.c_str(), nullptr);
     return 3;
   }
   Engine& engine = app->GetEngine();
@@ -169,7 +171,7 @@ int RunDesktop(const DesktopOptions& o) {
     if (!b.noDisplay) {
       // The game's own files are at fault, as with any damaged content.
       std::fprintf(stderr, "fourfaces: %s\n", error.c_str());
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Four Faces cannot start", error.c_str(), nullptr);
+      if (!scripted) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Four Faces cannot start", error.c_str(), nullptr);
       return 3;
     }
     std::fprintf(stderr,

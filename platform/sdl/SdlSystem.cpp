@@ -215,6 +215,11 @@ void SdlSystem::AskForPath() {
   });
 }
 
+bool SdlSystem::Choosing() {
+  std::lock_guard<std::mutex> hold(pickedLock_);
+  return choosing_ || !picked_.empty() || askPath_;
+}
+
 std::vector<std::string> SdlSystem::TakePicked() {
   bool ask = false;
   std::vector<std::string> out;

@@ -37,6 +37,8 @@ class SdlSystem : public SystemCalls {
   // chosen comes back through TakePicked, as a drop on the window would.
   bool PickPhotos() override;
   std::vector<std::string> TakePicked();
+  // Whether the chooser is open, or its answer not yet taken.
+  bool Choosing();
   // The chooser program: zenity on the PATH; "" when there is none.
   static std::string ChooserProgram();
   // A shared pack goes into the player's download folder under a name no

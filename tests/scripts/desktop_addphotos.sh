@@ -25,7 +25,7 @@ CHOOSER
 chmod +x "$tmp/chooser/zenity"
 
 play() {  # play NAME PATH EXTRA: Your people, Add photos, EXTRA, then a dump
-  printf 'frames 5\npress Yourpeople.Open\nframes 5\npress Yourpeople.Addphotos\nframes 20\n%b\nframes 10\nwait build\nframes 5\ndump\n' "$3" \
+  printf 'frames 5\npress Yourpeople.Open\nframes 5\npress Yourpeople.Addphotos\nwait chooser\nframes 2\n%b\nframes 2\nwait build\nframes 5\ndump\n' "$3" \
     > "$tmp/$1.txt"
   local status=0
   PATH="$2" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
