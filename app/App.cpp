@@ -165,6 +165,12 @@ void App::Dropped(std::vector<std::string> paths) {
 
 bool App::Building() { return maker_ && maker_->Poll().running; }
 
+double App::StillFor() {
+  const double until = engine_->StillUntil(), now = engine_->Time();
+  if (until <= now || Building()) return 0;
+  return until - now;
+}
+
 bool App::Play(const std::string& name, std::string& why) {
   std::string folder = options_.pack;
   if (!name.empty()) {

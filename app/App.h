@@ -128,6 +128,11 @@ class App : public PackHost {
   // A build is under way: a front end that sleeps while nothing moves keeps
   // running frames, so its progress shows and its end is taken.
   bool Building();
+  // How long every front end may sleep before its next frame: until the
+  // scene's next timed change (Engine::StillUntil), and not at all while
+  // something moves or a pack builds. A front end's own overlays (a notice
+  // that fades) keep it awake as well.
+  double StillFor();
 
   PackShelf* Shelf() override { return shelf_.get(); }
   PackMaker* Maker() override { return maker_.get(); }

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
                     "runner, fourfaces-sim (build/bin/fourfaces-sim --help, docs/sim.md).\n");
         return 2;
       } else if (a == "--no-splash") {
-        o.noSplash = true;
+        o.firstScene = 1;
       } else if (a == "--no-audio") {
         o.audio = false;
       } else if (a == "--print-first-frame") {

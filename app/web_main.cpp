@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     if (a == "--pack") o.pack = argv[i + 1];
     else if (a == "--pack-pictures") o.packPicturesWhenDrawn = std::string(argv[i + 1]) == "when-drawn";
     else if (a == "--seed") o.seed = std::strtoull(argv[i + 1], nullptr, 10);
-    else if (a == "--splash") o.splash = std::string(argv[i + 1]) != "0";
+    else if (a == "--splash") o.firstScene = std::string(argv[i + 1]) != "0" ? 0 : 1;
   }
   ff::web::Install(ff::web::WebApp::Begin(o));
   return 0;

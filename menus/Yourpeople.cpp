@@ -8,14 +8,15 @@
 #include "board/Randomgenerate.h"
 #include "packs/Studybook.h"
 #include "menus/Backbtns.h"
+#include "menus/Peoplewords.h"
 #include "menus/Studyscreen.h"
 #include "packs/DroppedPhotos.h"
 #include "platform/io/TempClaim.h"
 #include "packs/PackArchive.h"
-#include "platform/engine/Engine.h"
-#include "packs/PackArchive.h"
-#include "platform/engine/PackHost.h"
 #include "packs/PackMaker.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PackHost.h"
 #include "platform/engine/Scene.h"
 
 namespace ff {
@@ -31,7 +32,9 @@ constexpr Color kRowInk{0.137f, 0.137f, 0.227f, 1};
 constexpr Color kChosenColor{0.231f, 0.431f, 0.659f, 1};
 constexpr Color kChosenInk{1, 1, 1, 1};
 constexpr Color kOffColor{0.62f, 0.63f, 0.66f, 1};
-enum Action { kPlay, kStudy, kRename, kDelete, kShare };
+// The box the face being named is shown in, and its centre's height.
+constexpr float kPhotoBoxW = 672, kPhotoBoxH = 528, kPhotoY = 230;
+constexpr double kMostZoom = 4;
 
 bool IsArchive(const std::string& path) {
   std::string ext = fs::path(path).extension().string();
@@ -67,6 +70,31 @@ void Yourpeople::Fields(FieldVisitor& v) {
   v.Ref("problemstitle", problemstitle);
   v.Refs("problemlines", problemlines);
   v.Ref("problemsmore", problemsmore);
+  v.Ref("naming", naming);
+  v.Ref("namingcount", namingcount);
+  v.Ref("namingphoto", namingphoto);
+  v.Ref("namingname", namingname);
+  v.Ref("namingstatus", namingstatus);
+  v.Ref("namingnext", namingnext);
+  v.Refs("namingdims", namingdims);
+  v.Refs("namingedges", namingedges);
+  v.Refs("namingzoom", namingzoom);
+  v.Ref("packpage", packpage);
+  v.Ref("packtitle", packtitle);
+  v.Ref("packcount", packcount);
+  v.Ref("packprogress", packprogress);
+  v.Refs("facecells", facecells);
+  v.Refs("facephotos", facephotos);
+  v.Refs("facenames", facenames);
+  v.Refs("facestates", facestates);
+  v.Ref("faceprev", faceprev);
+  v.Ref("facenext", facenext);
+  v.Ref("facepagetext", facepagetext);
+  v.Ref("facepage", facepage);
+  v.Ref("facephoto", facephoto);
+  v.Ref("facename", facename);
+  v.Ref("facestate", facestate);
+  v.Ref("facestatus", facestatus);
 }
 
 void Yourpeople::Ops(OpTable& t) {
@@ -84,6 +112,20 @@ void Yourpeople::Ops(OpTable& t) {
   t.Add("Problemsmore", &Yourpeople::Problemsmore);
   t.Add("Study", &Yourpeople::Study);
   t.Add("Share", &Yourpeople::Share);
+  t.Add("Scrollproblems", &Yourpeople::Scrollproblems);
+  t.Add("Nametype", &Yourpeople::Nametype);
+  t.Add("Namenext", &Yourpeople::Namenext);
+  t.Add("Nameback", &Yourpeople::Nameback);
+  t.Add("Nameskip", &Yourpeople::Nameskip);
+  t.Add("Namelater", &Yourpeople::Namelater);
+  t.Add("Framezoom", &Yourpeople::Framezoom);
+  t.Add("Openpack", &Yourpeople::Openpack);
+  t.Add("Openface", &Yourpeople::Openface);
+  t.Add("Facepage", &Yourpeople::Facepage);
+  t.Add("Facerename", &Yourpeople::Facerename);
+  t.Add("Facereplace", &Yourpeople::Facereplace);
+  t.Add("Faceremove", &Yourpeople::Faceremove);
+  t.Add("Addpeople", &Yourpeople::Addpeople);
 }
 
 // After a switch of packs the game scene is new: the player asked to play,
@@ -113,8 +155,70 @@ void Yourpeople::Start() {
 void Yourpeople::Update() {
   PackHost& host = GetEngine().Packs();
   std::vector<std::string> dropped = host.TakeDropped();
+  if (!dropped.empty() && !replacing_face_.empty()) {
+    // The photo picked to replace a face's: the first picture among them.
+    std::string face = std::exchange(replacing_face_, {}), photo;
+    std::error_code ec;
+    for (const std::string& p : dropped) {
+      if (fs::is_directory(p, ec)) {
+        for (const auto& e : fs::recursive_directory_iterator(p, ec))
+          if (photo.empty() && e.is_regular_file(ec) && !IsArchive(e.path().string()) &&
+              e.path().extension() != ".csv" && e.path().extension() != ".txt")
+            photo = e.path().string();
+      } else if (photo.empty()) {
+        photo = p;
+      }
+    }
+    if (photo.empty()) {
+      if (facestatus) facestatus->text = "No photo was chosen";
+    } else {
+      Reframe job;
+      job.pack = chosen_;
+      job.face = face;
+      job.photo = photo;
+      reframes_.push_back(job);
+      if (facestatus) facestatus->text = "Making the new picture...";
+    }
+    dropped.clear();
+  }
+  if (!dropped.empty() && adding_) {
+    // Photos of new people for the chosen pack: each made into its face.
+    adding_ = false;
+    std::error_code ec;
+    std::vector<std::pair<std::string, std::string>> photos;  // path, as its folder names it
+    for (const std::string& p : dropped) {
+      auto take = [&](const fs::path& file, const fs::path& from) {
+        std::string ext = file.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (ext == ".jpg" || ext == ".jpeg" || ext == ".png")
+          photos.push_back({file.string(), file.lexically_relative(from).generic_string()});
+      };
+      if (fs::is_directory(p, ec)) {
+        for (const auto& e : fs::recursive_directory_iterator(p, ec))
+          if (e.is_regular_file(ec)) take(e.path(), p);
+      } else {
+        take(p, fs::path(p).parent_path());
+      }
+    }
+    std::sort(photos.begin(), photos.end());
+    added_ = notAdded_ = 0;
+    for (const auto& [path, rel] : photos) {
+      Reframe job;
+      job.pack = chosen_;
+      job.face = fs::path(path).stem().string();
+      job.photo = path;
+      job.added = rel;
+      reframes_.push_back(job);
+    }
+    buildSource_ = dropped.size() == 1 && fs::is_directory(dropped[0], ec) ? dropped[0]
+                                                                           : fs::path(dropped[0]).parent_path().string();
+    Say(photos.empty() ? "No photos were chosen" : "Adding " + std::to_string(photos.size()) +
+                                                       (photos.size() == 1 ? " person..." : " people..."));
+    dropped.clear();
+  }
   if (!dropped.empty()) StartBuild(dropped);
   if (!building_.empty()) FollowBuild();
+  if (!reframes_.empty() || !leftStaging_.empty()) FollowReframes();
   if (PackShelf* shelf = host.Shelf(); shelf && shelf->StorageProblem() != storageSaid_) {
     storageSaid_ = shelf->StorageProblem();
     if (!storageSaid_.empty()) Say("Not kept on this device: " + storageSaid_);
@@ -270,6 +374,18 @@ void Yourpeople::Confirmyes() {
   Question q = std::exchange(question_, kNothing);
   if (q == kDeleteIt) Removeyes();
   if (q == kReplaceIt) Keepimport(true);
+  if (q == kRemoveFace && openFace_ < packFaces_.size()) {
+    PackShelf* shelf = GetEngine().Packs().Shelf();
+    std::string face = packFaces_[openFace_].name;
+    std::string why = shelf ? shelf->RemoveFace(chosen_, face) : "packs are not kept here";
+    if (!why.empty()) {
+      if (facestatus) facestatus->text = "Not removed: " + why;
+      return;
+    }
+    if (facepage) facepage->SetShown(false);
+    Openpack();
+    Say(Quoted(face) + " is removed from the pack");
+  }
 }
 
 void Yourpeople::Confirmno() {
@@ -460,6 +576,7 @@ void Yourpeople::StartBuild(const std::vector<std::string>& paths) {
     return;
   }
   building_ = out;
+  buildSource_ = source;
   Say("Reading the photos...");
 }
 
@@ -475,7 +592,11 @@ void Yourpeople::FollowBuild() {
     return;
   }
   std::string built = std::exchange(building_, {});
-  if (!staging_.empty()) shelf->DropTemp(std::exchange(staging_, {}));
+  // The photos stay reachable while the faces are named and framed.
+  if (std::string staging = std::exchange(staging_, {}); !staging.empty()) {
+    if (r.ok) leftStaging_.push_back(staging);
+    else shelf->DropTemp(staging);
+  }
   if (!r.ok) {
     shelf->DropTemp(built);
     ShowProblems(r.lines);
@@ -494,34 +615,504 @@ void Yourpeople::FollowBuild() {
   Refresh();
   const PackShelf::Entry* e = Chosen();
   Say(e ? Quoted(e->title) + " is ready: " + CountLine(*e) : "The pack is ready");
+  StartNaming(name);
 }
 
+// ---- naming the faces of a pack just made ----
+
+bool Yourpeople::StartNaming(const std::string& name) {
+  PackShelf* shelf = GetEngine().Packs().Shelf();
+  if (!shelf || !naming) return false;
+  naming_ = {};
+  naming_.pack = name;
+  for (const PackShelf::Face& f : shelf->Faces(name))
+    if (CameraName(f.name)) naming_.faces.push_back(f);
+  if (naming_.faces.empty()) return false;
+  naming_.named.assign(naming_.faces.size(), false);
+  naming_.source = buildSource_;
+  naming_.frames.resize(naming_.faces.size());
+  for (size_t k = 0; k < naming_.faces.size(); ++k) {
+    const PackShelf::Face& f = naming_.faces[k];
+    Naming::Frame& fr = naming_.frames[k];
+    if (f.photoW <= 0 || f.frame[2] <= 0) continue;
+    fr.cx = f.frame[0] + f.frame[2] / 2.0;
+    fr.cy = f.frame[1] + f.frame[3] / 2.0;
+    fr.zoom = static_cast<double>(std::min(f.photoW, f.photoH * 336 / 264)) / f.frame[2];
+  }
+  naming->SetShown(true);
+  ShowFace();
+  AskName();
+  return true;
+}
+
+void Yourpeople::ShowFace() {
+  if (naming_.faces.empty()) return;
+  const PackShelf::Face& f = naming_.faces[naming_.at];
+  size_t n = naming_.faces.size();
+  if (namingcount) namingcount->text = "Face " + std::to_string(naming_.at + 1) + " of " + std::to_string(n);
+  if (!ShowFrame() && namingphoto && namingphoto->image) {
+    // No photo to frame: the pack's picture, as the board shows it.
+    namingphoto->localPosition = {0, kPhotoY, 0};
+    namingphoto->size = {kPhotoBoxW, kPhotoBoxH};
+    namingphoto->image->sprite = GetEngine().GetContent().Picture(f.picture);
+  }
+  if (namingname)
+    namingname->text = naming_.named[naming_.at] ? f.name : "Tap here to type the name";
+  if (namingstatus) namingstatus->text = "";
+  if (namingnext) namingnext->text = naming_.at + 1 == n ? "Done" : "Next";
+}
+
+// The system's own text field (the phone's keyboard): Enter keeps the name
+// and goes on to the next face; Cancel leaves the field and the face.
+void Yourpeople::AskName(const std::string& typed) {
+  if (naming_.faces.empty()) return;
+  const PackShelf::Face& f = naming_.faces[naming_.at];
+  int asked = ++naming_.asked;
+  std::weak_ptr<bool> alive = alive_;
+  std::string prompt = "Who is this? (face " + std::to_string(naming_.at + 1) + " of " +
+                       std::to_string(naming_.faces.size()) + ")";
+  std::string initial = !typed.empty() ? typed : naming_.named[naming_.at] ? f.name : "";
+  GetEngine().System().AskText(prompt, initial, [this, alive, asked](bool ok, const std::string& text) {
+    auto live = alive.lock();
+    if (!live || !*live || asked != naming_.asked) return;
+    naming_.asked = 0;
+    if (!ok) return;
+    // A name refused is asked again, as typed, under the reason.
+    if (KeepName(text)) Namenext();
+    else AskName(text);
+  });
+}
+
+bool Yourpeople::KeepName(const std::string& typed) {
+  PackShelf* shelf = GetEngine().Packs().Shelf();
+  if (!shelf || naming_.faces.empty()) return false;
+  PackShelf::Face& f = naming_.faces[naming_.at];
+  std::string why = shelf->RenameFace(naming_.pack, f.name, typed);
+  if (!why.empty()) {
+    GetEngine().GetLog().Line("face not renamed: " + why);
+    if (namingstatus) namingstatus->text = "Not kept: " + why;
+    GetEngine().System().Announce("Not kept: " + why);
+    return false;
+  }
+  std::string was = f.name;
+  for (const PackShelf::Face& now : shelf->Faces(naming_.pack))
+    if (now.picture == f.picture) f.name = now.name;
+  for (Reframe& r : reframes_)
+    if (r.pack == naming_.pack && r.face == was) r.face = f.name;
+  naming_.named[naming_.at] = true;
+  ShowFace();
+  return true;
+}
+
+void Yourpeople::Nametype() {
+  if (!naming_.faces.empty() && naming_.asked == 0) AskName();
+}
+
+void Yourpeople::Namenext() {
+  if (naming_.faces.empty()) return;
+  naming_.asked = 0;
+  QueueReframe(naming_.at);
+  if (naming_.at + 1 >= naming_.faces.size()) return EndNaming();
+  ++naming_.at;
+  ShowFace();
+  if (!naming_.named[naming_.at]) AskName();
+}
+
+void Yourpeople::Nameskip() { Namenext(); }
+
+void Yourpeople::Nameback() {
+  if (naming_.faces.empty() || naming_.at == 0) return;
+  naming_.asked = 0;
+  QueueReframe(naming_.at);
+  --naming_.at;
+  ShowFace();
+}
+
+void Yourpeople::Namelater() {
+  if (!naming_.faces.empty()) QueueReframe(naming_.at);
+  EndNaming();
+}
+
+bool Yourpeople::ShowFrame() {
+  auto showAll = [&](bool on) {
+    for (Object* o : namingdims)
+      if (o) o->SetShown(on);
+    for (Object* o : namingedges)
+      if (o) o->SetShown(on);
+    for (Object* o : namingzoom)
+      if (o) o->SetShown(on);
+  };
+  const PackShelf::Face& f = naming_.faces[naming_.at];
+  std::error_code ec;
+  std::string photo = naming_.source.empty() || f.photo.empty() ? "" : (fs::path(naming_.source) / f.photo).string();
+  if (!namingphoto || !namingphoto->image || photo.empty() || f.photoW <= 0 || f.photoH <= 0 ||
+      !fs::exists(photo, ec)) {
+    showAll(false);
+    return false;
+  }
+  Naming::Frame& fr = naming_.frames[naming_.at];
+  double W = f.photoW, H = f.photoH;
+  double s = std::min(kPhotoBoxW / W, kPhotoBoxH / H);
+  // The widest frame of the board's shape, then as close as chosen, kept
+  // inside the photo.
+  double fw = std::min(W, H * 336 / 264), fh = fw * 264 / 336;
+  fr.zoom = std::clamp(fr.zoom, 1.0, kMostZoom);
+  fw /= fr.zoom;
+  fh /= fr.zoom;
+  fr.cx = std::clamp(fr.cx, fw / 2, W - fw / 2);
+  fr.cy = std::clamp(fr.cy, fh / 2, H - fh / 2);
+  namingphoto->image->sprite = GetEngine().GetContent().Picture(photo);
+  namingphoto->localPosition = {0, kPhotoY, 0};
+  namingphoto->size = {static_cast<float>(W * s), static_cast<float>(H * s)};
+  // In canvas units: x to the right of the box's centre, y up.
+  auto X = [&](double px) { return static_cast<float>((px - W / 2) * s); };
+  auto Y = [&](double py) { return static_cast<float>(kPhotoY - (py - H / 2) * s); };
+  double x0 = fr.cx - fw / 2, x1 = fr.cx + fw / 2, y0 = fr.cy - fh / 2, y1 = fr.cy + fh / 2;
+  auto place = [](Object* o, float left, float top, float right, float bottom) {
+    if (!o) return;
+    o->localPosition = {(left + right) / 2, (top + bottom) / 2, 0};
+    o->size = {std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+  };
+  place(namingdims[0], X(0), Y(0), X(W), Y(y0));
+  place(namingdims[1], X(0), Y(y1), X(W), Y(H));
+  place(namingdims[2], X(0), Y(y0), X(x0), Y(y1));
+  place(namingdims[3], X(x1), Y(y0), X(W), Y(y1));
+  const float t = 6;
+  place(namingedges[0], X(x0) - t, Y(y0) + t, X(x1) + t, Y(y0));
+  place(namingedges[1], X(x0) - t, Y(y1), X(x1) + t, Y(y1) - t);
+  place(namingedges[2], X(x0) - t, Y(y0), X(x0), Y(y1));
+  place(namingedges[3], X(x1), Y(y0), X(x1) + t, Y(y1));
+  showAll(true);
+  return true;
+}
+
+void Yourpeople::FrameBy(float dx, float dy) {
+  if (naming_.faces.empty()) return;
+  const PackShelf::Face& f = naming_.faces[naming_.at];
+  if (f.photoW <= 0 || f.photoH <= 0) return;
+  double s = std::min(kPhotoBoxW / f.photoW, kPhotoBoxH / f.photoH);
+  Naming::Frame& fr = naming_.frames[naming_.at];
+  fr.cx += dx / s;
+  fr.cy -= dy / s;
+  fr.moved = true;
+  ShowFrame();
+}
+
+void Yourpeople::Framezoom(int step) {
+  if (naming_.faces.empty()) return;
+  Naming::Frame& fr = naming_.frames[naming_.at];
+  fr.zoom = std::clamp(fr.zoom * (step > 0 ? 1.25 : 0.8), 1.0, kMostZoom);
+  fr.moved = true;
+  ShowFrame();
+}
+
+// A face whose frame the player moved is made again from its photo, in the
+// background; the face keeps its picture until the new one is in place.
+void Yourpeople::QueueReframe(size_t k) {
+  if (k >= naming_.faces.size() || !naming_.frames[k].moved) return;
+  naming_.frames[k].moved = false;
+  const PackShelf::Face& f = naming_.faces[k];
+  const Naming::Frame& fr = naming_.frames[k];
+  double fw = std::min<double>(f.photoW, f.photoH * 336.0 / 264) / fr.zoom, fh = fw * 264 / 336;
+  Reframe job;
+  job.pack = naming_.pack;
+  job.face = f.name;
+  job.photo = (fs::path(naming_.source) / f.photo).string();
+  job.frame[0] = static_cast<int>(std::lround(fr.cx - fw / 2));
+  job.frame[1] = static_cast<int>(std::lround(fr.cy - fh / 2));
+  job.frame[2] = static_cast<int>(std::lround(fw));
+  job.frame[3] = static_cast<int>(std::lround(fh));
+  job.frame[0] = std::clamp(job.frame[0], 0, std::max(0, f.photoW - job.frame[2]));
+  job.frame[1] = std::clamp(job.frame[1], 0, std::max(0, f.photoH - job.frame[3]));
+  for (Reframe& r : reframes_)
+    if (!r.started && r.pack == job.pack && r.face == job.face) {
+      r = job;
+      return;
+    }
+  reframes_.push_back(job);
+  FollowReframes();
+}
+
+void Yourpeople::FollowReframes() {
+  PackHost& host = GetEngine().Packs();
+  PackMaker* maker = host.Maker();
+  PackShelf* shelf = host.Shelf();
+  std::error_code ec;
+  if (!maker || !shelf) {
+    reframes_.clear();
+    if (!shelf) return leftStaging_.clear();
+  }
+  while (!reframes_.empty()) {
+    Reframe& job = reframes_.front();
+    if (!job.started) {
+      job.temp = shelf->TempFolder();
+      std::string why;
+      if (job.temp.empty() || (fs::create_directories(job.temp, ec), ec)) {
+        GetEngine().GetLog().Line("face not made: no room on the shelf for " + job.photo);
+        if (!job.temp.empty()) shelf->DropTemp(job.temp);
+        Say("The photo cannot be made into a face here: the device's storage refused it");
+        reframes_.erase(reframes_.begin());
+        continue;
+      }
+      job.out = (fs::path(job.temp) / "face.jpg").string();
+      if (!maker->Reframe(job.photo, job.frame[0], job.frame[1], job.frame[2], job.frame[3], job.out, why)) {
+        shelf->DropTemp(std::exchange(job.temp, {}));
+        if (!building_.empty()) return;  // after the build
+        GetEngine().GetLog().Line("face not framed again: " + why);
+        reframes_.erase(reframes_.begin());
+        continue;
+      }
+      job.started = true;
+    }
+    std::string problem;
+    if (!maker->TakeReframed(problem)) return;
+    std::string why;
+    if (!problem.empty()) {
+      why = problem;
+      fs::remove(job.out, ec);
+    } else if (!job.added.empty()) {
+      why = shelf->AddFace(job.pack, job.face, job.out, job.added);
+    } else {
+      why = shelf->ReplacePicture(job.pack, job.face, job.out, job.frame);
+    }
+    if (!job.added.empty()) {
+      (why.empty() ? added_ : notAdded_)++;
+      if (!why.empty()) GetEngine().GetLog().Line("face not added: " + job.photo + ": " + why);
+      bool last = reframes_.size() == 1;
+      if (last) {
+        std::string said = std::to_string(added_) + (added_ == 1 ? " person added" : " people added");
+        if (notAdded_ > 0) said += "; " + std::to_string(notAdded_) + (notAdded_ == 1 ? " photo was" : " photos were") +
+                                   " not added: " + why;
+        Say(said);
+      }
+    } else if (!why.empty()) {
+      GetEngine().GetLog().Line("face not framed again: " + why);
+      Say("The new frame of " + Quoted(job.face) + " was not kept: " + why);
+    }
+    if (naming_.pack == job.pack)
+      for (PackShelf::Face& f : naming_.faces)
+        if (f.name == job.face)
+          for (const PackShelf::Face& now : shelf->Faces(job.pack))
+            if (now.name == f.name) f.picture = now.picture;
+    if (packpage && packpage->SelfShown() && job.pack == chosen_) {
+      PackShelf::Face keep = openFace_ < packFaces_.size() ? packFaces_[openFace_] : PackShelf::Face{};
+      packFaces_ = shelf->Faces(chosen_);
+      ShowFaces();
+      if (facepage && facepage->SelfShown()) {
+        if (facestatus) facestatus->text = why.empty() ? "The photo is replaced" : "Not replaced: " + why;
+        ShowFacePage();
+      }
+    }
+    if (!job.temp.empty()) shelf->DropTemp(job.temp);
+    bool addedLast = !job.added.empty() && reframes_.size() == 1;
+    std::string pack = job.pack;
+    reframes_.erase(reframes_.begin());
+    // New people with a camera's names are named as after a build.
+    if (addedLast && added_ > 0) {
+      if (packpage && packpage->SelfShown()) Openpack();
+      StartNaming(pack);
+    }
+  }
+  if (naming_.faces.empty())
+    for (const std::string& folder : std::exchange(leftStaging_, {})) shelf->DropTemp(folder);
+}
+
+// ---- the pack as its people ----
+
+std::string Yourpeople::StateOf(const std::string& face) const {
+  for (const auto& [name, state] : states_)
+    if (name == face) return state;
+  return "New";
+}
+
+void Yourpeople::Openpack() {
+  PackShelf* shelf = GetEngine().Packs().Shelf();
+  const PackShelf::Entry* e = Chosen();
+  if (!shelf || !e || !packpage) return;
+  packFaces_ = shelf->Faces(e->name);
+  // How far each face is learned, as the pack's study book has it.
+  states_.clear();
+  std::string folder = shelf->Path(e->name);
+  std::error_code ec;
+  int learned = 0, learning = 0;
+  if (fs::exists(Studybook::FileOf(folder), ec)) {
+    std::unique_ptr<Studybook> book = Studybook::Open(GetEngine(), folder);
+    for (const PackShelf::Face& f : packFaces_) {
+      const Studydeal::Card* c = book ? book->Deal().Find(f.name) : nullptr;
+      if (!c) continue;
+      bool done = Studydeal::Learned(*c);
+      (done ? learned : learning)++;
+      states_.push_back({f.name, done ? "Learned" : "Learning"});
+    }
+  }
+  if (packtitle) packtitle->text = e->title;
+  int n = static_cast<int>(packFaces_.size());
+  if (packcount)
+    packcount->text = std::to_string(n) + (n == 1 ? " person: " : " people: ") + std::to_string(learned) +
+                      " learned, " + std::to_string(learning) + " learning, " + std::to_string(n - learned - learning) +
+                      " new";
+  // The pack's study progress, where the study screens show it, goes in
+  // `packprogress` (an empty child of this page until then).
+  faceTop_ = std::clamp(faceTop_, 0, std::max(0, n - 1) / kCells * kCells);
+  packpage->SetShown(true);
+  ShowFaces();
+}
+
+void Yourpeople::ShowFaces() {
+  int n = static_cast<int>(packFaces_.size());
+  faceTop_ = std::clamp(faceTop_, 0, std::max(0, (n - 1) / kColumns * kColumns));
+  for (int k = 0; k < kCells; ++k) {
+    size_t at = static_cast<size_t>(faceTop_ + k);
+    bool used = at < packFaces_.size();
+    if (Object* cell = facecells[static_cast<size_t>(k)]) cell->SetShown(used);
+    if (!used) continue;
+    const PackShelf::Face& f = packFaces_[at];
+    if (Object* ph = facephotos[static_cast<size_t>(k)]; ph && ph->image)
+      ph->image->sprite = GetEngine().GetContent().Picture(f.picture);
+    if (Text* t = facenames[static_cast<size_t>(k)]) t->text = f.name;
+    if (Text* t = facestates[static_cast<size_t>(k)]) {
+      std::string state = StateOf(f.name);
+      // In words, with a mark: never told by colour alone.
+      t->text = state == "Learned" ? "\u2713 Learned" : state == "Learning" ? "\u25D1 Learning" : "\u2022 New";
+    }
+  }
+  int pages = std::max(1, (n + kCells - 1) / kCells);
+  int page = std::min(pages - 1, (faceTop_ + kCells - 1) / kCells);
+  if (faceprev) faceprev->SetShown(faceTop_ > 0);
+  if (facenext) facenext->SetShown(faceTop_ + kCells < n);
+  if (facepagetext)
+    facepagetext->text = pages > 1 ? std::to_string(faceTop_ + 1) + "\u2013" + std::to_string(std::min(n, faceTop_ + kCells)) +
+                                         " of " + std::to_string(n)
+                                   : "";
+  (void)page;
+}
+
+void Yourpeople::Facepage(int step) {
+  faceTop_ += step * kCells;
+  ShowFaces();
+}
+
+void Yourpeople::Openface(int cell) {
+  size_t at = static_cast<size_t>(faceTop_ + cell - 1);
+  if (cell < 1 || cell > kCells || at >= packFaces_.size() || !facepage) return;
+  openFace_ = at;
+  if (facestatus) facestatus->text = "";
+  facepage->SetShown(true);
+  ShowFacePage();
+}
+
+void Yourpeople::ShowFacePage() {
+  if (openFace_ >= packFaces_.size()) return;
+  const PackShelf::Face& f = packFaces_[openFace_];
+  if (facephoto && facephoto->image) facephoto->image->sprite = GetEngine().GetContent().Picture(f.picture);
+  if (facename) facename->text = f.name;
+  if (facestate) facestate->text = StateOf(f.name);
+}
+
+void Yourpeople::Facerename() {
+  if (openFace_ >= packFaces_.size()) return;
+  std::string face = packFaces_[openFace_].name, pack = chosen_;
+  std::weak_ptr<bool> alive = alive_;
+  GetEngine().System().AskText("A new name for " + face, face, [this, alive, face, pack](bool ok, const std::string& text) {
+    auto live = alive.lock();
+    if (!live || !*live || !ok) return;
+    PackShelf* shelf = GetEngine().Packs().Shelf();
+    if (!shelf) return;
+    std::string why = shelf->RenameFace(pack, face, text);
+    if (!why.empty()) {
+      if (facestatus) facestatus->text = "Not renamed: " + why;
+      return;
+    }
+    // The new name keeps the face's place; its study starts again.
+    packFaces_ = shelf->Faces(pack);
+    if (openFace_ < packFaces_.size() && facestatus) facestatus->text = "Renamed to " + Quoted(packFaces_[openFace_].name);
+    ShowFaces();
+    ShowFacePage();
+  });
+}
+
+void Yourpeople::Facereplace() {
+  if (openFace_ >= packFaces_.size()) return;
+  replacing_face_ = packFaces_[openFace_].name;
+  if (!GetEngine().System().PickPhotos()) {
+    if (facestatus) facestatus->text = "Drop the new photo on this window";
+  } else if (facestatus) {
+    facestatus->text = "Choose the new photo";
+  }
+}
+
+void Yourpeople::Faceremove() {
+  if (openFace_ >= packFaces_.size() || !confirm) return;
+  Ask(kRemoveFace, "Remove " + Quoted(packFaces_[openFace_].name) + " from this pack? The others keep what they have learned.",
+      "Remove", "Keep");
+}
+
+void Yourpeople::Addpeople() {
+  if (!Chosen()) return;
+  adding_ = true;
+  replacing_face_.clear();
+  if (!GetEngine().System().PickPhotos()) Say("Drop the new people's photos on this window");
+}
+
+void Yourpeople::EndNaming() {
+  size_t named = static_cast<size_t>(std::count(naming_.named.begin(), naming_.named.end(), true));
+  size_t n = naming_.faces.size();
+  naming_ = {};
+  if (naming) naming->SetShown(false);
+  FollowReframes();
+  Refresh();
+  const PackShelf::Entry* e = Chosen();
+  std::string title = e ? Quoted(e->title) : "The pack";
+  Say(named == n ? title + " is ready: every face has its name"
+                 : title + " is ready: " + std::to_string(n - named) + (n - named == 1 ? " face" : " faces") +
+                       " still to name");
+}
+
+// The builder's own lines go to the log; the player reads them as lines
+// about the photos they chose, in a list they scroll.
 void Yourpeople::ShowProblems(const std::vector<std::string>& lines) {
-  problems_ = lines;
-  if (problems_.empty()) problems_.push_back("the pack could not be made");
-  problemPage_ = 0;
+  for (const std::string& l : lines) GetEngine().GetLog().Line("pack build: " + l);
+  problems_ = PlainProblems(lines);
+  if (problems_.empty()) problems_.push_back("The pack could not be made from these photos");
+  problemTop_ = 0;
   if (problems) problems->SetShown(true);
   ShowProblemPage();
 }
 
 void Yourpeople::ShowProblemPage() {
-  int pages = (static_cast<int>(problems_.size()) + kProblemLines - 1) / kProblemLines;
-  if (problemstitle)
-    problemstitle->text = pages > 1 ? "Nothing was kept (" + std::to_string(problemPage_ + 1) + " of " +
-                                          std::to_string(pages) + ")"
-                                    : "Nothing was kept";
+  int n = static_cast<int>(problems_.size());
+  problemTop_ = std::clamp(problemTop_, 0, std::max(0, n - kProblemLines));
+  if (problemstitle) {
+    std::string count = std::to_string(n) + (n == 1 ? " problem" : " problems");
+    problemstitle->text = n > kProblemLines ? "Nothing was kept: " + count + " (" + std::to_string(problemTop_ + 1) +
+                                                  "\u2013" + std::to_string(std::min(n, problemTop_ + kProblemLines)) + ")"
+                                            : "Nothing was kept";
+  }
   for (int k = 0; k < kProblemLines; ++k) {
-    size_t at = static_cast<size_t>(problemPage_ * kProblemLines + k);
+    size_t at = static_cast<size_t>(problemTop_ + k);
     if (Text* t = problemlines[static_cast<size_t>(k)]) t->text = at < problems_.size() ? problems_[at] : "";
   }
-  if (problemsmore) problemsmore->SetShown(pages > 1);
+  if (problemsmore) problemsmore->SetShown(n > kProblemLines);
 }
 
+// A page on, and from the last page back to the first.
 void Yourpeople::Problemsmore() {
-  int pages = (static_cast<int>(problems_.size()) + kProblemLines - 1) / kProblemLines;
-  if (pages == 0) return;
-  problemPage_ = (problemPage_ + 1) % pages;
+  int n = static_cast<int>(problems_.size());
+  if (n == 0) return;
+  problemTop_ = problemTop_ + kProblemLines >= n ? 0 : problemTop_ + kProblemLines;
   ShowProblemPage();
+}
+
+void Yourpeople::Scrollproblems(int steps) { Scroll(0, steps); }
+
+void Yourpeople::Scroll(int list, int steps) {
+  if (list == 0) {
+    problemTop_ += steps;
+    ShowProblemPage();
+  } else if (list == 1) {
+    faceTop_ += steps * kColumns;
+    ShowFaces();
+  }
 }
 
 }  // namespace ff

@@ -38,13 +38,38 @@ class Yourpeople : public Behaviour {
   void Confirmno();
   void Addphotos();
   void Problemsmore();
+  // The problems one line on (a positive step) or back, for keys and scripts.
+  void Scrollproblems(int steps);
   // Plays the chosen pack in study mode (packs/Studydeal).
   void Study();
   // Sharing a pack as one file: its button stays hidden until it is built.
   void Share();
+  // Naming the faces of a pack just made whose photos had no person's name
+  // (camera names): one face at a time, its picture as the board shows it.
+  void Nametype();
+  void Namenext();
+  void Nameback();
+  void Nameskip();
+  void Namelater();
+  // Framing the face shown: the frame moved by a drag (canvas units, from
+  // menus/Framedrag), or made smaller (+1, closer) or larger (-1).
+  void FrameBy(float dx, float dy);
+  void Framezoom(int step);
+  // The pack chosen, as its people: a page of face thumbnails with names
+  // and how far each is learned; a face opens on its own page.
+  void Openpack();
+  void Openface(int cell);
+  void Facepage(int step);
+  void Facerename();
+  void Facereplace();
+  void Faceremove();
+  void Addpeople();
+  // A finger drag on a list (menus/Dragscroll): list 0 is the problems of a
+  // build; `steps` lines on (down the list) or back.
+  void Scroll(int list, int steps);
 
  private:
-  enum Question { kNothing, kDeleteIt, kReplaceIt };
+  enum Question { kNothing, kDeleteIt, kReplaceIt, kRemoveFace };
   void Ask(Question q, const std::string& text, const std::string& yes, const std::string& no);
   void Removeyes();
   // Keeps the pack an archive brought, over the pack of its title or beside it.
@@ -54,6 +79,23 @@ class Yourpeople : public Behaviour {
   void ShowProblems(const std::vector<std::string>& lines);
   void ShowProblemPage();
   void StartBuild(const std::vector<std::string>& paths);
+  // After a build: walks through the faces of pack `name` that need names;
+  // false when none does.
+  bool StartNaming(const std::string& name);
+  void ShowFace();
+  // `typed`: what the field starts with when the last name was refused.
+  void AskName(const std::string& typed = "");
+  // Keeps the name typed for the face shown; false (with the reason shown)
+  // when it cannot be kept.
+  bool KeepName(const std::string& typed);
+  void EndNaming();
+  // The frame of the face shown over its photo; false when the face has no
+  // photo to frame (the pack's picture is shown as it is).
+  bool ShowFrame();
+  // Starts the next picture to make again with its new frame, and keeps
+  // the one made.
+  void FollowReframes();
+  void QueueReframe(size_t face);
   void FollowBuild();
   // A shared pack file dropped on the window.
   void Import(const std::string& archive);
@@ -74,7 +116,7 @@ class Yourpeople : public Behaviour {
   Object* prev = nullptr;
   Object* next = nullptr;
   Text* pagetext = nullptr;
-  std::array<Object*, 5> actions{};  // play, study, rename, delete, share
+  std::array<Object*, 6> actions{};  // people, play, study, rename, delete, share
   Object* confirm = nullptr;
   Text* confirmtext = nullptr;
   Text* confirmyes = nullptr;
@@ -84,12 +126,81 @@ class Yourpeople : public Behaviour {
   std::array<Text*, kProblemLines> problemlines{};
   Object* problemsmore = nullptr;
 
-  std::array<Color, 5> actionColors_{};
+  Object* naming = nullptr;
+  Text* namingcount = nullptr;
+  Object* namingphoto = nullptr;
+  Text* namingname = nullptr;
+  Text* namingstatus = nullptr;
+  Text* namingnext = nullptr;
+  std::array<Object*, 4> namingdims{};   // over the photo outside the frame
+  std::array<Object*, 4> namingedges{};  // the frame's border
+  std::array<Object*, 2> namingzoom{};
+
+  struct Naming {
+    std::string pack;  // the shelf name of the pack being named
+    std::vector<PackShelf::Face> faces;  // the faces to name, as they are now
+    std::vector<bool> named;
+    // The frame of each face: its centre in the upright photo's pixels and
+    // how much closer than the widest frame it is (1 to 4).
+    struct Frame {
+      double cx = 0, cy = 0, zoom = 1;
+      bool moved = false;
+    };
+    std::vector<Frame> frames;
+    std::string source;   // the folder the photos were read from
+    std::string staging;  // a folder of links to them, removed at the end
+    size_t at = 0;
+    int asked = 0;  // the question now open (0: none), so a late answer is passed over
+  };
+  Naming naming_;
+  // Faces to make again with the frame the player chose, one at a time.
+  struct Reframe {
+    std::string pack, face, photo, out;
+    std::string temp;  // the shelf's temporary folder `out` is written in
+    std::string added;  // a new face's photo, as its folder names it (the face is its name)
+    int frame[4] = {0, 0, 0, 0};
+    bool started = false;
+  };
+  std::vector<Reframe> reframes_;
+  std::string buildSource_;
+  std::vector<std::string> leftStaging_;  // removed once the reframes are done
+
+  static constexpr int kCells = 12, kColumns = 3;
+  Object* packpage = nullptr;
+  Text* packtitle = nullptr;
+  Text* packcount = nullptr;
+  Object* packprogress = nullptr;  // the pack's study progress goes here
+  std::array<Object*, kCells> facecells{};
+  std::array<Object*, kCells> facephotos{};
+  std::array<Text*, kCells> facenames{};
+  std::array<Text*, kCells> facestates{};
+  Object* faceprev = nullptr;
+  Object* facenext = nullptr;
+  Text* facepagetext = nullptr;
+  Object* facepage = nullptr;
+  Object* facephoto = nullptr;
+  Text* facename = nullptr;
+  Text* facestate = nullptr;
+  Text* facestatus = nullptr;
+
+  void ShowFaces();
+  void ShowFacePage();
+  // "New", "Learning" or "Learned", from the pack's study book.
+  std::string StateOf(const std::string& face) const;
+  std::vector<PackShelf::Face> packFaces_;
+  std::vector<std::pair<std::string, std::string>> states_;  // face name, its state
+  int faceTop_ = 0;
+  size_t openFace_ = 0;
+  std::string replacing_face_;  // the face whose photo the next pick replaces
+  bool adding_ = false;         // the next pick adds people to the chosen pack
+  int added_ = 0, notAdded_ = 0;
+
+  std::array<Color, 6> actionColors_{};
   std::vector<PackShelf::Entry> list_;
   int page_ = 0;
   std::string chosen_;  // folder name of the pack chosen in the list
   std::vector<std::string> problems_;
-  int problemPage_ = 0;
+  int problemTop_ = 0;  // the first problem line shown
   std::string building_;  // the folder the running build writes
   std::string staging_;   // photos dropped one by one, gathered in one folder
   std::string storageSaid_;

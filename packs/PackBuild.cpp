@@ -287,6 +287,23 @@ void PackBuild::Place(const Source& s, const std::string& ext) {
   }
 }
 
+std::vector<uint8_t> FramedPicture(const Decoded& d, const Crop& frame, Encoder encode, std::string* error) {
+  if (!d.error.empty() || d.pixels.w <= 0 || d.fullW <= 0 || d.fullH <= 0) {
+    *error = d.error.empty() ? "the photo cannot be read" : d.error;
+    return {};
+  }
+  // No frame given: the one a build gives the photo.
+  Crop want = frame.w > 0 && frame.h > 0 ? frame : FaceCrop(d.fullW, d.fullH, kQuarterW, kQuarterH);
+  // The frame in the decoded pixels, which may be the photo reduced.
+  double kx = static_cast<double>(d.pixels.w) / d.fullW, ky = static_cast<double>(d.pixels.h) / d.fullH;
+  Crop c;
+  c.w = std::clamp(static_cast<int>(want.w * kx + 0.5), 1, d.pixels.w);
+  c.h = std::clamp(static_cast<int>(want.h * ky + 0.5), 1, d.pixels.h);
+  c.x = std::clamp(static_cast<int>(want.x * kx + 0.5), 0, d.pixels.w - c.w);
+  c.y = std::clamp(static_cast<int>(want.y * ky + 0.5), 0, d.pixels.h - c.h);
+  return encode(Resize(d.pixels, c, kQuarterW, kQuarterH), error);
+}
+
 void PackBuild::Fail(size_t i, const std::string& why) { made_[i].error = why; }
 
 void PackBuild::Make(size_t i, Decoded d) {
@@ -301,6 +318,9 @@ void PackBuild::Make(size_t i, Decoded d) {
     m.warning = "the photo is only " + std::to_string(d.fullW) + "x" + std::to_string(d.fullH) +
                 "; the board shows " + std::to_string(kQuarterW) + "x" + std::to_string(kQuarterH) +
                 ", so it will look soft";
+  m.frame = FaceCrop(d.fullW, d.fullH, kQuarterW, kQuarterH);
+  m.fullW = d.fullW;
+  m.fullH = d.fullH;
   Pixels fitted = FitQuarter(d.pixels, kQuarterW, kQuarterH);
   d.pixels = {};
   std::vector<uint8_t> bytes = encode_(fitted, &m.error);
@@ -338,8 +358,18 @@ int PackBuild::Finish(std::ostream& report) {
   }
   // The pack is named after its photo folder, so the same photos give the
   // same bytes wherever the pack is written.
+  // Beside name and picture, what the picture was made from: the photo's
+  // file (as the folder names it), its upright size and the frame shown,
+  // so that a face can be framed again from its photo.
   std::vector<manifest::Entry> entries;
-  for (const Placed& p : photos_) entries.push_back({p.group, p.photo->name, p.image});
+  for (size_t i = 0; i < photos_.size(); ++i) {
+    const Placed& p = photos_[i];
+    const Made& m = made_[i];
+    manifest::Entry e{p.group, p.photo->name, p.image};
+    e.photo = p.photo->rel;
+    if (m.fullW > 0) e.made = {m.fullW, m.fullH, m.frame.x, m.frame.y, m.frame.w, m.frame.h};
+    entries.push_back(e);
+  }
   std::string warning;
   std::string failed = FinishPack(out_, replace_, tmp_, manifest::Write(src_.filename().string(), title_, entries), warning);
   if (!failed.empty()) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "packs/Image.h"
+#include "packs/Resample.h"
 #include "packs/Scan.h"
 #include "platform/formats/PackManifest.h"
 #include "platform/io/TempClaim.h"
@@ -35,6 +36,12 @@ inline constexpr int kWriteFailed = 3;
 
 // Pixels to picture file bytes; empty with `error` set when it fails.
 using Encoder = std::vector<uint8_t> (*)(const Pixels& px, std::string* error);
+
+// A face's picture made again from its photo, decoded upright (perhaps
+// reduced), showing `frame` (in the upright photo's full pixels, kept inside
+// it; none, w 0, for the frame a build gives): the bytes, or empty with
+// `error` set.
+std::vector<uint8_t> FramedPicture(const Decoded& d, const Crop& frame, Encoder encode, std::string* error);
 
 class PackBuild {
  public:
@@ -80,6 +87,8 @@ class PackBuild {
   struct Made {
     std::string error, warning;
     size_t bytes = 0;
+    Crop frame;  // the window of the upright photo the picture shows
+    int fullW = 0, fullH = 0;
   };
   void Place(const Source& s, const std::string& ext);
   void DropTemp();

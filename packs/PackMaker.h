@@ -50,6 +50,19 @@ class PackMaker {
   virtual Progress Poll() = 0;
   // Once, when a build has ended: true and its result.
   virtual bool Take(Result& result) = 0;
+
+  // One face's picture made again from its photo (the file at `photo`),
+  // showing the window x, y, w, h of the upright photo's full pixels, and
+  // written to `out`. False with `why` when it cannot start (a build or
+  // another reframe runs); the outcome comes once from TakeReframed.
+  virtual bool Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
+                       std::string& why) {
+    why = "photos cannot be framed again here";
+    return false;
+  }
+  // Once, when a reframe has ended: true, with `problem` empty when the
+  // picture was written.
+  virtual bool TakeReframed(std::string& problem) { return false; }
 };
 
 }  // namespace ff

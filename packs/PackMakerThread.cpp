@@ -1,8 +1,12 @@
 #include "packs/PackMakerThread.h"
 
+#include <fstream>
 #include <sstream>
+#include <utility>
 
+#include "packs/JpegWrite.h"
 #include "packs/Pack.h"
+#include "packs/PackBuild.h"
 
 namespace ff {
 
@@ -57,6 +61,34 @@ bool PackMakerThread::Take(Result& result) {
   finished_ = false;
   result = std::move(result_);
   result_ = {};
+  return true;
+}
+
+bool PackMakerThread::Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
+                              std::string& why) {
+  if (running_) {
+    why = "a pack is being built";
+    return false;
+  }
+  pack::Decoded d = pack::DecodePhoto(photo, pack::kQuarterW, pack::kQuarterH);
+  std::string error;
+  std::vector<uint8_t> bytes = pack::FramedPicture(
+      d, {x, y, w, h}, [](const pack::Pixels& px, std::string* e) { return pack::EncodeJpeg(px, pack::kJpegQuality, e); },
+      &error);
+  if (error.empty()) {
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush()) error = "the picture cannot be written";
+  }
+  reframeProblem_ = error;
+  reframed_ = true;
+  return true;
+}
+
+bool PackMakerThread::TakeReframed(std::string& problem) {
+  if (!reframed_) return false;
+  reframed_ = false;
+  problem = std::exchange(reframeProblem_, {});
   return true;
 }
 

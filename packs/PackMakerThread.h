@@ -22,6 +22,11 @@ class PackMakerThread : public PackMaker {
   bool Start(const std::string& source, const std::string& out, std::string& why) override;
   Progress Poll() override;
   bool Take(Result& result) override;
+  // Made at once, on the calling thread: one photo decodes in well under a
+  // second, reduced as it is read.
+  bool Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
+               std::string& why) override;
+  bool TakeReframed(std::string& problem) override;
 
  private:
   std::thread worker_;
@@ -30,6 +35,8 @@ class PackMakerThread : public PackMaker {
   std::mutex lock_;
   bool finished_ = false;
   Result result_;
+  bool reframed_ = false;
+  std::string reframeProblem_;
 };
 
 }  // namespace ff

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Content.h"
 #include "platform/engine/ContentValues.h"
+#include "packs/Names.h"
 #include "platform/formats/PackManifest.h"
 #include "platform/io/Files.h"
 
@@ -18,6 +20,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+// A board of four and two other names.
+constexpr int kFacesNeeded = 6;
 
 constexpr const char* kTempPrefix = ".build-";
 constexpr const char* kOldPrefix = ".old-";
@@ -279,6 +284,179 @@ std::string PackShelf::Rename(const std::string& name, const std::string& raw) {
   if (m.title == title) return "";
   m.doc["title"] = title;
   if (std::string why = WriteWhole(fs::path(folder) / manifest::kFile, m.doc.dump(1)); !why.empty()) return why;
+  Changed();
+  return "";
+}
+
+std::vector<PackShelf::Face> PackShelf::Faces(const std::string& name) const {
+  std::vector<Face> out;
+  std::string folder = Path(name);
+  Manifest m;
+  if (folder.empty() || !ReadManifest(folder, m)) return out;
+  for (const char* list : {"male", "female", "everyone"}) {
+    if (!m.doc.contains(list) || !m.doc[list].is_array()) continue;
+    for (const json& e : m.doc[list]) {
+      if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("image") ||
+          !e["image"].is_string())
+        continue;
+      std::string image = e["image"].get<std::string>();
+      fs::path at = (fs::path(folder) / image).lexically_normal();
+      if (image.empty() || fs::path(image).is_absolute() || image.find("..") != std::string::npos) continue;
+      Face f{e["name"].get<std::string>(), at.string()};
+      if (e.contains("photo") && e["photo"].is_string()) f.photo = e["photo"].get<std::string>();
+      if (e.contains("size") && e["size"].is_array() && e["size"].size() == 2 && e["size"][0].is_number_integer() &&
+          e["size"][1].is_number_integer()) {
+        f.photoW = e["size"][0].get<int>();
+        f.photoH = e["size"][1].get<int>();
+      }
+      if (e.contains("frame") && e["frame"].is_array() && e["frame"].size() == 4)
+        for (int k = 0; k < 4; ++k)
+          if (e["frame"][k].is_number_integer()) f.frame[k] = e["frame"][k].get<int>();
+      out.push_back(f);
+    }
+  }
+  return out;
+}
+
+std::string PackShelf::RenameFace(const std::string& name, const std::string& face, const std::string& raw) {
+  std::string folder = Path(name);
+  if (folder.empty()) return "there is no such pack";
+  std::string to = pack::Nfc(pack::TrimName(raw));
+  if (std::string why = pack::NameProblem(to); !why.empty()) return why;
+  Manifest m;
+  if (!ReadManifest(folder, m)) return "the pack's list of faces cannot be read";
+  json* entry = nullptr;
+  std::string key = pack::LookalikeKey(to);
+  for (const char* list : {"male", "female", "everyone"}) {
+    if (!m.doc.contains(list) || !m.doc[list].is_array()) continue;
+    for (json& e : m.doc[list]) {
+      if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) continue;
+      std::string other = e["name"].get<std::string>();
+      if (other == face && !entry) {
+        entry = &e;
+        continue;
+      }
+      if (pack::LookalikeKey(other) == key) return "\u201c" + other + "\u201d is in this pack already";
+    }
+  }
+  if (!entry) return "there is no face called \u201c" + face + "\u201d in this pack";
+  if ((*entry)["name"] == to) return "";
+  (*entry)["name"] = to;
+  if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) return why;
+  Changed();
+  return "";
+}
+
+std::string PackShelf::ReplacePicture(const std::string& name, const std::string& face, const std::string& made,
+                                      const int frame[4]) {
+  std::error_code ec;
+  auto drop = [&](const std::string& why) {
+    fs::remove(made, ec);
+    return why;
+  };
+  std::string folder = Path(name);
+  if (folder.empty()) return drop("there is no such pack");
+  Manifest m;
+  if (!ReadManifest(folder, m)) return drop("the pack's list of faces cannot be read");
+  json* entry = nullptr;
+  for (const char* list : {"male", "female", "everyone"})
+    if (m.doc.contains(list) && m.doc[list].is_array())
+      for (json& e : m.doc[list])
+        if (!entry && e.is_object() && e.contains("name") && e["name"] == face && e.contains("image") &&
+            e["image"].is_string())
+          entry = &e;
+  if (!entry) return drop("there is no face called \u201c" + face + "\u201d in this pack");
+  std::string image = (*entry)["image"].get<std::string>();
+  if (image.empty() || fs::path(image).is_absolute() || image.find("..") != std::string::npos)
+    return drop("the face's picture lies outside the pack");
+  // "everyone/ada.jpg" becomes "everyone/ada-f2.jpg", then -f3 ...
+  fs::path old(image);
+  std::string stem = old.stem().string(), ext = old.extension().string();
+  if (size_t at = stem.rfind("-f"); at != std::string::npos && at + 2 < stem.size() &&
+                                    stem.find_first_not_of("0123456789", at + 2) == std::string::npos)
+    stem.resize(at);
+  fs::path fresh;
+  for (int k = 2;; ++k) {
+    fresh = old.parent_path() / (stem + "-f" + std::to_string(k) + ext);
+    if (!fs::exists(fs::path(folder) / fresh, ec)) break;
+  }
+  fs::rename(made, fs::path(folder) / fresh, ec);
+  if (ec) return drop("cannot put the new picture in place (" + ec.message() + ")");
+  (*entry)["image"] = fresh.generic_string();
+  (*entry)["frame"] = {frame[0], frame[1], frame[2], frame[3]};
+  if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) {
+    fs::remove(fs::path(folder) / fresh, ec);
+    return why;
+  }
+  fs::remove(fs::path(folder) / old, ec);
+  Changed();
+  return "";
+}
+
+std::string PackShelf::AddFace(const std::string& name, std::string& face, const std::string& made,
+                               const std::string& photo) {
+  std::error_code ec;
+  auto drop = [&](const std::string& why) {
+    fs::remove(made, ec);
+    return why;
+  };
+  std::string folder = Path(name);
+  if (folder.empty()) return drop("there is no such pack");
+  Manifest m;
+  if (!ReadManifest(folder, m)) return drop("the pack's list of faces cannot be read");
+  if (!m.doc.contains("everyone") || !m.doc["everyone"].is_array())
+    return drop("this pack is split into men and women; make it again with the new photos in their folders");
+  std::string base = pack::Nfc(pack::TrimName(face));
+  if (std::string why = pack::NameProblem(base); !why.empty()) return drop(why);
+  std::set<std::string> keys;
+  for (const char* list : {"male", "female", "everyone"})
+    if (m.doc.contains(list) && m.doc[list].is_array())
+      for (const json& e : m.doc[list])
+        if (e.is_object() && e.contains("name") && e["name"].is_string())
+          keys.insert(pack::LookalikeKey(e["name"].get<std::string>()));
+  std::string kept = base;
+  for (int k = 2; keys.count(pack::LookalikeKey(kept)); ++k) kept = base + " " + std::to_string(k);
+  if (std::string why = pack::NameProblem(kept); !why.empty()) return drop(why);
+  std::string stem = pack::Slug(kept);
+  fs::path image = fs::path("everyone") / (stem + ".jpg");
+  for (int k = 2; fs::exists(fs::path(folder) / image, ec); ++k)
+    image = fs::path("everyone") / (stem + "-" + std::to_string(k) + ".jpg");
+  fs::create_directories(fs::path(folder) / "everyone", ec);
+  fs::rename(made, fs::path(folder) / image, ec);
+  if (ec) return drop("cannot put the new picture in place (" + ec.message() + ")");
+  json e = {{"name", kept}, {"image", image.generic_string()}};
+  if (!photo.empty()) e["photo"] = photo;
+  m.doc["everyone"].push_back(e);
+  if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) {
+    fs::remove(fs::path(folder) / image, ec);
+    return why;
+  }
+  face = kept;
+  Changed();
+  return "";
+}
+
+std::string PackShelf::RemoveFace(const std::string& name, const std::string& face) {
+  std::string folder = Path(name);
+  if (folder.empty()) return "there is no such pack";
+  Manifest m;
+  if (!ReadManifest(folder, m)) return "the pack's list of faces cannot be read";
+  if (m.faces <= kFacesNeeded) return "a pack needs at least " + std::to_string(kFacesNeeded) + " people";
+  std::string image;
+  for (const char* list : {"male", "female", "everyone"}) {
+    if (!m.doc.contains(list) || !m.doc[list].is_array()) continue;
+    json& faces = m.doc[list];
+    for (size_t i = 0; i < faces.size() && image.empty(); ++i)
+      if (faces[i].is_object() && faces[i].contains("name") && faces[i]["name"] == face) {
+        image = faces[i].value("image", std::string());
+        faces.erase(faces.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    if (!image.empty()) break;
+  }
+  if (image.empty()) return "there is no face called \u201c" + face + "\u201d in this pack";
+  if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) return why;
+  std::error_code ec;
+  if (!fs::path(image).is_absolute() && image.find("..") == std::string::npos) fs::remove(fs::path(folder) / image, ec);
   Changed();
   return "";
 }

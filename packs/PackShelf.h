@@ -68,6 +68,43 @@ class PackShelf {
   // Gives pack `name` a new title (trimmed; 1 to 32 characters, no control
   // characters, not another pack's title). Empty on success, else the reason.
   std::string Rename(const std::string& name, const std::string& title);
+  // One face of a pack, as its manifest lists it.
+  struct Face {
+    std::string name;
+    std::string picture;  // the picture's path
+    // What the build made it from, when the manifest says: the photo's file
+    // as its folder names it, the upright photo's size and the window of it
+    // the picture shows (x, y, w, h).
+    std::string photo;
+    int photoW = 0, photoH = 0;
+    int frame[4] = {0, 0, 0, 0};
+  };
+  // The faces of pack `name` in the manifest's order; empty when it has none.
+  std::vector<Face> Faces(const std::string& name) const;
+  // Gives the face called `face` in pack `name` the name `to` (trimmed, in
+  // NFC; a name a button can show, not the name of another face there, nor
+  // one a player could not tell from it). The manifest is replaced whole,
+  // and everything else in the folder (the other faces' study) stays.
+  // Empty on success, else the reason in a player's words.
+  std::string RenameFace(const std::string& name, const std::string& face, const std::string& to);
+  // Puts the picture file `made` (written beside the pack's folder, inside
+  // the shelf) in place of face `face`'s picture of pack `name`, under a file
+  // name of its own (no cache of the old one can show it), and keeps the
+  // frame it shows. The manifest is replaced whole; the old picture goes
+  // after it. Empty on success, else the reason; `made` is gone either way.
+  std::string ReplacePicture(const std::string& name, const std::string& face, const std::string& made,
+                             const int frame[4]);
+  // Adds a face to pack `name` (one of a single group, "everyone"): the
+  // picture file `made` (inside the shelf) goes in under a file name made
+  // from the name, and the manifest is replaced whole. A name a camera gave
+  // (or one another face has) is made unique with " 2", " 3" ...; `name`
+  // then holds the name kept. Empty on success, else the reason; `made` is
+  // gone either way.
+  std::string AddFace(const std::string& pack, std::string& face, const std::string& made, const std::string& photo);
+  // Takes face `face` out of pack `name` and removes its picture; refused
+  // when the pack would keep fewer faces than a board needs. The manifest is
+  // replaced whole; the others' study stays.
+  std::string RemoveFace(const std::string& name, const std::string& face);
   // Removes pack `name` and every file in its folder. The pack being played
   // (SetInUse) is refused: its pictures are still being drawn.
   std::string Delete(const std::string& name);

@@ -53,6 +53,12 @@ Crop CenterCrop(int w, int h, int aw, int ah) {
   return c;
 }
 
+Crop FaceCrop(int w, int h, int aw, int ah) {
+  Crop c = CenterCrop(w, h, aw, ah);
+  if (c.h < h) c.y = (h - c.h) / 10;
+  return c;
+}
+
 Pixels Resize(const Pixels& in, const Crop& from, int w, int h) {
   auto xs = Weights(from.x, from.w, w);
   auto ys = Weights(from.y, from.h, h);
@@ -83,7 +89,7 @@ Pixels Resize(const Pixels& in, const Crop& from, int w, int h) {
   return out;
 }
 
-Pixels FitQuarter(const Pixels& in, int w, int h) { return Resize(in, CenterCrop(in.w, in.h, w, h), w, h); }
+Pixels FitQuarter(const Pixels& in, int w, int h) { return Resize(in, FaceCrop(in.w, in.h, w, h), w, h); }
 
 int Reduction(int w, int h, int minW, int minH) {
   Crop crop = CenterCrop(w, h, minW, minH);

@@ -12,6 +12,12 @@ struct Crop {
 // The largest window of aspect aspectW:aspectH centred in a w x h picture.
 Crop CenterCrop(int w, int h, int aspectW, int aspectH);
 
+// The frame a photo gets unless the player frames it: the largest window of
+// the quarter's aspect, centred across a wide photo; down a tall one (a
+// portrait, as phones take them) it keeps the upper part, where the head
+// is: a tenth of the spare height above it, the rest below.
+Crop FaceCrop(int w, int h, int aspectW, int aspectH);
+
 // Resamples each axis on its own: a shrinking axis averages the source area
 // each output pixel covers (no aliasing on fine detail such as hair), a
 // growing one interpolates linearly.
@@ -22,7 +28,7 @@ Pixels Resize(const Pixels& in, const Crop& from, int w, int h);
 // that can shrink as they decode (libjpeg, the browser's) use it.
 int Reduction(int w, int h, int minW, int minH);
 
-// CenterCrop then Resize.
+// FaceCrop then Resize.
 Pixels FitQuarter(const Pixels& in, int w, int h);
 
 }  // namespace ff::pack

@@ -12,29 +12,15 @@
 #include <vector>
 
 #include "PackFixture.h"
-#include "SimFixture.h"
+#include "BoardFixture.h"
 
 namespace ff {
 namespace {
 
 using nlohmann::json;
 
-struct Board {
-  explicit Board(uint64_t seed = 1) : sim(SimDriver::Options{.seed = seed}) {}
-  explicit Board(SimDriver::Options o) : sim(std::move(o)) {}
-
-  void Play(int code, int tier) {
-    sim.Run("call GameMenu.Sizedeclare(" + std::to_string(code) + ")\ncall Randomgenerate.Setno(" +
-            std::to_string(tier) + ")\nframes 2");
-  }
-  std::string Photo(int quarter) { return sim.PhotoName(quarter); }
-  std::string Label(int slot) { return sim.LabelText(slot); }
-  std::vector<std::string> Photos() { return {Photo(1), Photo(2), Photo(3), Photo(4)}; }
-  std::vector<std::string> Labels(int n) {
-    std::vector<std::string> l;
-    for (int k = 1; k <= n; ++k) l.push_back(Label(k));
-    return l;
-  }
+struct Board : test::BoardPlay {
+  using BoardPlay::BoardPlay;
   // The names of the pool the category deals from.
   std::set<std::string> PoolNames(int code) {
     const char* field = code == 121 ? "Mceleb" : code == 119 ? "Fceleb" : "mfCeleb";
@@ -52,7 +38,6 @@ struct Board {
         out.push_back(l);
     return out;
   }
-  test::Sim sim;
 };
 
 struct DealCase {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SimFixture.h"
+#include "BoardFixture.h"
 #include "board/Dragone.h"
 #include "platform/engine/DrawList.h"
 
@@ -19,12 +19,10 @@ using nlohmann::json;
 constexpr Vec3 kHome[6] = {{-142, -298, 0}, {161, -298, 0}, {-143, -417, 0}, {161, -417, 0}, {-143, -538, 0}, {161, -538, 0}};
 constexpr Vec2 kQuarter[4] = {{-180, 268}, {180, 268}, {-180, -20}, {180, -20}};
 
-struct Finger {
-  explicit Finger(uint64_t seed = 1) : sim(SimDriver::Options{.seed = seed}) { sim.Run("pref ads 3"); }
+struct Finger : test::BoardPlay {
+  explicit Finger(uint64_t seed = 1) : BoardPlay(seed, false) {}
   void Play(int code, int tier) {
-    nob = 3 + tier;
-    sim.Run("call GameMenu.Sizedeclare(" + std::to_string(code) + ")\ncall Randomgenerate.Setno(" +
-            std::to_string(tier) + ")\nframes 2");
+    BoardPlay::Play(code, tier);
     Dump();
   }
   // One input event, then one frame.
@@ -40,39 +38,9 @@ struct Finger {
     (e.*f)(e.camera.WorldToScreen({w.x, w.y, 0}));
     sim.Frames(1);
   }
-  // A finger in screen pixels, which may lie off the canvas or the window:
-  // pressed on the option, moved there in 8 frames, held.
-  void HoldAtScreen(int slot, Vec2 screen) {
-    Engine& e = sim.GetEngine();
-    Vec2 from = e.camera.WorldToScreen(Btn(slot).WorldPosition());
-    e.PointerDown(from);
-    sim.Frames(1);
-    for (int i = 1; i <= 8; ++i) {
-      float u = i / 8.0f;
-      e.PointerMove({from.x + (screen.x - from.x) * u, from.y + (screen.y - from.y) * u});
-      sim.Frames(1);
-    }
-  }
-  void HoldAt(int slot, Vec2 w) { HoldAtScreen(slot, sim.GetEngine().camera.WorldToScreen({w.x, w.y, 0})); }
   void Tap(Vec2 w) { sim.Run("tap " + std::to_string(w.x) + "," + std::to_string(w.y)); }
   void TapOption(int slot) { sim.Run("tap btn " + std::to_string(slot)); }
-  void DragTo(int slot, Vec2 at) {
-    sim.Run("drag btn " + std::to_string(slot) + " " + std::to_string(at.x) + "," + std::to_string(at.y));
-  }
 
-  std::string Photo(int q) { return sim.PhotoName(q); }
-  std::string Label(int slot) { return sim.LabelText(slot); }
-  int Right(int q) {
-    if (int s = sim.RightSlot(q, nob)) return s;
-    ADD_FAILURE() << "no option carries " << Photo(q);
-    return 1;
-  }
-  int Wrong(int q) {
-    for (int s = 1; s <= nob; ++s)
-      if (Label(s) != Photo(q)) return s;
-    return 1;
-  }
-  Object& Btn(int slot) { return *sim.Find("btn " + std::to_string(slot)); }
   Vec2 HomeOf(int slot) { return {kHome[slot - 1].x, kHome[slot - 1].y}; }
   CanvasGroup& Group(int slot) { return *Btn(slot).canvasGroup; }
   Color Bg(int slot) { return Btn(slot).image->color; }
@@ -83,9 +51,6 @@ struct Finger {
       if (e == s) return true;
     return false;
   }
-
-  test::Sim sim;
-  int nob = 4;
 };
 
 TEST(BoardDrag, PickUpFollowAndRelease) {
@@ -146,7 +111,7 @@ TEST(BoardDrag, TheNameInHandIsDrawnAboveTheSceneAndLifted) {
 
   // Over the names of the row below it, then over a photo.
   for (Vec2 at : {Vec2{-143, -417}, kQuarter[1]}) {
-    f.HoldAt(1, at);
+    f.Hold(1, at);
     DrawList l = draw();
     auto up = lifted(l);
     ASSERT_GE(up.size(), 2u) << "the button and its label";
@@ -301,7 +266,7 @@ TEST_P(BoardCancel, SendsTheNameHomeAndJudgesNothing) {
   f.Play(119, 2);
   int slot = cc.right ? f.Right(2) : f.Wrong(2);
   f.Dump();
-  f.HoldAt(slot, cc.at);
+  f.Hold(slot, cc.at);
   f.sim.GetEngine().PointerCancel();
   f.sim.Frames(1);
   EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]);
@@ -376,7 +341,7 @@ TEST(BoardDealCancels, ATappedNameIsLetGo) {
 TEST(BoardDealCancels, ANameInHandGoesHomeFree) {
   Finished b(16);
   ASSERT_NE(b.free, 0);
-  b.f.HoldAt(b.free, kQuarter[0]);
+  b.f.Hold(b.free, kQuarter[0]);
   b.FindDeal();
   EXPECT_EQ(b.f.Btn(b.free).localPosition, kHome[b.free - 1]);
   EXPECT_FLOAT_EQ(b.f.Group(b.free).alpha, 1);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SimFixture.h"
+#include "BoardFixture.h"
 #include "board/Board.h"
 
 namespace ff {
@@ -20,52 +20,15 @@ constexpr Vec3 kHome[6] = {{-142, -298, 0}, {161, -298, 0}, {-143, -417, 0}, {16
 constexpr Vec2 kQuarter[4] = {{-180, 268}, {180, 268}, {-180, -20}, {180, -20}};
 constexpr Color kWhite = Color::White(), kGreen = Color::Green(), kRed = Color::Red();
 
-struct Player {
-  explicit Player(uint64_t seed = 1) : sim(SimDriver::Options{.seed = seed}) {
-    sim.Run("pref ads 3");  // no ad card over the board between levels
-  }
+struct Player : test::BoardPlay {
+  explicit Player(uint64_t seed = 1) : BoardPlay(seed, false) {}
   void Play(int code, int tier) {
-    nob = 3 + tier;
-    sim.Run("call GameMenu.Sizedeclare(" + std::to_string(code) + ")\ncall Randomgenerate.Setno(" +
-            std::to_string(tier) + ")\nframes 2");
+    BoardPlay::Play(code, tier);
     Sounds();
   }
-  std::string Photo(int q) { return sim.PhotoName(q); }
   Text& Label(int slot) { return *sim.Find("label " + std::to_string(slot))->text; }
-  int Right(int q) {
-    if (int s = sim.RightSlot(q, nob)) return s;
-    ADD_FAILURE() << "no option carries " << Photo(q);
-    return 1;
-  }
-  int Wrong(int q) {
-    for (int s = 1; s <= nob; ++s)
-      if (Label(s).text != Photo(q)) return s;
-    return 1;
-  }
-  Object& Btn(int slot) { return *sim.Find("btn " + std::to_string(slot)); }
   Color Bg(int slot) { return Btn(slot).image->color; }
   Vec3 Pos(int slot) { return Btn(slot).localPosition; }
-  void DragTo(int slot, Vec2 at) {
-    sim.Run("drag btn " + std::to_string(slot) + " " + std::to_string(at.x) + "," + std::to_string(at.y));
-  }
-  // A finger that picks the option up and holds it at `at`, then lets go.
-  void Hold(int slot, Vec2 at) {
-    Engine& e = sim.GetEngine();
-    Vec3 from = Btn(slot).WorldPosition();
-    e.PointerDown(e.camera.WorldToScreen(from));
-    sim.Frames(1);
-    for (int i = 1; i <= 8; ++i) {
-      float u = i / 8.0f;
-      e.PointerMove(e.camera.WorldToScreen({from.x + (at.x - from.x) * u, from.y + (at.y - from.y) * u, 0}));
-      sim.Frames(1);
-    }
-  }
-  void Release(Vec2 at) {
-    Engine& e = sim.GetEngine();
-    e.PointerUp(e.camera.WorldToScreen({at.x, at.y, 0}));
-    sim.Frames(1);
-  }
-  void Frames(int n) { sim.Frames(n); }
   std::vector<std::string> Sounds() { return sim.Dump()["sounds"].get<std::vector<std::string>>(); }
   int Coins() { return sim.Inspect("Progressdata")["c"]; }
   float HeartFill() { return sim.Find("heart bar")->image->fill; }
@@ -74,9 +37,6 @@ struct Player {
   void Solve() {
     for (int q = 1; q <= 4; ++q) DragTo(Right(q), kQuarter[q - 1]);
   }
-
-  test::Sim sim;
-  int nob = 4;
 };
 
 bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }

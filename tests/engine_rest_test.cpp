@@ -13,6 +13,8 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Scene.h"
+#include "app/App.h"
+#include "packs/PackMaker.h"
 
 namespace ff {
 
@@ -247,5 +249,32 @@ TEST(Rest, TheStillMenuSleepsYetItsTickerKeepsTime) {
   EXPECT_LT(resting.frames * 2, fixed.frames);
 }
 
+// What every front end asks before it sleeps (App::StillFor): a scene at
+// rest lets it, a pack that builds does not, so the build's progress shows.
+class BusyMaker : public PackMaker {
+ public:
+  explicit BusyMaker(bool* running) : running_(running) {}
+  bool Start(const std::string&, const std::string&, std::string&) override { return true; }
+  Progress Poll() override { return {*running_, 0, 0}; }
+  bool Take(Result&) override { return false; }
+
+ private:
+  bool* running_;
+};
+
+TEST(Rest, NoFrontEndSleepsWhileAPackBuilds) {
+  test::Sim sim;
+  App& app = sim.Driver().GetApp();
+  app.GetEngine().TrackStillness(true);
+  for (int i = 0; i < 600 && app.StillFor() <= 0; ++i) sim.Frames(1);
+  ASSERT_GT(app.StillFor(), 0) << "the game scene comes to rest";
+  bool running = true;
+  app.SetPackMaker(std::make_unique<BusyMaker>(&running));
+  EXPECT_EQ(app.StillFor(), 0) << "a build under way";
+  running = false;
+  EXPECT_GT(app.StillFor(), 0) << "the build has ended";
+}
+
 }  // namespace
 }  // namespace ff
+

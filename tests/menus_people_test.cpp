@@ -5,11 +5,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "board/Randomgenerate.h"
+#include "packs/Studybook.h"
 #include "platform/engine/Content.h"
 #include "packs/PackArchive.h"
 #include "packs/PackMakerThread.h"
@@ -116,19 +119,35 @@ TEST_F(People, ProblemsShowAllAtOnceAndNothingIsKept) {
   EXPECT_TRUE(Shown("people problems"));
   EXPECT_TRUE(ShelfFolders().empty());
   EXPECT_FALSE(Shown("people row 1"));
-  // Eight lines on two pages; every one is reachable.
-  std::vector<std::string> seen;
-  for (int page = 0; page < 2; ++page) {
+  // The player's lines, one for each problem, reachable by More and by a
+  // finger on the list; the builder's own lines are in the log.
+  auto shown = [&] {
+    std::vector<std::string> out;
     for (int k = 1; k <= 5; ++k)
-      if (!TextOf("people problem " + std::to_string(k)).empty()) seen.push_back(TextOf("people problem " + std::to_string(k)));
-    if (page == 0) {
-      EXPECT_EQ(TextOf("people problems title"), "Nothing was kept (1 of 2)");
-      sim_->Run("press Yourpeople.Problemsmore\nframes 1");
-    }
+      if (!TextOf("people problem " + std::to_string(k)).empty()) out.push_back(TextOf("people problem " + std::to_string(k)));
+    return out;
+  };
+  std::vector<std::string> seen = shown();
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(TextOf("people problems title"), "Nothing was kept: 7 problems (1\u20135)");
+  sim_->Run("press Yourpeople.Problemsmore\nframes 1");
+  for (const std::string& l : shown()) seen.push_back(l);
+  // The last page keeps five lines in view: the list ends at its last line.
+  ASSERT_EQ(seen.size(), 10u);
+  EXPECT_EQ(TextOf("people problems title"), "Nothing was kept: 7 problems (3\u20137)");
+  EXPECT_EQ(seen[0].rfind("Empty 0.png: ", 0), 0u) << seen[0];
+  EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& l) { return l.rfind("Not A Picture.jpg: ", 0) == 0; }), 1);
+  for (const std::string& l : seen) {
+    EXPECT_EQ(l.find("error"), std::string::npos) << l;
+    EXPECT_EQ(l.find("nothing was written"), std::string::npos) << l;
+    EXPECT_EQ(l.find('/'), std::string::npos) << l;
   }
-  ASSERT_EQ(seen.size(), 8u);
-  EXPECT_EQ(seen[0].rfind("error: Empty 0.png: ", 0), 0u) << seen[0];
-  EXPECT_EQ(seen.back(), "7 problems; nothing was written");
+  // A finger drawing the list down brings the line above back.
+  sim_->Run("drag people problem 2 people problem 3\nframes 1");
+  EXPECT_EQ(TextOf("people problems title"), "Nothing was kept: 7 problems (2\u20136)");
+  bool logged = false;
+  for (const std::string& l : sim_->GetEngine().GetLog().Recent()) logged = logged || l.find("7 problems; nothing was written") != std::string::npos;
+  EXPECT_TRUE(logged) << "the builder's report is in the log";
   // The back key closes the list and then the screen.
   sim_->Run("key back\nframes 1");
   EXPECT_FALSE(Shown("people problems"));
@@ -295,6 +314,255 @@ TEST_F(People, AShelflessGameSaysSoAndBuildsNothing) {
   EXPECT_EQ(TextOf("people status"), "Packs cannot be kept on this device");
   sim_->Run("drop \"" + Photos("Class", 8).string() + "\"\nframes 2");
   EXPECT_EQ(TextOf("people status"), "Packs cannot be made on this device");
+}
+
+}  // namespace
+}  // namespace ff
+
+namespace ff {
+namespace {
+
+class Naming : public People {
+ protected:
+  // Seven camera photos and one named after its person.
+  fs::path CameraPhotos() {
+    fs::path at = dir_ / "Class 5";
+    for (int i = 0; i < 7; ++i)
+      test::SavePng(at / ("IMG_00" + std::to_string(10 + i) + ".png"),
+                    test::Solid(300, 400, static_cast<uint8_t>(i * 30), 90, 150));
+    test::SavePng(at / "Ada Selby.png", test::Solid(300, 400, 250, 250, 20));
+    return at;
+  }
+  std::vector<std::string> FaceNames() {
+    std::vector<std::string> out;
+    for (const auto& f : PackShelf((dir_ / "shelf").string()).Faces("class-5")) out.push_back(f.name);
+    return out;
+  }
+};
+
+TEST_F(Naming, CameraPhotosAreNamedOneFaceAtATimeAndEachNameIsKeptAsItIsTyped) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + CameraPhotos().string() + "\"\nwait build\nframes 1");
+  ASSERT_TRUE(Shown("people naming"));
+  EXPECT_EQ(TextOf("naming count"), "Face 1 of 7") << "the photo named after its person is not asked about";
+  EXPECT_EQ(TextOf("naming name text"), "Tap here to type the name");
+  // The face shown is its photo, with the frame the board will show.
+  Object* photo = sim_->Find("naming photo");
+  ASSERT_TRUE(photo && photo->image && photo->image->sprite);
+  EXPECT_EQ(fs::path(photo->image->sprite->file).filename(), "IMG_0010.png");
+  EXPECT_TRUE(Shown("naming edge top"));
+
+  sim_->Run("type Bea Mills\nframes 1");
+  EXPECT_EQ(TextOf("naming count"), "Face 2 of 7");
+  EXPECT_EQ(FaceNames()[1], "Bea Mills") << "kept on the shelf at once";
+  // A name the pack has already is refused, and the face stays.
+  sim_->Run("type bea mills\nframes 1");
+  EXPECT_EQ(TextOf("naming count"), "Face 2 of 7");
+  EXPECT_EQ(TextOf("naming status").rfind("Not kept: ", 0), 0u) << TextOf("naming status");
+  sim_->Run("press Yourpeople.Nameskip\nframes 1");
+  EXPECT_EQ(TextOf("naming count"), "Face 3 of 7");
+  sim_->Run("press Yourpeople.Nameback\nframes 1\npress Yourpeople.Nametype\nframes 1\ntype Cy Dunn\nframes 1");
+  EXPECT_EQ(TextOf("naming count"), "Face 3 of 7");
+  sim_->Run("press Yourpeople.Nameback\nframes 1");
+  EXPECT_EQ(TextOf("naming name text"), "Cy Dunn");
+  sim_->Run("key back\nframes 1");
+  EXPECT_FALSE(Shown("people naming"));
+  EXPECT_EQ(TextOf("people status"), "\u201c" "Class 5\u201d is ready: 5 faces still to name");
+  std::vector<std::string> names = FaceNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Ada Selby", "Bea Mills", "Cy Dunn", "IMG_0012", "IMG_0013", "IMG_0014",
+                                             "IMG_0015", "IMG_0016"}));
+  // The pack plays with the names it was given.
+  sim_->Run("press Yourpeople.Play\nframes 2");
+  const auto* pool = sim_->GetEngine().GetContent().Pool("both");
+  ASSERT_NE(pool, nullptr);
+  bool bea = false;
+  for (const Sprite* s : *pool) bea = bea || s->name == "Bea Mills";
+  EXPECT_TRUE(bea);
+}
+
+TEST_F(Naming, AFaceFramedByADragIsMadeAgainFromItsPhotoAndKeepsItsFrame) {
+  // A portrait whose upper half is red, lower half blue: the default frame
+  // shows mostly red; dragged down to the foot, it shows blue.
+  fs::path at = dir_ / "Staff";
+  for (int i = 0; i < 6; ++i) {
+    pack::Pixels px = test::Solid(300, 800, 200, 30, 30);
+    for (int y = 400; y < 800; ++y)
+      for (int x = 0; x < 300; ++x) px.At(x, y)[0] = 30, px.At(x, y)[2] = static_cast<uint8_t>(200 + i);
+    test::SavePng(at / ("IMG_10" + std::to_string(i) + ".png"), px);
+  }
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + at.string() + "\"\nwait build\nframes 1");
+  ASSERT_TRUE(Shown("people naming"));
+  auto faces = [&] { return PackShelf((dir_ / "shelf").string()).Faces("staff"); };
+  PackShelf::Face before = faces()[0];
+  EXPECT_EQ(before.photo, "IMG_100.png");
+  EXPECT_EQ(before.photoW, 300);
+  EXPECT_EQ(before.photoH, 800);
+  EXPECT_EQ(before.frame[1], (800 - 236) / 10) << "the default frame of a portrait keeps its upper part";
+  // Closer, then down to the foot of the photo.
+  sim_->Run("press Yourpeople.Framezoom(1)\nframes 1\ndrag naming edge top naming zoom in\nframes 1");
+  sim_->Run("type Ada Brook\nframes 2");
+  EXPECT_EQ(TextOf("naming count"), "Face 2 of 6");
+  PackShelf::Face after = faces()[0];
+  EXPECT_EQ(after.name, "Ada Brook");
+  EXPECT_NE(after.picture, before.picture) << "a picture of a file name of its own";
+  EXPECT_FALSE(fs::exists(before.picture)) << "the old picture is gone";
+  EXPECT_LT(after.frame[2], before.frame[2]) << "closer";
+  EXPECT_GT(after.frame[1], before.frame[1]) << "lower";
+  pack::Decoded made = pack::DecodePhoto(after.picture, 336, 264);
+  ASSERT_EQ(made.error, "");
+  EXPECT_GT(made.pixels.At(168, 200)[2], 150) << "the picture shows the part of the photo framed";
+  // The others are as they were.
+  EXPECT_EQ(fs::path(faces()[1].picture).filename(), "img-101.jpg");
+  EXPECT_EQ(faces()[1].frame[1], before.frame[1]);
+}
+
+}  // namespace
+}  // namespace ff
+
+namespace ff {
+namespace {
+
+// The card lines of a study file, by face name (the last field).
+std::map<std::string, std::string> Cards(const fs::path& file) {
+  std::map<std::string, std::string> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("card ", 0) != 0) continue;
+    // "card", then numbers, then the name.
+    size_t at = 5;
+    while (at < line.size() && line.find_first_not_of("0123456789.-", at) != at) at = line.find(' ', at) + 1;
+    out[line.substr(at)] = line;
+  }
+  return out;
+}
+
+TEST_F(People, ThePackPageShowsItsPeopleAndEachChangeKeepsTheOthersStudy) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 14).string() + "\"\nwait build\nframes 1");
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2\npress Studyscreen.Recognise\nframes 1");
+  sim_->Run("press GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
+  sim_->Run("wrong 2\nseconds 1\nanswer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
+  sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
+  fs::path study = dir_ / "shelf" / "class-4b" / "study.txt";
+  std::map<std::string, std::string> before = Cards(study);
+  ASSERT_GE(before.size(), 2u);
+
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Openpack\nframes 1");
+  ASSERT_TRUE(Shown("people pack"));
+  EXPECT_EQ(TextOf("pack page title"), "Class 4B");
+  EXPECT_NE(TextOf("pack page count").find("14 people: "), std::string::npos) << TextOf("pack page count");
+  EXPECT_TRUE(Shown("pack face 12"));
+  EXPECT_EQ(TextOf("pack page"), "1\u201312 of 14");
+  // Each face's state in words: the studied ones are learning, the rest new.
+  int learning = 0, fresh = 0;
+  for (int k = 1; k <= 12; ++k) {
+    std::string state = TextOf("pack face " + std::to_string(k) + " state text");
+    std::string name = TextOf("pack face " + std::to_string(k) + " name");
+    EXPECT_EQ(state == "\u25D1 Learning", before.count(name) == 1) << name << ": " << state;
+    learning += state == "\u25D1 Learning";
+    fresh += state == "\u2022 New";
+  }
+  EXPECT_EQ(learning + fresh, 12);
+  sim_->Run("press Yourpeople.Facepage(1)\nframes 1");
+  EXPECT_EQ(TextOf("pack page"), "13\u201314 of 14");
+  EXPECT_FALSE(Shown("pack face 3"));
+  sim_->Run("press Yourpeople.Facepage(-1)\nframes 1");
+
+  // The faces to change: one studied (renamed), one not (its photo replaced),
+  // one more (removed); the others' study must stay as it was.
+  std::string studied = before.begin()->first, other, third;
+  for (int k = 1; k <= 12; ++k) {
+    std::string name = TextOf("pack face " + std::to_string(k) + " name");
+    if (before.count(name)) continue;
+    (other.empty() ? other : third.empty() ? third : name) = other.empty() ? name : third.empty() ? name : third;
+  }
+  ASSERT_FALSE(other.empty());
+  ASSERT_FALSE(third.empty());
+  auto cellOf = [&](const std::string& name) {
+    for (int k = 1; k <= 12; ++k)
+      if (TextOf("pack face " + std::to_string(k) + " name") == name) return k;
+    return 0;
+  };
+  sim_->Run("press Yourpeople.Openface(" + std::to_string(cellOf(studied)) + ")\nframes 1");
+  ASSERT_TRUE(Shown("people face"));
+  EXPECT_EQ(TextOf("face page name"), studied);
+  EXPECT_EQ(TextOf("face page state"), "Learning");
+  sim_->Run("press Yourpeople.Facerename\nframes 1\ntype Zed Newname\nframes 1");
+  EXPECT_EQ(TextOf("face page name"), "Zed Newname");
+  sim_->Run("key back\nframes 1");
+  EXPECT_FALSE(Shown("people face"));
+
+  fs::path photo = dir_ / "new.png";
+  test::SavePng(photo, test::Solid(400, 600, 250, 250, 0));
+  std::string old = PackShelf((dir_ / "shelf").string()).Faces("class-4b")[0].picture;
+  sim_->Run("press Yourpeople.Openface(" + std::to_string(cellOf(other)) + ")\nframes 1\npress Yourpeople.Facereplace\nframes 1");
+  sim_->Run("drop \"" + photo.string() + "\"\nframes 3");
+  EXPECT_EQ(TextOf("face page status"), "The photo is replaced");
+  std::string picture;
+  for (const auto& f : PackShelf((dir_ / "shelf").string()).Faces("class-4b"))
+    if (f.name == other) picture = f.picture;
+  pack::Decoded made = pack::DecodePhoto(picture, 336, 264);
+  ASSERT_EQ(made.error, "") << picture;
+  EXPECT_GT(made.pixels.At(168, 132)[1], 200) << "the new photo's picture";
+  sim_->Run("key back\nframes 1");
+
+  sim_->Run("press Yourpeople.Openface(" + std::to_string(cellOf(third)) + ")\nframes 1\npress Yourpeople.Faceremove\nframes 1");
+  EXPECT_TRUE(Shown("people confirm"));
+  sim_->Run("press Yourpeople.Confirmyes\nframes 1");
+  EXPECT_FALSE(Shown("people face"));
+  EXPECT_NE(TextOf("pack page count").find("13 people: "), std::string::npos) << TextOf("pack page count");
+
+  // In the file: every other face's study line is as it was.
+  std::map<std::string, std::string> after = Cards(study);
+  for (const auto& [name, line] : before)
+    if (name != studied) EXPECT_EQ(after[name], line) << name;
+  std::vector<std::string> names;
+  for (const auto& f : PackShelf((dir_ / "shelf").string()).Faces("class-4b")) names.push_back(f.name);
+  EXPECT_EQ(std::count(names.begin(), names.end(), third), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Zed Newname"), 1);
+  // And the book reads them back so.
+  std::unique_ptr<Studybook> book = Studybook::Open(sim_->GetEngine(), (dir_ / "shelf" / "class-4b").string());
+  for (const auto& [name, line] : before)
+    if (name != studied) EXPECT_NE(book->Deal().Find(name), nullptr) << name;
+  book.reset();
+  sim_->Run("press Yourpeople.Study\nframes 2\nseconds 1");
+  std::map<std::string, std::string> played = Cards(study);
+  for (const auto& [name, line] : before)
+    if (name != studied) EXPECT_EQ(played.count(name), 1u) << name << " after studying on";
+}
+
+}  // namespace
+}  // namespace ff
+
+namespace ff {
+namespace {
+
+TEST_F(People, AddPeopleMakesEachNewPhotoAFaceAndNamesTheCameraOnes) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2\npress Studyscreen.Recognise\nframes 1");
+  sim_->Run("press GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
+  sim_->Run("answer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
+  sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
+  fs::path study = dir_ / "shelf" / "class-4b" / "study.txt";
+  std::map<std::string, std::string> before = Cards(study);
+  ASSERT_FALSE(before.empty());
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Openpack\nframes 1\npress Yourpeople.Addpeople\nframes 1");
+  EXPECT_EQ(TextOf("people status"), "Drop the new people's photos on this window");
+  fs::path more = dir_ / "New staff";
+  test::SavePng(more / "Nia Ortiz.png", test::Solid(300, 400, 10, 200, 10));
+  test::SavePng(more / "IMG_0042.png", test::Solid(300, 400, 200, 10, 10));
+  sim_->Run("drop \"" + more.string() + "\"\nframes 3");
+  EXPECT_EQ(TextOf("pack page count").rfind("11 people: ", 0), 0u) << TextOf("pack page count");
+  ASSERT_TRUE(Shown("people naming")) << "the camera's photo is named";
+  EXPECT_EQ(TextOf("naming count"), "Face 1 of 1");
+  sim_->Run("type Kai Lund\nframes 1");
+  EXPECT_FALSE(Shown("people naming"));
+  std::vector<std::string> names;
+  for (const auto& f : PackShelf((dir_ / "shelf").string()).Faces("class-4b")) names.push_back(f.name);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Nia Ortiz"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Kai Lund"), 1);
+  EXPECT_EQ(names.size(), 11u);
+  // The study of the faces there before is as it was.
+  EXPECT_EQ(Cards(study), before);
 }
 
 }  // namespace

@@ -346,7 +346,11 @@ TEST_F(PackBuild, NamesAreComparedAndStoredComposed) {
   ASSERT_EQ(ok.rc, 0) << ok.err;
   std::string manifest = Slurp(dir_ / "pack" / "manifest.json");
   EXPECT_NE(manifest.find("\"Zo\xC3\xAB Ray\""), std::string::npos) << "the decomposed name is stored composed";
-  EXPECT_EQ(manifest.find("Zoe\xCC\x88"), std::string::npos);
+  // Every name is composed; the photo's own file name is kept as the folder has it.
+  json m = json::parse(manifest);
+  for (const char* list : {"male", "female"})
+    for (const json& e : m[list]) EXPECT_EQ(e["name"].get<std::string>().find("Zoe\xCC\x88"), std::string::npos);
+  EXPECT_NE(manifest.find("\"female/Zoe\xCC\x88 Ray.png\""), std::string::npos) << manifest;
 }
 
 // A file name can carry terminal controls; the report shows them escaped.

@@ -83,6 +83,35 @@ TEST(PackImage, CentreCropKeepsTheQuarterAspect) {
   }
 }
 
+// A phone portrait whose head fills the upper third: the default frame keeps
+// the whole head (crown and chin inside the picture), where the centre cut
+// would take the crown off; a wide photo is still cut at its centre.
+TEST(PackImage, ThePortraitFrameKeepsAHeadInTheUpperThird) {
+  Pixels photo = Solid(1200, 1600, 30, 90, 160);
+  const int cx = 600, cy = 300, r = 210;  // rows 90 to 510: the upper third is 0 to 533
+  for (int y = cy - r; y <= cy + r; ++y)
+    for (int x = cx - r; x <= cx + r; ++x)
+      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) photo.At(x, y)[0] = 250, photo.At(x, y)[2] = 20;
+  auto red = [](const Pixels& p, int y) {
+    int n = 0;
+    for (int x = 0; x < p.w; ++x) n += p.At(x, y)[0] > 200 && p.At(x, y)[2] < 60;
+    return n;
+  };
+  Pixels q = FitQuarter(photo, 336, 264);
+  int first = -1, last = -1;
+  for (int y = 0; y < q.h; ++y)
+    if (red(q, y) > 0) last = y, first = first < 0 ? y : first;
+  EXPECT_GT(first, 0) << "the crown is inside the frame";
+  EXPECT_LT(last, q.h - 1) << "the chin is inside the frame";
+  EXPECT_EQ(red(q, 0), 0);
+  Pixels centred = Resize(photo, CenterCrop(1200, 1600, 336, 264), 336, 264);
+  EXPECT_GT(red(centred, 0), 0) << "the centre cut takes the crown off (the case this frame is for)";
+  Crop wide = FaceCrop(1600, 1200, 336, 264);
+  Crop centre = CenterCrop(1600, 1200, 336, 264);
+  EXPECT_EQ(wide.x, centre.x);
+  EXPECT_EQ(wide.y, centre.y);
+}
+
 TEST(PackImage, ShrinkingAveragesTheCoveredArea) {
   // One-pixel stripes of 0 and 255: a point sampler gives all black or all
   // white, an area average gives mid grey everywhere.
@@ -200,7 +229,7 @@ TEST(PackImage, JpegIsDecodedUprightAndReducedOnlyAsFarAsTheQuarterAllows) {
   EXPECT_EQ(d.pixels.h, 400);
   EXPECT_GT(d.pixels.At(100, 10)[0], 200);
   EXPECT_GT(d.pixels.At(100, 390)[2], 200);
-  Pixels q = FitQuarter(d.pixels, 336, 264);
+  Pixels q = Resize(d.pixels, CenterCrop(d.pixels.w, d.pixels.h, 336, 264), 336, 264);
   EXPECT_GT(q.At(5, 5)[0], 200);     // top left red
   EXPECT_GT(q.At(5, 258)[2], 200);   // bottom left blue
 }

@@ -600,6 +600,15 @@ const Sprite* Content::Unusable(const std::string& file) {
 
 bool Content::IsUnusable(const Sprite* sprite) const { return !unusable_.empty() && unusable_.count(sprite); }
 
+const Sprite* Content::Picture(const std::string& path) const {
+  auto [it, added] = shown_.try_emplace(path, nullptr);
+  if (added) {
+    shownSprites_.push_back({path, path});
+    it->second = &shownSprites_.back();
+  }
+  return it->second;
+}
+
 const Sprite* Content::Art(const std::string& name) const {
   auto it = art_.find(name);
   return it == art_.end() ? nullptr : it->second;

@@ -81,6 +81,9 @@ class Content {
   const std::string& PackName() const { return packName_; }
   const std::string& PackTitle() const { return packTitle_; }
   const Sprite* Art(const std::string& name) const;
+  // A picture file outside the pools (a face of a pack on the shelf shown
+  // by a menu): one sprite per path, kept while the content lives.
+  const Sprite* Picture(const std::string& path) const;
   const std::vector<Sound>* SoundTable(const std::string& file) const;
   const AnimationSet* Animations(const std::string& name) const;
   const TextAsset* Text(const std::string& file) const;
@@ -133,6 +136,9 @@ class Content {
   std::deque<Sprite> sprites_;  // stable addresses
   std::map<std::string, std::vector<const Sprite*>> pools_;
   std::map<std::string, const Sprite*> art_;
+  // Picture's sprites, by path: a cache that changes nothing the game deals.
+  mutable std::deque<Sprite> shownSprites_;
+  mutable std::map<std::string, const Sprite*> shown_;
   std::map<std::string, std::vector<Sound>> soundTables_;
   std::map<std::string, AnimationSet> animations_;
   std::map<std::string, TextAsset> texts_;

@@ -278,8 +278,10 @@ void DrawList::AddNotice(const std::string& text, float alpha) {
 }
 
 void DrawList::AddQuestion(const std::string& prompt, const std::string& answer, const std::string& hint) {
-  Rect({0, 0, Camera::kCanvasW, canvasH_}, WithAlpha(kInk, 0.8f));
-  Box card{40, canvasH_ * 0.5f - 200, 640, 320};
+  // At the foot, over a light veil: what the question is about (a face to
+  // name) stays in sight above it.
+  Rect({0, 0, Camera::kCanvasW, canvasH_}, WithAlpha(kInk, 0.25f));
+  Box card{40, canvasH_ - 360, 640, 320};
   Rect(card, Color::White(), 24, 14);
   Text({card.x + 30, card.y + 24, card.w - 60, 60}, prompt, 32, kInk, true);
   Box field{card.x + 30, card.y + 110, card.w - 60, 96};

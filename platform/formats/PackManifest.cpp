@@ -28,7 +28,13 @@ std::string Write(const std::string& name, const std::string& title, const std::
   m["quarter"] = {{"w", kQuarterW}, {"h", kQuarterH}};
   for (const Entry& e : entries) {
     if (!m.contains(e.group)) m[e.group] = Json::array();
-    m[e.group].push_back({{"name", e.name}, {"image", e.image}});
+    Json one = {{"name", e.name}, {"image", e.image}};
+    if (!e.photo.empty()) one["photo"] = e.photo;
+    if (e.made.size() == 6) {
+      one["size"] = {e.made[0], e.made[1]};
+      one["frame"] = {e.made[2], e.made[3], e.made[4], e.made[5]};
+    }
+    m[e.group].push_back(one);
   }
   return m.dump(2) + "\n";
 }

@@ -37,6 +37,12 @@ inline constexpr size_t kFacesNeeded = 6;
 // pack folder.
 struct Entry {
   std::string group, name, image;
+  // What a build made the picture from, written when known: the photo's
+  // file as its folder names it ("photo"), and the upright photo's width and
+  // height ("size") with the window of it the picture shows ("frame": x, y,
+  // width, height). A picture can be framed again from them.
+  std::string photo;
+  std::vector<int> made;  // empty, or width, height, x, y, w, h
 };
 
 // True when `doc` calls itself a pack manifest.

@@ -117,12 +117,9 @@ bool SleepUntil(const std::function<bool(const SDL_Event&)>& handle, double seco
 
 int RunDesktop(const DesktopOptions& o) {
   auto started = std::chrono::steady_clock::now();
-  AppOptions ao;
-  ao.content = o.content;
-  ao.pack = o.pack;
-  ao.shelf = o.shelf.empty() ? DesktopShelfPath() : o.shelf;
-  ao.seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  ao.firstScene = o.noSplash ? 1 : 0;
+  AppOptions ao = o;
+  if (ao.shelf.empty()) ao.shelf = DesktopShelfPath();
+  if (!ao.seed) ao.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   auto prefs = std::make_unique<PrefStore>(std::make_unique<FileSink>(o.prefs.empty() ? DesktopPrefPath() : o.prefs));
   if (!prefs->Refusal().empty()) {
     // The line is on stderr too; a player who started the game from a menu
@@ -252,12 +249,11 @@ int RunDesktop(const DesktopOptions& o) {
     }
     if (quit || lastFrame || app->Stopped()) break;
     if (scripted) continue;
-    double until = engine.StillUntil();
-    // A build runs on its own thread: frames go on so its progress shows.
-    if (until > engine.Time() && system.NoticeAlpha(engine.Time()) <= 0 && !app->Building()) {
+    double still = app->StillFor();
+    if (still > 0 && system.NoticeAlpha(engine.Time()) <= 0) {
       // Nothing moves: wait for input or for the next timed change, then
       // credit the sleep as game time and carry on with an ordinary frame.
-      if (!SleepUntil(handle, until - engine.Time())) quit = true;
+      if (!SleepUntil(handle, still)) quit = true;
       Uint64 woke = SDL_GetPerformanceCounter();
       engine.Rest(static_cast<double>(woke - now) / freq);
       last = woke;

@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "app/App.h"
 #include "app/Script.h"
 
 namespace ff {
 
-struct DesktopOptions {
+// The application's options (content, pack, shelf: empty = the user's data
+// folder; seed: 0 = from the clock; firstScene 1 = --no-splash) and the
+// window's own.
+struct DesktopOptions : AppOptions {
+  DesktopOptions() { seed = 0; }
   std::string prefs;       // store file; empty = SDL's per-user pref folder
-  std::string content;     // content folder; empty = the default
-  std::string pack;        // picture pack folder; empty = the sample cast
-  std::string shelf;       // the player's own packs; empty = the user's data folder
-  uint64_t seed = 0;       // 0 = from the clock
-  bool noSplash = false;   // start at the game scene (scene 1)
   std::string script;      // commands played through SDL input (SdlScript.h)
   std::string screenshot;  // PNG of the frame after the script
   int windowW = 0, windowH = 0;

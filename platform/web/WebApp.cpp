@@ -32,18 +32,10 @@ const char* kStorageNotice = "This browser will not keep your progress: playing 
 std::unique_ptr<WebApp> WebApp::Begin(const WebOptions& options) {
   std::unique_ptr<WebApp> app(new WebApp());
   app->options_ = options;
-  AppOptions ao;
-  ao.content = options.content;
-  ao.pack = options.pack;
-  ao.packPicturesWhenDrawn = options.packPicturesWhenDrawn;
-  ao.mediaWhole = false;  // the content's pictures and sounds are here only by their first bytes
-  ao.shelf = options.shelf;
-  ao.seed = options.seed;
-  ao.firstScene = options.splash ? 0 : 1;
   auto store = std::make_unique<WebStore>();
   app->store_ = store.get();
   app->starting_ = std::make_unique<App::Starting>(
-      ao, std::make_unique<PrefStore>(std::move(store), [](const std::string& l) { ffjs_log(l.c_str()); }));
+      options, std::make_unique<PrefStore>(std::move(store), [](const std::string& l) { ffjs_log(l.c_str()); }));
   return app;
 }
 
@@ -116,9 +108,7 @@ double WebApp::Frame() {
   // The storage notice fades by wall time, outside the scene: frames run
   // while it shows.
   if (noticeAt_ >= 0 && ffjs_now() - noticeAt_ < kNoticeMs) return 0;
-  Engine& e = app_->GetEngine();
-  double until = e.StillUntil();
-  return until > e.Time() ? (until - e.Time()) * 1000 : 0;
+  return app_->StillFor() * 1000;
 }
 
 void WebApp::Woke(double ms) {

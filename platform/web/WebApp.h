@@ -18,13 +18,16 @@
 
 namespace ff::web {
 
-struct WebOptions {
-  std::string content = "/content";  // the content folder on the in-memory file system
-  std::string pack;                  // a pack folder that replaces the sample cast, or empty
-  bool packPicturesWhenDrawn = false; // the pack is fetched: its pictures are checked as boards draw them
-  bool splash = true;                 // false: start at the game scene (the browser tests' page)
-  std::string shelf = "/shelf";      // the player's own packs, kept in IndexedDB by the page
-  uint64_t seed = 1;
+// The application's options as the page gives them: the content on the
+// in-memory file system (its pictures and sounds by their first bytes), the
+// player's own packs where the page keeps them in IndexedDB; a fetched pack (--pack, --pack-pictures when-drawn) and the
+// browser tests' page (--splash 0: the game scene first) set the rest.
+struct WebOptions : AppOptions {
+  WebOptions() {
+    content = "/content";
+    shelf = "/shelf";
+    mediaWhole = false;  // the content's pictures and sounds are here only by their first bytes
+  }
 };
 
 class WebApp {

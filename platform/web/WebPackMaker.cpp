@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/web/WebJs.h"
@@ -85,7 +86,55 @@ void WebPackMaker::Head(int token, const uint8_t* head, int n, double size) {
   ffjs_pack_decode(token_, build_->PhotoPath(next_).c_str());
 }
 
+bool WebPackMaker::Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
+                           std::string& why) {
+  if (running_ || reframing_) {
+    why = running_ ? "a pack is being built" : "a photo is being framed";
+    return false;
+  }
+  reframing_ = true;
+  reframed_ = false;
+  frame_[0] = x, frame_[1] = y, frame_[2] = w, frame_[3] = h;
+  reframeOut_ = out;
+  ++token_;
+  ffjs_pack_decode(token_, photo.c_str());
+  return true;
+}
+
+bool WebPackMaker::TakeReframed(std::string& problem) {
+  if (!reframed_) return false;
+  reframed_ = false;
+  problem = std::move(reframeProblem_);
+  reframeProblem_.clear();
+  return true;
+}
+
+void WebPackMaker::Reframed(const std::string& problem) {
+  reframing_ = false;
+  reframed_ = true;
+  reframeProblem_ = problem;
+  ++token_;
+}
+
 void WebPackMaker::Pixels(int token, const uint8_t* rgba, int w, int h, int fullW, int fullH) {
+  if (reframing_ && token == token_) {
+    pack::Decoded d;
+    d.fullW = fullW;
+    d.fullH = fullH;
+    d.pixels.w = w;
+    d.pixels.h = h;
+    d.pixels.rgb.resize(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i)
+      for (int c = 0; c < 3; ++c) d.pixels.rgb[i * 3 + c] = rgba[i * 4 + c];
+    std::string error;
+    std::vector<uint8_t> bytes = pack::FramedPicture(d, {frame_[0], frame_[1], frame_[2], frame_[3]}, Jpeg, &error);
+    if (error.empty()) {
+      std::ofstream file(reframeOut_, std::ios::binary | std::ios::trunc);
+      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      if (!file.flush()) error = "the picture cannot be written";
+    }
+    return Reframed(error);
+  }
   if (!running_ || token != token_) return;
   if (static_cast<uint64_t>(fullW) * static_cast<uint64_t>(fullH) > pack::kMaxPixels) {
     build_->Fail(next_, pack::PixelLimitError(fullW, fullH));
@@ -104,6 +153,7 @@ void WebPackMaker::Pixels(int token, const uint8_t* rgba, int w, int h, int full
 }
 
 void WebPackMaker::Refused(int token, const std::string& why) {
+  if (reframing_ && token == token_) return Reframed(why);
   if (!running_ || token != token_) return;
   build_->Fail(next_, why);
   Done();

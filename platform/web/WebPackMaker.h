@@ -34,6 +34,10 @@ class WebPackMaker : public PackMaker {
   bool Start(const std::string& source, const std::string& out, std::string& why) override;
   Progress Poll() override;
   bool Take(Result& result) override;
+  // The photo decoded by the page, as for a build, then cut to the frame.
+  bool Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
+               std::string& why) override;
+  bool TakeReframed(std::string& problem) override;
 
   // The page's answers about the photo asked for by `token`; a stale token
   // (a build that has ended) is ignored.
@@ -55,6 +59,11 @@ class WebPackMaker : public PackMaker {
   int token_ = 0;
   bool running_ = false, finished_ = false;
   Result result_;
+  // A reframe waiting for the page's pixels.
+  bool reframing_ = false, reframed_ = false;
+  int frame_[4] = {0, 0, 0, 0};
+  std::string reframeOut_, reframeProblem_;
+  void Reframed(const std::string& problem);
 };
 
 }  // namespace ff::web

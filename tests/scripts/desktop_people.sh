@@ -99,7 +99,7 @@ bad, renamed, board, gone = dumps
 if not shown(bad, "people problems") or text(bad, "people status") != "Nothing was kept":
     fail.append("the bad folder did not show its problems: %r" % text(bad, "people status"))
 lines = [text(bad, "people problem %d" % k) for k in range(1, 6)]
-if not any(l.startswith("error: Notes.jpg: ") for l in lines):
+if not any(l.startswith("Notes.jpg: ") for l in lines):
     fail.append("the problem with Notes.jpg is not listed: %r" % lines)
 if text(renamed, "people row 1 title") != "Robins" or text(renamed, "people row 1 count") != "25 faces":
     fail.append("the built pack is not listed as Robins, 25 faces: %r %r"
@@ -152,5 +152,60 @@ got = (d["people row 1 title"].get("text"), d["people row 1 count"].get("text"))
 if got != ("Robins", "25 faces"):
     print("FAIL: the shared pack came in as %r (status %r)" % (got, d["people status"].get("text")))
     sys.exit(1)
+PY
+# Photos as a phone names them (IMG_0001.jpg ..., portraits), dropped as a
+# folder: each face is named through the typed line, and the pack plays
+# with those names.
+"$photos" 8 "$tmp/Staff" camera 1200 1600 >/dev/null
+names=("Ada Brook" "Ben Carter" "Cleo Dunn" "Dev Patel" "Eve Fox" "Finn Gray" "Gia Hart" "Hugo Ives")
+{
+  echo "frames 5"
+  echo "press Yourpeople.Open"
+  echo "frames 5"
+  echo "drop \"$tmp/Staff\""
+  echo "wait build"
+  echo "frames 5"
+  echo "shot $tmp/naming.png"
+  echo "dump"
+  for n in "${names[@]}"; do
+    echo "type $n"
+    echo "frames 3"
+  done
+  echo "dump"
+  echo "press Yourpeople.Play"
+  echo "frames 10"
+  echo "press GameMenu.Sizedeclare(240)"
+  echo "frames 10"
+  echo "press Randomgenerate.Setno(1)"
+  echo "frames 30"
+  echo "dump"
+} > "$tmp/naming.txt"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  "$bin" --prefs "$tmp/prefs3.txt" --shelf "$tmp/shelf3" --no-splash --window 360x640 \
+  --script "$tmp/naming.txt" >"$tmp/out3.txt" 2>"$tmp/err3.txt" || { echo "FAIL: the naming run failed"; cat "$tmp/err3.txt"; exit 1; }
+# FF_SHOTS: a folder to keep the screenshot of the naming in.
+if [ -n "${FF_SHOTS:-}" ]; then cp "$tmp/naming.png" "$FF_SHOTS/desktop-naming.png"; fi
+python3 - "$tmp/out3.txt" "$tmp/shelf3" <<'PY'
+import json, os, sys
+dumps = [json.loads(l)["objects"] for l in open(sys.argv[1]) if l.startswith("{")]
+fail = []
+if len(dumps) != 3:
+    print("FAIL: %d dumps of the naming run, expected 3" % len(dumps))
+    sys.exit(1)
+asked, named, board = dumps
+if not asked["people naming"]["shown"] or asked["naming count"].get("text") != "Face 1 of 8":
+    fail.append("the naming did not open at the first face: %r" % asked["naming count"].get("text"))
+if named["people naming"]["shown"] or "every face has its name" not in named["people status"].get("text", ""):
+    fail.append("the naming did not end with every face named: %r" % named["people status"].get("text"))
+typed = {"Ada Brook", "Ben Carter", "Cleo Dunn", "Dev Patel", "Eve Fox", "Finn Gray", "Gia Hart", "Hugo Ives"}
+shown = [board["photo %d" % q].get("sprite") or "" for q in range(1, 5)]
+if not all(n in typed for n in shown):
+    fail.append("the board does not show the typed names: %r" % shown)
+manifest = json.load(open(os.path.join(sys.argv[2], "staff", "manifest.json")))
+if {e["name"] for e in manifest["everyone"]} != typed:
+    fail.append("the pack's names are %r" % [e["name"] for e in manifest["everyone"]])
+for f in fail:
+    print("FAIL:", f)
+sys.exit(1 if fail else 0)
 PY
 echo "desktop people: ok"

@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
-import { open, until, atMenu, tapObject, where, nextFrame } from './harness.mjs';
+import { open, until, atMenu, tapObject, where, nextFrame, settledAnswers } from './harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const bin = resolve(process.env.FF_BIN || join(here, '../../build/bin'));
@@ -110,3 +110,43 @@ export function zipNames(buf) {
   }
   return names;
 }
+
+// How many distinct colours (in steps of 8) the middle of each box shows on
+// the game's canvas, boxes in CSS px: a photo drawn has hundreds, the
+// placeholder tile one.
+export function colours(page, rects) {
+  return page.evaluate((boxes) => {
+    const c = document.getElementById('game').getBoundingClientRect();
+    const k = window.FFWeb.canvasSize().width / c.width;
+    return boxes.map((r) => {
+      const x = Math.round((r.x - c.left) * k), y = Math.round((r.y - c.top) * k);
+      const w = Math.round(r.w * k), h = Math.round(r.h * k);
+      const d = window.FFWeb.pixels(x + w / 4, y + h / 4, w / 2, h / 2).data;
+      const seen = new Set();
+      for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | d[i + 2] >> 3);
+      return seen.size;
+    });
+  }, rects);
+}
+
+// Waits until all four photos of the board show as photos; fails with the
+// colour counts when one stays a plain tile.
+export async function allDrawn(page, what, { timeout = 10000 } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const board = await settledAnswers(page);
+    const seen = await colours(page, board.map((q) => q.photo));
+    if (seen.every((n) => n > 40)) return seen;
+    if (Date.now() > end) assert.fail(`${what}: a photo is not drawn (colours per photo: ${seen.join(', ')})`);
+    await nextFrame(page, 10);
+  }
+}
+
+export async function backToPeople(page, cdp) {
+  // The board's back arrow to the categories, their Back to the main menu.
+  await tapObject(page, cdp, 'back');
+  await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories' });
+  await tapObject(page, cdp, 'm2 back');
+  await openPeople(page, cdp);
+}
+

@@ -130,7 +130,8 @@ test('bad photos are listed at once, and nothing is kept', { timeout: 120000 }, 
     const all = lines.join('\n');
     assert.match(all, /Not A Photo\.jpg: the file is not a JPEG or PNG picture/, all);
     assert.match(all, /Huge Photo\.jpg: the file is 2048 MB; at most 256 MB are read/, all);
-    assert.match(all, /nothing was written/, all);
+    // In the player's words: no tool's summary, no "error:", no path.
+    assert.doesNotMatch(all, /nothing was written|error|\//, all);
     await page.screenshot({ path: join(tmpdir(), 'fourfaces-yourpeople-problems.png') });
     await assertNothingKept(page);
   } finally {
@@ -149,7 +150,7 @@ test('too few faces is said before any photo is read', { timeout: 120000 }, asyn
     const seen = await followBuild(page);
     assert.match(seen[seen.length - 1], /Nothing was kept/);
     const first = await where(page, 'people problem 1');
-    assert.match(first.text, /has 3 photos; a pack needs at least 6 faces/);
+    assert.equal(first.text, '3 photos chosen; a pack needs at least 6 people');
   } finally {
     await b.close();
     rmSync(shots.dir, { recursive: true, force: true });

@@ -30,7 +30,7 @@ struct Rng {
 
 uint8_t Clamp(float v) { return static_cast<uint8_t>(std::lround(std::fmin(255.0f, std::fmax(0.0f, v)))); }
 
-Pixels Portrait(int w, int h, uint64_t seed) {
+Pixels Portrait(int w, int h, uint64_t seed, bool headHigh) {
   Rng rng{seed * 2654435761ULL + 12345};
   float bg[3] = {60 + 150 * rng.Unit(), 60 + 150 * rng.Unit(), 60 + 150 * rng.Unit()};
   float skin[3] = {150 + 90 * rng.Unit(), 100 + 80 * rng.Unit(), 70 + 70 * rng.Unit()};
@@ -39,6 +39,11 @@ Pixels Portrait(int w, int h, uint64_t seed) {
   float stripe = 6 + 20 * rng.Unit(), hairWave = 2 + 4 * rng.Unit();
   float cx = w * (0.45f + 0.1f * rng.Unit()), cy = h * (0.42f + 0.06f * rng.Unit());
   float rx = w * (0.14f + 0.04f * rng.Unit()), ry = h * (0.24f + 0.04f * rng.Unit());
+  if (headHigh) {  // a phone portrait: the head in the upper third
+    cy = h * 0.2f;
+    ry = h * 0.1f;
+    rx = std::fmin(rx, ry * 0.85f);
+  }
   Pixels p;
   p.w = w;
   p.h = h;
@@ -78,23 +83,25 @@ Pixels Portrait(int w, int h, uint64_t seed) {
 int main(int argc, char** argv) {
   if (argc < 4) {
     std::cerr << "usage: fourfaces-photos COUNT DIR LAYOUT [WIDTH HEIGHT DISTINCT]\n"
-                 "  LAYOUT: split (DIR/male, DIR/female) or one (DIR itself).\n"
+                 "  LAYOUT: split (DIR/male, DIR/female), one (DIR itself) or camera (DIR itself,\n"
+                 "  named IMG_0001.jpg ... as a phone names them, each head in the upper third).\n"
                  "  Photos past DISTINCT (default 400) are hard links to earlier ones.\n";
     return 2;
   }
   int count = std::atoi(argv[1]);
   fs::path dir = argv[2];
-  bool split = std::string(argv[3]) == "split";
+  bool split = std::string(argv[3]) == "split", camera = std::string(argv[3]) == "camera";
   int w = argc > 5 ? std::atoi(argv[4]) : 1600, h = argc > 5 ? std::atoi(argv[5]) : 1200;
   int distinct = argc > 6 ? std::atoi(argv[6]) : 400;
   for (int i = 0; i < count; ++i) {
     char name[64];
-    std::snprintf(name, sizeof name, "%s %05d.jpg", split ? (i % 2 ? "Ms" : "Mr") : "Pupil", i);
+    if (camera) std::snprintf(name, sizeof name, "IMG_%04d.jpg", i + 1);
+    else std::snprintf(name, sizeof name, "%s %05d.jpg", split ? (i % 2 ? "Ms" : "Mr") : "Pupil", i);
     fs::path folder = split ? dir / (i % 2 ? "female" : "male") : dir;
     fs::create_directories(folder);
     fs::path file = folder / name;
     if (fs::exists(file)) continue;
-    if (i >= distinct) {
+    if (i >= distinct && !camera) {
       char first[64];
       int j = i % distinct;
       std::snprintf(first, sizeof first, "%s %05d.jpg", split ? (j % 2 ? "Ms" : "Mr") : "Pupil", j);
@@ -103,7 +110,7 @@ int main(int argc, char** argv) {
       fs::create_hard_link(from, file, ec);
       if (!ec) continue;
     }
-    std::vector<uint8_t> jpeg = ff::pack::EncodeJpeg(Portrait(w, h, static_cast<uint64_t>(i)), 90);
+    std::vector<uint8_t> jpeg = ff::pack::EncodeJpeg(Portrait(w, h, static_cast<uint64_t>(i), camera), 90);
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
                                                 static_cast<std::streamsize>(jpeg.size()));
   }

@@ -33,8 +33,6 @@
 
   // A path in the in-memory file system to the address the browser fetches.
   FF.urlOf = function (path) {
-    var kept = FF.shelfUrl ? FF.shelfUrl(path) : '';
-    if (kept) return kept;
     if (path.indexOf(PACK + '/') === 0) return packDir + path.slice(PACK.length);
     if (path.indexOf(CONTENT + '/') === 0) return 'content' + path.slice(CONTENT.length);
     return path;

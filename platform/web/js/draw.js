@@ -83,35 +83,71 @@
     images[id] = { url: FF.urlOf(path), path: path, img: null, state: 0 };
   };
 
+  // Pictures of the player's own packs are read from the page's files, so a
+  // page of faces can be leafed through a pack of thousands: only the most
+  // recently drawn LOCAL_MAX of them stay decoded, and one let go is read
+  // and decoded again when it is drawn again.
+  var LOCAL_MAX = 48, useClock = 0, localHeld = [];
+  function holdLocal(id) {
+    localHeld.push(id);
+    if (localHeld.length <= LOCAL_MAX) return;
+    var oldest = 0;
+    for (var i = 1; i < localHeld.length; i++) if (images[localHeld[i]].used < images[localHeld[oldest]].used) oldest = i;
+    var e = images[localHeld[oldest]];
+    localHeld.splice(oldest, 1);
+    if (e.img && e.img.close) e.img.close();
+    e.img = null;
+    e.state = 0;
+  }
+
   function picture(id) {
     var e = images[id];
     if (!e) return null;
+    e.used = ++useClock;
     if (e.state === 0) {
       e.state = 1;
-      var img = new Image();
-      img.decoding = 'async';
       var failed = function (why) {
         e.state = 3;
         FF.log('picture ' + e.url + ' cannot be drawn');
         if (FF.pictureUnusable) FF.pictureUnusable(e.path, why);
       };
+      // Decoded off the main thread before it is first painted, so no frame
+      // stops to decode it (and a picture drawn at a new size each frame,
+      // as photos are while they are dealt, is not decoded again each time).
+      var ready = function (src) {
+        e.img = src;
+        e.state = 2;
+        arrived.push(id);
+        lastLift = null;
+        FF.picturesDecoded++;
+        FF.wake();
+      };
+      // A kept pack's picture is read from the shelf each time a scene asks
+      // for it, and decoded from those bytes: no address to go stale.
+      var kept = FF.localPicture ? FF.localPicture(e.path) : null;
+      if (kept && window.createImageBitmap) {
+        // A photo just picked is a camera's: shown in a box of a few hundred
+        // pixels, so it is held at that size, not at its own.
+        var shown = kept instanceof File ? createImageBitmap(kept, { imageOrientation: 'from-image', resizeWidth: 640,
+          resizeQuality: 'medium' }) : createImageBitmap(kept);
+        shown.then(function (bitmap) {
+          ready(bitmap);
+          holdLocal(id);
+        }, function () { failed('cannot be decoded'); });
+        return null;
+      }
+      var img = new Image();
+      img.decoding = 'async';
       img.onload = function () {
         if (img.src.indexOf('blob:') === 0) URL.revokeObjectURL(img.src);
-        // Decoded off the main thread before it is first painted, so no frame
-        // stops to decode it (and a picture drawn at a new size each frame,
-        // as photos are while they are dealt, is not decoded again each time).
-        var ready = function (src) {
-          e.img = src;
-          e.state = 2;
-          arrived.push(id);
-          lastLift = null;
-          FF.picturesDecoded++;
-          FF.wake();
-        };
         if (window.createImageBitmap) createImageBitmap(img).then(ready, function () { ready(img); });
         else ready(img);
       };
       img.onerror = function () { failed('cannot be decoded'); };
+      if (kept) {
+        img.src = URL.createObjectURL(kept);
+        return null;
+      }
       // A pack's pictures are checked as they arrive (packpictures.js).
       var checked = FF.packPicture ? FF.packPicture(e.path) : null;
       if (checked) checked.then(function (src) { img.src = src; }, failed);

@@ -158,23 +158,41 @@
 
   // ---- the picker and drops ----
 
-  function input(folder) {
+  function input(what) {
     var i = document.createElement('input');
     i.type = 'file';
-    i.multiple = true;
-    if (folder) i.webkitdirectory = true;
-    else i.accept = 'image/jpeg,image/png,.jpg,.jpeg,.png,.csv,.txt,.zip';
+    i.multiple = what !== 'camera';
+    if (what === 'folder') i.webkitdirectory = true;
+    else if (what === 'camera') {
+      i.accept = 'image/*';
+      i.setAttribute('capture', 'environment');
+    } else i.accept = 'image/jpeg,image/png,.jpg,.jpeg,.png,.csv,.txt,.zip';
     i.hidden = true;
     i.addEventListener('change', function () {
       var list = Array.prototype.map.call(i.files, function (f) {
         return { rel: f.webkitRelativePath || f.name, file: f };
       });
       i.remove();
+      if (what === 'camera') return took(list);
       closeSheet();
       FF.takeFiles(list);
     });
     document.body.appendChild(i);
     return i;
+  }
+
+  // Photos taken with the camera come one at a time: they are gathered
+  // until the player makes the pack of them.
+  var taken = [];
+  function took(list) {
+    list.forEach(function (f) {
+      var n = String(taken.length + 1);
+      taken.push({ rel: 'Photo ' + '000'.slice(n.length - 1) + n + '.jpg', file: f.file });
+    });
+    var line = sheet && sheet.querySelector('[data-taken]');
+    if (line) line.textContent = taken.length + (taken.length === 1 ? ' photo taken' : ' photos taken');
+    var make = sheet && sheet.querySelector('[data-pick=make]');
+    if (make) make.hidden = taken.length === 0;
   }
 
   var sheet = null;
@@ -192,14 +210,24 @@
     sheet.className = 'screen sheet';
     sheet.setAttribute('role', 'dialog');
     sheet.setAttribute('aria-label', 'Choose photos');
-    sheet.innerHTML = '<p>Photos of your people, each file named after the person.</p>' +
+    taken = [];
+    sheet.innerHTML = '<p>Photos of your people. A photo named after its person keeps that name; ' +
+      'you name the others, one face at a time.</p>' +
       '<button type="button" data-pick="files">Choose photos</button>' +
       '<button type="button" data-pick="folder">Choose a folder</button>' +
+      '<button type="button" data-pick="camera">Take a photo</button>' +
+      '<p data-taken></p>' +
+      '<button type="button" data-pick="make" hidden>Make the pack</button>' +
       '<button type="button" data-pick="cancel" class="quiet">Cancel</button>';
     sheet.addEventListener('click', function (e) {
       var what = e.target && e.target.getAttribute('data-pick');
       if (what === 'cancel') closeSheet();
-      else if (what) input(what === 'folder').click();
+      else if (what === 'make') {
+        var list = taken;
+        taken = [];
+        closeSheet();
+        FF.takeFiles(list);
+      } else if (what) input(what).click();
     });
     document.body.appendChild(sheet);
     return true;
@@ -335,19 +363,20 @@
     });
   }
 
-  // Pictures of a kept pack come from the file system, not the network.
-  var urls = {};
-  FF.shelfUrl = function (path) {
-    if (path.indexOf(SHELF + '/') !== 0) return '';
-    if (urls[path]) return urls[path];
+  // Pictures the page holds itself: a kept pack's, read from the shelf afresh
+  // each time a scene asks for one, and a photo just picked (shown while its
+  // face is named and framed), as the File it is. Each a Blob that is the
+  // caller's alone: no shared address that one drawing could revoke under
+  // another. Null for any other path, or a file that is not there.
+  FF.localPicture = function (path) {
+    if (picked[path]) return picked[path];
+    if (path.indexOf(SHELF + '/') !== 0) return null;
     try {
       var bytes = M().FS.readFile(path);
-      var type = bytes[0] === 0x89 ? 'image/png' : 'image/jpeg';
-      urls[path] = URL.createObjectURL(new Blob([bytes], { type: type }));
+      return new Blob([bytes], { type: bytes[0] === 0x89 ? 'image/png' : 'image/jpeg' });
     } catch (e) {
-      return '';
+      return null;
     }
-    return urls[path];
   };
 
   // ---- a pack handed to the player ----
@@ -424,6 +453,9 @@
 
   FF.askText = function (token, prompt, initial) {
     var m = M();
+    // One question at a time: a new one cancels the one still open.
+    var open = document.getElementById('asktext');
+    if (open && open.ffCancel) open.ffCancel();
     var box = document.createElement('form');
     box.id = 'asktext';
     box.className = 'screen sheet';
@@ -445,6 +477,7 @@
       m._free(p);
       wake();
     }
+    box.ffCancel = function () { finish(false); };
     box.addEventListener('submit', function (e) { e.preventDefault(); finish(true); });
     box.querySelector('[data-act=cancel]').addEventListener('click', function () { finish(false); });
     field.addEventListener('keydown', function (e) {
@@ -452,7 +485,27 @@
       e.stopPropagation();
       if (e.key === 'Escape') { e.preventDefault(); finish(false); }
     });
+    // Kept just above the phone's keyboard, which covers the foot of the
+    // page without resizing it.
+    var vv = window.visualViewport;
+    function dock() {
+      if (!vv) return;
+      box.style.bottom = Math.max(0, window.innerHeight - vv.offsetTop - vv.height) + 'px';
+    }
+    if (vv) {
+      vv.addEventListener('resize', dock);
+      vv.addEventListener('scroll', dock);
+    }
+    var remove = box.remove.bind(box);
+    box.remove = function () {
+      if (vv) {
+        vv.removeEventListener('resize', dock);
+        vv.removeEventListener('scroll', dock);
+      }
+      remove();
+    };
     document.body.appendChild(box);
+    dock();
     field.focus();
     field.select();
   };

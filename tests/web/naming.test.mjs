@@ -1,0 +1,188 @@
+// Photos straight from a phone's camera (IMG_0001.jpg ..., portraits) become
+// a pack of named people on a phone: each face is shown as the board will
+// show it and named with the keyboard, one at a time; the head of a portrait
+// stays whole in its picture; the pack then plays and studies with every
+// photo drawn, also after leaving it and coming back.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { tapObject, until, where, nextFrame, settledAnswers, drag } from './harness.mjs';
+import { peopleScreen, pickPhotos, followBuild, firstBoardOfPack, allDrawn, backToPeople, colours, status } from './people.mjs';
+
+const NAMES = ['Ada Brook', 'Ben Carter', 'Cleo Dunn', 'Dev Patel', 'Eve Fox', 'Finn Gray', 'Gia Hart', 'Hugo Ives',
+  'Ida Jones', 'Jon Kerr', 'Kai Lund', 'Lea Moss', 'Max Nolan', 'Nia Ortiz', 'Oscar Pike', 'Pia Quinn', 'Ravi Shah',
+  'Sara Toll', 'Tom Usher', 'Una Vale', 'Vic West', 'Wu Xin', 'Yara Zaid', 'Zoe Abel', 'Noor Bakr'];
+
+// Portraits of 1200x1600, as a phone takes them: a head (red, rows 120 to
+// 520, inside the upper third) over a body, on a ground of blue and green
+// specks, each photo its own; written as JPEGs by the browser's encoder.
+async function cameraPhotos(page, n) {
+  const dir = mkdtempSync(join(tmpdir(), 'fourfaces-camera-'));
+  const files = [];
+  for (let i = 1; i <= n; i++) {
+    const b64 = await page.evaluate(async (k) => {
+      const c = new OffscreenCanvas(1200, 1600), g = c.getContext('2d');
+      let s = k * 7919;
+      const rnd = () => ((s = (s * 16807) % 2147483647) / 2147483647);
+      g.fillStyle = `rgb(20, ${60 + k * 4}, 170)`;
+      g.fillRect(0, 0, 1200, 1600);
+      for (let j = 0; j < 500; j++) {
+        g.fillStyle = `rgb(${Math.floor(rnd() * 90)}, ${Math.floor(rnd() * 255)}, ${Math.floor(rnd() * 255)})`;
+        g.fillRect(rnd() * 1200, rnd() * 1600, 20 + rnd() * 60, 20 + rnd() * 60);
+      }
+      g.fillStyle = `rgb(40, ${100 + k * 5}, 60)`;
+      g.fillRect(250, 600, 700, 1000);
+      g.fillStyle = 'rgb(230, 40, 40)';
+      g.beginPath();
+      g.ellipse(600, 320, 170, 200, 0, 0, Math.PI * 2);
+      g.fill();
+      const blob = await c.convertToBlob({ type: 'image/jpeg', quality: 0.9 });
+      const bytes = new Uint8Array(await blob.arrayBuffer());
+      let out = '';
+      for (let j = 0; j < bytes.length; j += 0x8000) out += String.fromCharCode.apply(null, bytes.subarray(j, j + 0x8000));
+      return btoa(out);
+    }, i);
+    const file = join(dir, `IMG_${String(i).padStart(4, '0')}.jpg`);
+    writeFileSync(file, Buffer.from(b64, 'base64'));
+    files.push(file);
+  }
+  return files;
+}
+
+// The rows of a made picture where the head's red shows, read from the
+// pack's own file on the shelf.
+const headRows = (page, path) => page.evaluate(async (p) => {
+  const bytes = window.Module.FS.readFile(p);
+  const bmp = await createImageBitmap(new Blob([bytes], { type: 'image/jpeg' }));
+  const c = new OffscreenCanvas(bmp.width, bmp.height), g = c.getContext('2d');
+  g.drawImage(bmp, 0, 0);
+  const d = g.getImageData(0, 0, bmp.width, bmp.height).data;
+  let first = -1, last = -1;
+  for (let y = 0; y < bmp.height; y++) {
+    let red = 0;
+    for (let x = 0; x < bmp.width; x++) {
+      const i = (y * bmp.width + x) * 4;
+      if (d[i] > 180 && d[i + 1] < 90 && d[i + 2] < 90) red++;
+    }
+    if (red > 3) { if (first < 0) first = y; last = y; }
+  }
+  return { first, last, h: bmp.height };
+}, path);
+
+test('25 camera photos are named one face at a time on a phone, then played and studied with every face drawn', { timeout: 400000 }, async () => {
+  const b = await peopleScreen(5);
+  const logs = [];
+  b.page.on('console', (m) => logs.push(m.text()));
+  try {
+    const { page, cdp } = b;
+    const files = await cameraPhotos(page, 25);
+    let steps = 0;
+    const started = Date.now();
+    await pickPhotos(page, cdp, files);
+    steps += 3;  // Add photos, Choose photos, the picker's choice
+    const seen = await followBuild(page);
+    assert.match(seen[seen.length - 1], /is ready/, seen.join(' | '));
+
+    // The head in the upper third of each portrait is whole in its picture.
+    const shelf = await page.evaluate(() => {
+      const FS = window.Module.FS, packs = FS.readdir('/shelf').filter((n) => !n.startsWith('.'));
+      return packs.map((p) => '/shelf/' + p);
+    });
+    assert.equal(shelf.length, 1, shelf.join(' '));
+    const made = await page.evaluate((dir) => window.Module.FS.readdir(dir + '/everyone').filter((n) => n.endsWith('.jpg')).map((n) => dir + '/everyone/' + n), shelf[0]);
+    assert.equal(made.length, 25);
+    for (const path of made.slice(0, 3)) {
+      const rows = await headRows(page, path);
+      assert.ok(rows.first > 0 && rows.last < rows.h - 1, `the whole head is in ${path}: ${JSON.stringify(rows)}`);
+    }
+
+    for (let k = 0; k < 25; k++) {
+      await until(page, (n) => window.fourfaces.where('naming count').text === `Face ${n} of 25`, k + 1,
+        { what: `face ${k + 1} of 25` });
+      const field = await page.waitForSelector('#asktext input');
+      // The face is drawn on the canvas above the field, not a blank tile.
+      const photo = await where(page, 'naming photo');
+      const box = await page.$eval('#asktext', (e) => e.getBoundingClientRect().top);
+      assert.ok(photo.y + photo.h <= box + 1, `the face (${photo.y}..${photo.y + photo.h}) is above the field (${box})`);
+      const end = Date.now() + 10000;
+      for (;;) {
+        const [n] = await colours(page, [photo]);
+        if (n > 40) break;
+        assert.ok(Date.now() < end, `face ${k + 1} is drawn while it is named (${n} colours)`);
+        await nextFrame(page, 5);
+      }
+      if (k === 0) {
+        await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-naming.png') });
+        // Framed by the finger: closer, and the frame dragged down the photo.
+        await tapObject(page, cdp, 'naming zoom in');
+        const edge = await where(page, 'naming edge top');
+        await drag(page, cdp, { x: edge.cx, y: edge.cy + 20 }, { x: edge.cx, y: edge.cy + 60 });
+        const moved = await where(page, 'naming edge top');
+        assert.ok(moved.cy > edge.cy + 20, `the frame follows the finger: ${edge.cy} -> ${moved.cy}`);
+        await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-framing.png') });
+      }
+      await field.fill(NAMES[k]);
+      await page.keyboard.press('Enter');
+      steps += 2;  // the name typed, Enter
+    }
+    await until(page, () => !window.fourfaces.where('people naming').shown, null, { what: 'the naming to end' });
+    // The first face was made again with its new frame, under a file of its own.
+    const first = await until(page, (dir) => {
+      const m = JSON.parse(new TextDecoder().decode(window.Module.FS.readFile(dir + '/manifest.json')));
+      const e = m.everyone.find((f) => f.name === 'Ada Brook');
+      return e && /-f2\.jpg$/.test(e.image) && e;
+    }, shelf[0], { what: 'the framed face in the manifest' });
+    assert.ok(first.frame[1] > 0 && first.frame[2] < 1200, JSON.stringify(first));
+    assert.match(await status(page), /every face has its name/);
+    await tapObject(page, cdp, 'people play');
+    await firstBoardOfPack(page, cdp);
+    steps += 3;
+    const board = await settledAnswers(page);
+    const firstBoardMs = Date.now() - started;
+    for (const q of board) assert.ok(NAMES.includes(q.name), `${q.name} is one of the names typed`);
+    await allDrawn(page, 'the first board');
+    console.log(`# from picking 25 photos to the first board: ${firstBoardMs} ms, ${steps} steps`);
+
+    for (const mode of ['play', 'study']) {
+      await backToPeople(page, cdp);
+      await tapObject(page, cdp, 'people row 1');
+      await tapObject(page, cdp, `people ${mode}`);
+      // Study's own screen first; recognising plays the pack's boards.
+      if (mode === 'study') await tapObject(page, cdp, 'study recognise', { timeout: 15000 });
+      await firstBoardOfPack(page, cdp);
+      await allDrawn(page, `${mode} after coming back`);
+    }
+    // The pack as its people: twelve faces a page, each drawn, named and
+    // with how far it is learned; a face opens on its own page.
+    await backToPeople(page, cdp);
+    await tapObject(page, cdp, 'people row 1');
+    await tapObject(page, cdp, 'people faces');
+    await until(page, () => window.fourfaces.where('people pack').shown, null, { what: 'the pack page' });
+    const cells = [];
+    for (let k = 1; k <= 12; k++) cells.push(await where(page, `pack face ${k} photo`));
+    const drawnBy = Date.now() + 10000;
+    for (;;) {
+      const seen = await colours(page, cells);
+      if (seen.every((n) => n > 40)) break;
+      assert.ok(Date.now() < drawnBy, `every face of the page is drawn: ${seen.join(', ')}`);
+      await nextFrame(page, 5);
+    }
+    for (let k = 1; k <= 12; k++) {
+      assert.ok(NAMES.includes((await where(page, `pack face ${k} name`)).text));
+      assert.match((await where(page, `pack face ${k} state text`)).text, /New|Learning|Learned/);
+    }
+    assert.equal((await where(page, 'pack page')).text, '1\u201312 of 25');
+    await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-grid.png') });
+    await tapObject(page, cdp, 'pack face 2');
+    await until(page, () => window.fourfaces.where('people face').shown, null, { what: 'the face page' });
+    assert.equal((await where(page, 'face page name')).text, (await where(page, 'pack face 2 name')).text);
+    await nextFrame(page, 20);
+    await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-face.png') });
+    assert.deepEqual(logs.filter((l) => /cannot be drawn/.test(l)), []);
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+  }
+});
