@@ -28,6 +28,16 @@ namespace ff {
 
 namespace {
 
+// A box on the desktop for a player who has no terminal to read the line in.
+// Without a display there is nobody to show it to, and SDL's fallback helpers
+// (zenity, kdialog) would only print their own complaints about the display.
+void TellThePlayer(Uint32 flags, const char* title, const std::string& text, SDL_Window* window) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool headless = driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen");
+  if (headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))) return;
+  SDL_ShowSimpleMessageBox(flags, title, text.c_str(), window);
+}
+
 constexpr double kScriptDt = 1.0 / 60.0;  // scripted runs step a fixed frame, as fast as they can
 
 // The game's font: its content's own copy where it has one (a build, `make
@@ -125,17 +135,15 @@ int RunDesktop(const DesktopOptions& o) {
     // The line is on stderr too; a player who started the game from a menu
     // has no terminal to read it in.
     if (o.script.empty())
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Four Faces", prefs->Refusal().c_str(), nullptr);
+      TellThePlayer(SDL_MESSAGEBOX_INFORMATION, "Four Faces", prefs->Refusal(), nullptr);
     return 5;
   }
   std::string verdict;
   std::unique_ptr<App> app = App::Start(ao, std::move(prefs), verdict);
   if (!app) {
     std::fprintf(stderr, "fourfaces: %s\n", verdict.c_str());
-    // A player who started the game from a desktop sees why it did not open;
-    // a script's run has its terminal.
-    if (o.script.empty())
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Four Faces cannot start", verdict.c_str(), nullptr);
+    // A player who started the game from a desktop sees why it did not open.
+    TellThePlayer(SDL_MESSAGEBOX_ERROR, "Four Faces cannot start", verdict, nullptr);
     return 3;
   }
   Engine& engine = app->GetEngine();
@@ -168,7 +176,7 @@ int RunDesktop(const DesktopOptions& o) {
     if (!b.noDisplay) {
       // The game's own files are at fault, as with any damaged content.
       std::fprintf(stderr, "fourfaces: %s\n", error.c_str());
-      if (!scripted) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Four Faces cannot start", error.c_str(), nullptr);
+      TellThePlayer(SDL_MESSAGEBOX_ERROR, "Four Faces cannot start", error, nullptr);
       return 3;
     }
     std::fprintf(stderr,
@@ -266,7 +274,7 @@ int RunDesktop(const DesktopOptions& o) {
   }
   if (!app->Fault().empty()) {
     std::fprintf(stderr, "fourfaces: %s\n", app->Fault().c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Four Faces cannot go on", app->Fault().c_str(), b.window);
+    TellThePlayer(SDL_MESSAGEBOX_ERROR, "Four Faces cannot go on", app->Fault(), b.window);
     exitCode = 3;
   }
   app->present = nullptr;
