@@ -138,9 +138,9 @@ bool App::Frame(double dt) {
   return !Stopped();
 }
 
-void App::Pointer(int phase, Vec2 screen) {
+void App::Pointer(int phase, Vec2 screen, bool touch) {
   if (Stopped()) return;
-  if (phase == 0) engine_->PointerDown(screen);
+  if (phase == 0) engine_->PointerDown(screen, touch);
   else if (phase == 1) engine_->PointerMove(screen);
   else if (phase == 3) engine_->PointerCancel();
   else engine_->PointerUp(screen);

@@ -104,8 +104,9 @@ class App : public PackHost {
   // stopped it (then Fault() says why); no further frame runs.
   bool Frame(double dt);
   // Pointer input in screen pixels: phase 0 down, 1 move, 2 up, 3 cancelled
-  // (the platform took the pointer away; a drag ends with no drop).
-  void Pointer(int phase, Vec2 screen);
+  // (the platform took the pointer away; a drag ends with no drop); `touch`
+  // when a finger rather than a mouse makes the press.
+  void Pointer(int phase, Vec2 screen, bool touch = false);
   void Back();
   void Resize(float pixelW, float pixelH);
   // Saves the store now (the player leaves, the page hides).

@@ -66,7 +66,7 @@ const std::vector<ScriptCommand>& ScriptCommands() {
       {"quit", "", "end the run as the player's quit would", false},
       {"drop", "PATH...", "drop files or folders on the window (a path with blanks in \"quotes\")", false},
       {"type", "TEXT", "type TEXT into the line the game asks for, replacing it, and confirm it", false},
-      {"wait", "build", "let frames pass until the pack being built or read is done", false},
+      {"wait", "build | chooser", "let frames pass until the pack being built or read is done, or the file chooser has closed", false},
       {"pack", "export DIR FILE [study] | import FILE DIR [replace]",
        "write a pack folder as a zip (with its study file), or make a zip a pack folder; prints the result as JSON",
        false},
@@ -342,11 +342,11 @@ bool ScriptReader::Read(const std::string& raw, Engine& engine, std::vector<Scri
     return true;
   }
   if (cmd == "wait") {
-    if (rest != "build") {
-      error = "wait needs 'build'";
+    if (rest != "build" && rest != "chooser") {
+      error = "wait needs 'build' or 'chooser'";
       return false;
     }
-    steps.push_back({ScriptStep::kWaitBuild, {}, {}});
+    steps.push_back({rest == "build" ? ScriptStep::kWaitBuild : ScriptStep::kWaitChooser, {}, {}});
     return true;
   }
   if (cmd == "quit") {

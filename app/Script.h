@@ -40,6 +40,7 @@ struct ScriptStep {
     kDrop,       // paths dropped on the window
     kType,       // `file` typed into the text the game asks for, then confirmed
     kWaitBuild,  // repeats, a frame at a time, while a pack is being built
+    kWaitChooser,  // repeats, a frame at a time, while the system's file chooser is open
   } kind = kIdle;
   Vec2 screen;       // pointer steps, in screen pixels
   std::string file;  // kShot; kType: the text

@@ -25,6 +25,11 @@ inline constexpr std::array<Vec3, 6> kHomeFromTop = {{
 // Puts the option of `slot` (1..6) at its home; any other slot moves nothing.
 void SendHome(const std::array<Object*, 6>& options, int slot, const std::array<Vec3, 6>& home = kHome);
 
+// The quarter (1..4) whose zone lies under most of `name`, a name's box as
+// drawn; 0 when it touches none. Zones follow the photos as drawn, so a name
+// let go a little off a photo still counts for the photo it overlaps.
+int QuarterUnder(const Rect& name, const std::array<const Object*, 4>& zones);
+
 // A quarter zone's contact with another object: only options count.
 void ReportQuarter(Behaviour& zone, Object& other, int quarter, bool entered);
 

@@ -1,5 +1,6 @@
 #include "board/Boardcues.h"
 
+#include "board/Board.h"
 #include "board/Dropone.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
@@ -19,10 +20,11 @@ void Boardcues::Fields(FieldVisitor& v) {
 // finger in the frame it moves.
 void Boardcues::Update() {
   target_ = 0;
+  // The photo the name would count for if let go now.
   if (Object* held = GetEngine().Dragged()) {
-    Vec3 p = held->WorldPosition();
-    for (size_t i = 0; i < zones.size(); ++i)
-      if (zones[i] && zones[i]->WorldRect().Contains(p.x, p.y)) target_ = static_cast<int>(i) + 1;
+    std::array<const Object*, 4> under{};
+    for (size_t i = 0; i < zones.size() && i < under.size(); ++i) under[i] = zones[i];
+    target_ = board::QuarterUnder(held->WorldRect(), under);
   }
   for (size_t i = 0; i < glows.size(); ++i)
     if (glows[i]) glows[i]->SetShown(target_ == static_cast<int>(i) + 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "board/Board.h"
 #include "board/Dropfour.h"
@@ -13,6 +14,11 @@
 #include "platform/engine/Scene.h"
 
 namespace ff {
+
+namespace {
+// How far above the fingertip a carried name's lower edge rides.
+constexpr float kFingerClearance = 40;
+}  // namespace
 
 FF_CONTROLLER_NEEDS(Dragone, "Audiomanager", "Dropone", "Droptwo", "Dropthree", "Dropfour")
 
@@ -61,16 +67,27 @@ void Dragone::OnBeginDrag() {
   if (auto* z = GetScene().Find<Dropfour>()) z->Ovalues(bvalue);
 }
 
-// The button sits on the pointer itself, with no offset, as far as the
-// canvas reaches: a finger in the letterbox bars or outside the window holds
-// it at the edge, wholly in sight.
+// A mouse holds the button on its pointer, with no offset. A finger would
+// hide it, so a finger carries it above itself, its lower edge clear of the
+// fingertip (as a phone's keyboard shows the key above the finger), and the
+// drop lands where the button is seen. Either way it stays as far as the
+// canvas reaches: a pointer in the letterbox bars or outside the window holds
+// it at the edge, wholly in sight; a finger off the canvas drops at the
+// finger, as a mouse does.
 void Dragone::OnDrag() {
-  Vec3 p = GetEngine().camera.ScreenToWorld(GetEngine().PointerScreen());
+  Engine& engine = GetEngine();
+  Vec3 p = engine.camera.ScreenToWorld(engine.PointerScreen());
   Object& o = GetObject();
   Vec3 s = o.WorldScale();
-  float reachX = std::max(0.0f, Camera::kCanvasW * 0.5f - o.size.x * std::fabs(s.x) * 0.5f);
-  float reachY = std::max(0.0f, GetEngine().camera.CanvasH() * 0.5f - o.size.y * std::fabs(s.y) * 0.5f);
-  o.SetWorldPosition({std::clamp(p.x, -reachX, reachX), std::clamp(p.y, -reachY, reachY), 0});
+  const float halfW = o.size.x * std::fabs(s.x) * 0.5f, halfH = o.size.y * std::fabs(s.y) * 0.5f;
+  const float canvasHalfH = engine.camera.CanvasH() * 0.5f;
+  float reachX = std::max(0.0f, Camera::kCanvasW * 0.5f - halfW);
+  float reachY = std::max(0.0f, canvasHalfH - halfH);
+  const bool lifted = engine.PointerIsTouch();
+  Vec3 at{std::clamp(p.x, -reachX, reachX), std::clamp(lifted ? p.y + halfH + kFingerClearance : p.y, -reachY, reachY), 0};
+  o.SetWorldPosition(at);
+  const bool onCanvas = std::fabs(p.x) <= Camera::kCanvasW * 0.5f && std::fabs(p.y) <= canvasHalfH;
+  engine.SetDropPoint(lifted && onCanvas ? std::optional<Vec3>(at) : std::nullopt);
 }
 
 // Where the button stays is the drop handler's business, not the drag's; only

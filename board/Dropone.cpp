@@ -1,11 +1,17 @@
 #include "board/Dropone.h"
 
+#include <cmath>
+
 #include "board/Board.h"
+#include "board/BottomLeft.h"
+#include "board/BottomRight.h"
 #include "board/Bscale.h"
 #include "board/Dropthree.h"
 #include "board/Droptwo.h"
 #include "board/Randomgenerate.h"
 #include "board/Trailgen.h"
+#include "board/UpperLeft.h"
+#include "board/UpperRight.h"
 #include "feedback/Audiomanager.h"
 #include "feedback/Clips.h"
 #include "menus/ShareAndRate.h"
@@ -22,6 +28,9 @@ namespace {
 // Where a right option sits in each quarter.
 constexpr std::array<Vec3, 4> kTarget = {{{-222, 167, 0}, {247, 167, 0}, {-220, -67, 0}, {245, -67, 0}}};
 constexpr Vec2 kBadgeSize{140, 148}, kSolvedBadgeSize{75, 75};
+// The gap between a placed name and the foot of its photo, as a share of the
+// photo's height.
+constexpr float kFootMargin = 0.03f;
 
 size_t At(int index) { return static_cast<size_t>(index); }
 
@@ -69,9 +78,15 @@ void Dropone::Awake() {
 void Dropone::OnDrop() {
   for (size_t i = 0; i < picy.size(); ++i) picx[i] = picy[i] ? picy[i]->sprite : nullptr;
   if (opt < 1 || opt > 6) return;  // nothing picked up yet
-  // The verdict is the option's own: where it lies, not where another one
-  // last came or went.
-  nopanel = contact_[At(opt - 1)];
+  // The verdict is the option's own: the photo under most of the name as
+  // it is drawn, not where another one last came or went. Only a name that
+  // touches no photo is let go between them.
+  if (Object* o = options[At(opt - 1)]) {
+    int under = board::QuarterUnder(o->WorldRect(), {PhotoObject(1), PhotoObject(2), PhotoObject(3), PhotoObject(4)});
+    nopanel = under == 0 ? board::kNoQuarter : under;
+  } else {
+    nopanel = contact_[At(opt - 1)];
+  }
   if (nopanel == 0 || nopanel == board::kNoQuarter) {
     Buttonpos();
     return;
@@ -101,8 +116,8 @@ void Dropone::Place(int quarter, int index) {
   if (index < 0 || index > 5) return;
   if (auto* am = GetScene().Find<Audiomanager>()) am->Dropsound();
   if (auto* tg = GetScene().Find<Trailgen>()) tg->Tclear(0);
-  if (Object* o = options[At(index)]) o->localPosition = kTarget[At(quarter - 1)];
   if (Object* b = btn[At(index)]) b->localScale = {1, 1, 1};
+  if (Object* o = options[At(index)]) PutInQuarter(*o, quarter);
   Paint(index, Color::Green());
   // A placed name stays put until the board is reset: it no longer catches
   // the pointer, so a solved quarter cannot be played again.
@@ -111,6 +126,38 @@ void Dropone::Place(int quarter, int index) {
   if (tapped_ == index + 1) CancelTap();
   if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Rpichange(quarter - 1);
   Aftmatch();
+}
+
+// A placed name lies inside its own photo, across the photo's foot, clear of
+// the mark in the photo's upper corner: wherever the screen's shape puts the
+// photos relative to the names' home. Without a photo to measure, the fixed
+// target in the names' own space.
+void Dropone::PutInQuarter(Object& option, int quarter) {
+  const Object* photo = PhotoObject(quarter);
+  if (!photo) {
+    option.localPosition = kTarget[At(quarter - 1)];
+    return;
+  }
+  Rect p = photo->WorldRect();
+  Rect o = option.WorldRect();
+  float margin = p.h * kFootMargin;
+  option.SetWorldPosition({p.cx, p.cy - p.h * 0.5f + o.h * 0.5f + margin, 0});
+  // On whole units, as every other resting place of a name.
+  option.localPosition = {std::round(option.localPosition.x), std::round(option.localPosition.y), 0};
+}
+
+// The quarter's zone lies where its photo rests (the photo itself may still
+// be sliding in): the place to measure a placement by.
+const Object* Dropone::PhotoObject(int quarter) {
+  Behaviour* zone = nullptr;
+  switch (quarter) {
+    case 1: zone = GetScene().Find<UpperLeft>(); break;
+    case 2: zone = GetScene().Find<UpperRight>(); break;
+    case 3: zone = GetScene().Find<BottomLeft>(); break;
+    case 4: zone = GetScene().Find<BottomRight>(); break;
+    default: break;
+  }
+  return zone ? &zone->GetObject() : nullptr;
 }
 
 void Dropone::Aftmatch() {
@@ -162,6 +209,7 @@ void Dropone::StartWrongcolor(int slot) {
 
 // Every completed board of a run is recognised; `ov` only counts them.
 void Dropone::Update() {
+  SpeakStates();
   if (nxt != 4) return;
   if (auto* am = GetScene().Find<Audiomanager>()) am->Nlev();
   nxt = 0;
@@ -169,6 +217,34 @@ void Dropone::Update() {
   if (auto* pd = GetScene().Find<Progressdata>()) pd->Lcount();
   if (auto* rg = GetScene().Find<Randomgenerate>()) rg->Levelup();
   Nxtlvl();
+}
+
+// What the names and photos say when the keyboard's focus reaches them: a
+// name its words and place among the names; a photo its place on the board
+// and whether it is named yet.
+void Dropone::SpeakStates() {
+  int shown = 0;
+  for (Object* o : options) shown += o && o->Shown() ? 1 : 0;
+  int k = 0;
+  for (size_t i = 0; i < options.size(); ++i) {
+    Object* o = options[i];
+    if (!o || !o->Shown()) continue;
+    ++k;
+    const std::string name = names[i] ? names[i]->text : "";
+    const bool placed = catches_[i] && o->image && !o->image->raycast;
+    o->spoken = "Name: " + name + (placed ? ", placed" : ", " + std::to_string(k) + " of " + std::to_string(shown));
+  }
+  for (int q = 1; q <= 4; ++q) {
+    const Image* image = picy[At(q - 1)];
+    Object*& photo = photoObjects_[At(q - 1)];
+    if (!photo && image)
+      for (const auto& o : GetScene().Objects())
+        if (o->image && &*o->image == image) photo = o.get();
+    if (!photo) continue;
+    const bool named = cvar[At(q - 1)] && cvar[At(q - 1)]->Shown();
+    const std::string who = image && image->sprite ? image->sprite->name : "";
+    photo->spoken = "Photo " + std::to_string(q) + " of 4, " + (named && !who.empty() ? "named " + who : "not named yet");
+  }
 }
 
 void Dropone::Nxtlvl() {

@@ -50,6 +50,10 @@ class Dropone : public Behaviour {
 
  private:
   void Place(int quarter, int index);
+  void PutInQuarter(Object& option, int quarter);
+  void SpeakStates();
+  // The zone of quarter q, where its photo rests, or none.
+  const Object* PhotoObject(int quarter);
   void StartWrongcolor(int slot);
   void Paint(int index, Color c);
   void Catches(int index, bool on);
@@ -71,6 +75,7 @@ class Dropone : public Behaviour {
   // pick-up, so that an option taken in hand again is not pulled home.
   std::array<int, 6> wrongGen_{};
   std::array<int, 6> pickups_{};
+  std::array<Object*, 4> photoObjects_{};  // the objects drawing picy, found once
   std::array<bool, 6> catches_{};  // the options' own pointer catching, from the scene
   std::array<int, 6> contact_{};   // per slot: the quarter its option lies over (0 or 10: none)
   int tapped_ = 0;                 // slot picked by a tap, 0 for none

@@ -1,6 +1,7 @@
 #include "board/ReturnZone.h"
 
 #include "board/Board.h"
+#include "board/Dropone.h"
 #include "feedback/Audiomanager.h"
 #include "platform/engine/Scene.h"
 
@@ -21,6 +22,10 @@ void ReturnZone::OnDrop() {
   BeforeReturn();
   if (auto* am = GetScene().Find<Audiomanager>()) am->Noterror();
   board::SendHome({b1, b2, b3, b4, b5, b6}, ovalue, HomeFromTop() ? board::kHomeFromTop : board::kHome);
+}
+
+void ReturnZone::OnPointerDown() {
+  if (auto* board = GetScene().Find<Dropone>()) board->CancelTap();
 }
 
 }  // namespace ff

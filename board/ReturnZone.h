@@ -10,9 +10,11 @@ namespace ff {
 
 class ReturnZone : public Behaviour {
  public:
-  unsigned Handles() const override { return kDrop; }
+  unsigned Handles() const override { return kDrop | kPointerDown; }
   void Fields(FieldVisitor& v) override;
   void OnDrop() override;
+  // A press on the zone, beside every name: a name chosen by a tap is let go.
+  void OnPointerDown() override;
   void Ovalues(int v) { ovalue = v; }
 
  protected:

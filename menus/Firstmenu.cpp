@@ -62,6 +62,21 @@ void Firstmenu::Start() {
   coinNote_ = GetScene().Find("coin note");
   if (Object* t = GetScene().Find("coin note text"); t && t->text) coinNoteText_ = &*t->text;
   Locking();
+  HideUnlinkedControls();
+}
+
+// A control that would open an outside page no address is configured for
+// does nothing, so it is not shown at all.
+void Firstmenu::HideUnlinkedControls() {
+  const auto& config = GetEngine().GetContent().Config();
+  for (const auto& o : GetScene().Objects()) {
+    if (!o->button) continue;
+    for (const BoundAction& a : o->button->onClick) {
+      if (a.target != this || a.op < 0) continue;
+      const char* page = links::PageOf(Operations().At(a.op).name);
+      if (page && links::Address(config, page).empty()) o->SetShown(false);
+    }
+  }
 }
 
 // A new choice of category forgets any lock tried before it: a code left by
@@ -169,7 +184,16 @@ void Firstmenu::RewardMenu() {
   if (auto* ads = GetScene().Find<Admobads>()) ads->Addingvid(rb);
 }
 
-void Firstmenu::Reset() { GetEngine().Prefs().WriteInt("ads", 1); }
+// Says what the tap did, on the control itself and to a screen reader: ads
+// switched off come back with the next game; ads that are on stay on.
+void Firstmenu::Reset() {
+  PrefStore& prefs = GetEngine().Prefs();
+  const bool wereOff = prefs.ReadInt("ads", 0) == 3;
+  prefs.WriteInt("ads", 1);
+  const char* said = wereOff ? "Ads show again from the next game" : "Ads are on";
+  if (Object* t = GetScene().Find("ads again text"); t && t->text) t->text->text = said;
+  GetEngine().System().Announce(said);
+}
 
 void Firstmenu::Quiting() {
   GetEngine().System().Quit();
@@ -187,7 +211,7 @@ void Firstmenu::Twitter() { OpenPage(links::kMessages); }
 void Firstmenu::Internet() { OpenPage(links::kWebsite); }
 void Firstmenu::Youtube() { OpenPage(links::kVideos); }
 void Firstmenu::Privacypolicy() { OpenPage(links::kPrivacy); }
-void Firstmenu::Rating() { OpenPage(links::kPrivacy); }
+void Firstmenu::Rating() { OpenPage(links::kRate); }
 
 void Firstmenu::Share() {
   if (auto* share = GetScene().Find<ShareAndRate>()) share->Sharing();

@@ -37,6 +37,7 @@ class Firstmenu : public Behaviour {
   void Share();
 
  private:
+  void HideUnlinkedControls();
   // Lock and Lock2: `code` is c1 or c2, `other` the other cover's code, the
   // keys those of its cover.
   void TryLock(int& code, int& other, const char* femaleKey, const char* bothKey);

@@ -17,7 +17,7 @@ void Instruct::Ops(OpTable& t) {
 const char* Instruct::TipFor(int draw) {
   switch (draw) {
     case 1:
-    case 2: return "You get random level each time you play";
+    case 2: return "You get a random level each time you play";
     case 3: return "The levels will never end";
     case 4: return "You lose 20 Coins if you are wrong";
     case 6: return "You win 100 Coins when you go to next level ";

@@ -1,5 +1,7 @@
 #include "menus/Links.h"
 
+#include <utility>
+
 #include "platform/engine/Content.h"
 #include "platform/engine/ContentValues.h"
 
@@ -17,7 +19,7 @@ void CheckLinks(const std::string& file, const json& links) {
     if (std::string why = TextProblem(v.get<std::string>()); !why.empty())
       throw ContentError(file + ": \"" + key + "\": " + why);
   }
-  for (const char* page : {"store", "social", "messages", "website", "videos", "privacy"}) {
+  for (const char* page : {"store", "social", "messages", "website", "videos", "privacy", "rate"}) {
     if (!links.contains(page)) continue;
     const std::string& url = links[page].get_ref<const std::string&>();
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
@@ -41,6 +43,15 @@ std::string Address(const nlohmann::json& config, const char* key) {
   std::string url = Text(config, key);
   bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
   return web ? url : "";
+}
+
+const char* PageOf(const std::string& op) {
+  static const std::pair<const char*, const char*> kPages[] = {
+      {"Moreon", kStore},   {"Facebook", kSocial},          {"Twitter", kMessages}, {"Internet", kWebsite},
+      {"Youtube", kVideos}, {"Privacypolicy", kPrivacy}, {"Rating", kRate}};
+  for (const auto& [name, key] : kPages)
+    if (op == name) return key;
+  return nullptr;
 }
 
 }  // namespace ff::links

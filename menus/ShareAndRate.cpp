@@ -37,6 +37,8 @@ void ShareAndRate::Awake() {
 
 void ShareAndRate::Rateo() {
   ++r;
+  // Asked only where there is a place to rate the game.
+  if (links::Address(GetEngine().GetContent().Config(), links::kRate).empty()) return;
   if (r == kBoardsBeforeRating && rate) rate->SetShown(true);
 }
 

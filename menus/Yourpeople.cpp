@@ -258,7 +258,7 @@ void Yourpeople::Refresh() {
     const PackShelf::Entry& e = list_[at];
     bool chosen = e.name == chosen_;
     if (row->image) row->image->color = chosen ? kChosenColor : kRowColor;
-    std::string playing = e.name == host.Playing() ? "  (playing)" : "";
+    std::string playing = e.name == host.Playing() ? " (playing)" : "";
     if (Text* t = rowtitles[static_cast<size_t>(r)]) {
       t->text = e.title;
       t->color = chosen ? kChosenInk : kRowInk;

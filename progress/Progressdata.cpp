@@ -6,6 +6,7 @@
 #include "ads/Admobads.h"
 #include "board/Randomgenerate.h"
 #include "feedback/Clips.h"
+#include "menus/Backbtns.h"
 #include "menus/Firstmenu.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefStore.h"
@@ -75,6 +76,8 @@ constexpr double kRollSeconds = 5;
 constexpr double kEffectSeconds = 5;
 // Where the hearts go while the clock has the bar row: the row below.
 constexpr Vec2 kHeartsTimerShift{40, -56};
+// The look of a control that cannot act now.
+constexpr float kDimmed = 0.35f;
 
 // The heart bar moves in fifths; snap float drift so that five hearts empty
 // it and five refills fill it exactly.
@@ -110,6 +113,8 @@ void Progressdata::Start() {
   if (Object* o = GetScene().Find("failed title"); o && o->text) failTitle_ = &*o->text;
   modeBar_ = GetScene().Find("mode bar");
   modeCaption_ = GetScene().Find("mode caption");
+  pauseBtn_ = GetScene().Find("pause btn");
+  bulb_ = GetScene().Find("bulb");
   timerLabel_ = GetScene().Find("timer");
   timerSlider_ = GetScene().Find("timer slider");
   if (hearts) heartsHome_ = hearts->localPosition;
@@ -135,6 +140,7 @@ void Progressdata::Update() {
   CountdownStep();
   GetEngine().Prefs().WriteInt("koins", c);
   ModeBarStep();
+  ControlsStep();
 }
 
 void Progressdata::ShowCoins() {
@@ -380,13 +386,53 @@ void Progressdata::ModeBarStep() {
 // there is an unanswered quarter to point at.
 void Progressdata::Hintstart() {
   LoadStored();
-  if (hnt <= 0)
-    if (auto* clips = GetScene().Find<Clips>()) clips->Shopopen();
+  if (hnt <= 0) OpenShop();
   if (hnt < 1) return;
   auto* rg = GetScene().Find<Randomgenerate>();
   if (!rg || !rg->HasHintTarget()) return;
   Addhints(1);
   rg->Showhint();
+}
+
+// The shop over the board, as the menu's Shop opens it: the board dims under
+// it, its own Close shows, and the back key closes it first.
+void Progressdata::OpenShop() {
+  Scene& scene = GetScene();
+  for (const char* shown : {"shop shade", "shop panel", "shop close"})
+    if (Object* o = scene.Find(shown)) o->SetShown(true);
+  if (Object* o = scene.Find("shop return")) o->SetShown(false);
+  if (auto* clips = scene.Find<Clips>()) clips->Shopopen();
+  if (auto* back = scene.Find<Backbtns>()) back->Achange(3);
+}
+
+// The controls of the board that can do nothing now look so and take no
+// tap: the bulb with no quarter left to point at. Nothing of the board is
+// reached from under a result panel: its pause control waits behind it.
+void Progressdata::ControlsStep() {
+  const bool result = (failed && failed->Shown()) || (winning && winning->Shown());
+  if (pauseBtn_) {
+    if (result && pauseBtn_->SelfShown()) {
+      pauseBtn_->SetShown(false);
+      pauseHidden_ = true;
+    } else if (!result && pauseHidden_) {
+      pauseHidden_ = false;
+      if (boardScreen_ && boardScreen_->Shown()) pauseBtn_->SetShown(true);
+    }
+  }
+  if (bulb_ && bulb_->button) {
+    // The hint's own pointer also holds the bulb while it runs; this gives
+    // back only what it took.
+    auto* rg = GetScene().Find<Randomgenerate>();
+    const bool target = !rg || rg->HasHintTarget();
+    if (!target && bulb_->button->interactable) {
+      bulb_->button->interactable = false;
+      bulbHeld_ = true;
+    } else if (target && bulbHeld_) {
+      bulb_->button->interactable = true;
+      bulbHeld_ = false;
+    }
+    if (bulb_->image) bulb_->image->color.a = bulb_->button->interactable ? 1.0f : kDimmed;
+  }
 }
 
 // The balance carries over; the level count, the run's result and the hearts

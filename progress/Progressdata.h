@@ -62,6 +62,8 @@ class Progressdata : public Behaviour {
   void ResetCountdown();
   void ShowFailure(const char* title);
   void ModeBarStep();
+  void ControlsStep();
+  void OpenShop();
 
   Text* coins = nullptr;
   Text* coins2 = nullptr;
@@ -103,6 +105,10 @@ class Progressdata : public Behaviour {
   Text* failTitle_ = nullptr;
   Object* modeBar_ = nullptr;
   Object* modeCaption_ = nullptr;
+  Object* pauseBtn_ = nullptr;
+  Object* bulb_ = nullptr;
+  bool pauseHidden_ = false;
+  bool bulbHeld_ = false;     // the bulb taken away while no quarter is left  // the pause control waits behind a result panel
   Object* timerLabel_ = nullptr;
   Object* timerSlider_ = nullptr;
   Vec3 heartsHome_{};

@@ -29,8 +29,6 @@ constexpr size_t kMaxTweens = 64;
 
 const Vec3 kHome[6] = {{-142, -298, 0}, {161, -298, 0}, {-143, -417, 0},
                        {161, -417, 0},  {-143, -538, 0}, {161, -538, 0}};
-// Where a right name sits in each quarter.
-const Vec3 kPlaced[4] = {{-222, 167, 0}, {247, 167, 0}, {-220, -67, 0}, {245, -67, 0}};
 // A wrong name stays 0.3 s where it was let go and is home at 0.6 s at most.
 constexpr double kLongestReturn = 0.6;
 
@@ -157,8 +155,14 @@ void Monkey::CheckOptions() {
       since = -1;
       continue;
     }
+    // Placed: green and lying wholly inside one quarter's photo.
     bool placed = false;
-    for (const Vec3& q : kPlaced) placed = placed || Near(b->localPosition, q);
+    Rect r = b->WorldRect();
+    for (int q = 1; q <= 4; ++q)
+      if (const Object* z = scene.Find("zone " + std::to_string(q))) {
+        Rect p = z->WorldRect();
+        placed = placed || (std::abs(r.cx - p.cx) * 2 <= p.w - r.w + 0.5f && std::abs(r.cy - p.cy) * 2 <= p.h - r.h + 0.5f);
+      }
     placed = placed && b->image && b->image->color == Color::Green();
     if (Near(b->localPosition, kHome[i - 1]) || e.Dragged() == b || placed) {
       since = -1;

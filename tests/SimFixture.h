@@ -57,6 +57,14 @@ class Sim {
   std::string PhotoName(int q) { return Board().PhotoName(q); }
   std::string LabelText(int slot) { return Board().Label(slot); }
   int RightSlot(int q, int inUse = 6) { return Board().RightSlot(q, inUse); }
+  // Whether slot N's option lies wholly inside quarter q's photo where it
+  // rests (its zone: the photo may still be sliding in).
+  bool PlacedIn(int slot, int q) {
+    Rect o = Find("btn " + std::to_string(slot))->WorldRect();
+    Rect p = Find("zone " + std::to_string(q))->WorldRect();
+    return o.cx - o.w / 2 >= p.cx - p.w / 2 - 0.01f && o.cx + o.w / 2 <= p.cx + p.w / 2 + 0.01f &&
+           o.cy - o.h / 2 >= p.cy - p.h / 2 - 0.01f && o.cy + o.h / 2 <= p.cy + p.h / 2 + 0.01f;
+  }
   PrefStore& Prefs() { return driver_.Prefs(); }
   SimDriver& Driver() { return driver_; }
   void Frames(int n) { driver_.Frames(n); }

@@ -62,5 +62,49 @@ TEST(Announce, TheEndOfARunIsTold) {
   }
 }
 
+// Each move of the keyboard's focus is said: a menu control by its words, a
+// name by its words and place among the names, a photo by its place and
+// whether it is named yet.
+TEST(Announce, TheFocusIsSaidWhereverItGoes) {
+  Sim sim;
+  sim.Run("frames 2");
+  Announced(sim);
+  sim.Run("key tab\nframes 1");
+  Words said = Announced(sim);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], Engine::SpokenName(*sim.GetEngine().Focused()));
+  EXPECT_FALSE(said[0].empty());
+
+  sim.Run("tap play btn\ntap category men\ntap tier 1\nseconds 1");
+  Announced(sim);
+  bool name = false, photo = false;
+  int slots = 0;
+  for (int k = 1; k <= 6; ++k) slots += sim.Find("btn " + std::to_string(k))->Shown() ? 1 : 0;
+  for (int i = 0; i < 24; ++i) {
+    sim.Run("key tab\nframes 1");
+    Words w = Announced(sim);
+    ASSERT_EQ(w.size(), 1u) << "a move of the focus said " << w.size() << " things";
+    Object* f = sim.GetEngine().Focused();
+    const std::string& n = f->Name();
+    if (n.rfind("btn ", 0) == 0) {
+      name = true;
+      const std::string label = sim.Find("label " + n.substr(4))->text->text;
+      EXPECT_EQ(w[0].rfind("Name: " + label + ", ", 0), 0u) << w[0];
+      EXPECT_NE(w[0].find(" of " + std::to_string(slots)), std::string::npos) << w[0];
+    }
+    if (n.rfind("photo ", 0) == 0) {
+      photo = true;
+      EXPECT_EQ(w[0], "Photo " + n.substr(6) + " of 4, not named yet");
+    }
+  }
+  EXPECT_TRUE(name) << "no name was focused";
+  EXPECT_TRUE(photo) << "no photo was focused";
+
+  // A named photo says whose it is.
+  sim.Run("answer 3\nframes 1");
+  std::string who = sim.PhotoName(3);
+  EXPECT_EQ(sim.Find("photo 3")->spoken, "Photo 3 of 4, named " + who);
+}
+
 }  // namespace
 }  // namespace ff::test

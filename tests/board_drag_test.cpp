@@ -17,7 +17,6 @@ namespace {
 using nlohmann::json;
 
 constexpr Vec3 kHome[6] = {{-142, -298, 0}, {161, -298, 0}, {-143, -417, 0}, {161, -417, 0}, {-143, -538, 0}, {161, -538, 0}};
-constexpr Vec3 kTarget[4] = {{-222, 167, 0}, {247, 167, 0}, {-220, -67, 0}, {245, -67, 0}};
 constexpr Vec2 kQuarter[4] = {{-180, 268}, {180, 268}, {-180, -20}, {180, -20}};
 
 struct Finger : test::BoardPlay {
@@ -27,7 +26,11 @@ struct Finger : test::BoardPlay {
     Dump();
   }
   // One input event, then one frame.
-  void Down(Vec2 w) { Send(&Engine::PointerDown, w); }
+  void Down(Vec2 w, bool touch = false) {
+    Engine& e = sim.GetEngine();
+    e.PointerDown(e.camera.WorldToScreen({w.x, w.y, 0}), touch);
+    sim.Frames(1);
+  }
   void Move(Vec2 w) { Send(&Engine::PointerMove, w); }
   void Up(Vec2 w) { Send(&Engine::PointerUp, w); }
   void Send(void (Engine::*f)(Vec2), Vec2 w) {
@@ -224,7 +227,7 @@ TEST_P(BoardOffCanvas, AReleaseThereSendsTheNameHomeFree) {
   EXPECT_EQ(f.Field("Progressdata", "c"), 0);
   EXPECT_FLOAT_EQ(f.sim.Find("heart bar")->image->fill, 1);
   for (int q = 1; q <= 4; ++q) f.DragTo(f.Right(q), kQuarter[q - 1]);
-  EXPECT_EQ(f.Btn(slot).localPosition, kTarget[0]);
+  EXPECT_TRUE(f.sim.PlacedIn(slot, 1));
   EXPECT_EQ(f.Field("Dropone", "ov"), 2) << "the board cannot be finished";
 }
 
@@ -365,7 +368,7 @@ TEST(BoardTap, ARightOptionTappedOntoItsPhotoIsPlaced) {
   EXPECT_FLOAT_EQ(f.Group(slot).alpha, 1) << "a picked option looks chosen, not faded";
   EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]);
   f.Tap(kQuarter[3]);
-  EXPECT_EQ(f.Btn(slot).localPosition, kTarget[3]);
+  EXPECT_TRUE(f.sim.PlacedIn(slot, 4));
   EXPECT_EQ(f.Bg(slot), Color::Green());
   EXPECT_FLOAT_EQ(f.Group(slot).alpha, 1);
   EXPECT_TRUE(f.sim.Find("tick 4")->Shown());
@@ -403,7 +406,7 @@ TEST_P(BoardTapWrong, IsJudgedAsADropThere) {
 
 INSTANTIATE_TEST_SUITE_P(Board, BoardTapWrong,
                          ::testing::Values(TapWrongCase{"wrong_name", true, {-150, 250}},
-                                           TapWrongCase{"between_photos", false, {0, 268}}),
+                                           TapWrongCase{"wrong_name_in_the_gap", true, {-4, 268}}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(BoardTap, ASecondTapOnTheSameOptionCancels) {
@@ -429,7 +432,7 @@ TEST(BoardTap, TheLastPickedOptionIsTheOneJudged) {
   f.TapOption(right);
   EXPECT_FLOAT_EQ(f.Group(other).alpha, 1);
   f.Tap(kQuarter[2]);
-  EXPECT_EQ(f.Btn(right).localPosition, kTarget[2]);
+  EXPECT_TRUE(f.sim.PlacedIn(right, 3));
   EXPECT_EQ(f.Btn(other).localPosition, kHome[other - 1]);
   EXPECT_EQ(f.Bg(other), Color::White());
 }
@@ -463,6 +466,80 @@ TEST(BoardTap, ADragDropsThePendingPick) {
   f.Tap(kQuarter[0]);
   EXPECT_EQ(f.Btn(tapped).localPosition, kHome[tapped - 1]);
   EXPECT_EQ(f.Field("Dropone", "nxt"), 1);
+}
+
+}  // namespace
+}  // namespace ff
+
+namespace ff {
+namespace {
+
+// A name chosen by a tap is let go by a tap on empty space beside the names,
+// above the board or at the foot of the screen; a tap on a photo still
+// places it.
+TEST(BoardTap, ATapOnEmptySpaceLetsTheChosenNameGo) {
+  const Vec2 empty[] = {{0, -620}, {-300, -470}, {0, 480}};
+  for (Vec2 at : empty) {
+    SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+    Finger f(4);
+    f.Play(121, 1);
+    int slot = f.Right(1);
+    f.TapOption(slot);
+    ASSERT_TRUE(f.sim.Find("chosen ring")->Shown());
+    f.Tap(at);
+    f.sim.Frames(2);
+    EXPECT_FALSE(f.sim.Find("chosen ring")->Shown()) << "the name stays chosen";
+    EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]);
+    f.Tap(kQuarter[0]);
+    f.sim.Frames(2);
+    EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]) << "a photo tapped after letting go placed the name";
+    EXPECT_EQ(f.Field("Progressdata", "c"), 0);
+  }
+}
+
+}  // namespace
+}  // namespace ff
+
+namespace ff {
+namespace {
+
+// A finger carries the name above itself, its lower edge clear of the
+// fingertip, and lets it go where the player sees it: let go with the finger
+// below a photo and the name on it, the name is placed there. A mouse along
+// the same path holds the name on its pointer, over the tray, and it goes
+// home free.
+TEST(BoardTouch, AFingerCarriesTheNameAboveItAndDropsItWhereItIsSeen) {
+  for (bool touch : {true, false}) {
+    SCOPED_TRACE(touch ? "finger" : "mouse");
+    Finger f(8);
+    f.Play(121, 1);
+    f.sim.Frames(120);
+    int slot = f.Right(3);
+    Rect photo = f.sim.Find("zone 3")->WorldRect();
+    Vec3 from = f.Btn(slot).WorldPosition();
+    Vec2 to{photo.cx, photo.cy - photo.h / 2 - 30};  // below the photo, over the tray
+    f.Down({from.x, from.y}, touch);
+    for (int i = 1; i <= 10; ++i) {
+      float u = i / 10.0f;
+      Vec2 at{from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u};
+      f.Move(at);
+      if (touch && i > 1) {
+        Rect name = f.Btn(slot).WorldRect();
+        EXPECT_GE(name.cy - name.h / 2, at.y + 30) << "the finger covers the name at step " << i;
+        EXPECT_NEAR(name.cx, at.x, 0.5f);
+      }
+    }
+    f.Up(to);
+    f.sim.Frames(40);
+    if (touch) {
+      EXPECT_EQ(f.Bg(slot), Color::Green()) << "not placed where it was seen";
+      EXPECT_TRUE(f.sim.PlacedIn(slot, 3));
+      EXPECT_EQ(f.Field("Progressdata", "c"), 25);
+    } else {
+      EXPECT_EQ(f.Btn(slot).localPosition, kHome[slot - 1]);
+      EXPECT_EQ(f.Field("Progressdata", "c"), 0);
+    }
+  }
 }
 
 }  // namespace

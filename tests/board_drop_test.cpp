@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BoardFixture.h"
+#include "board/Board.h"
 
 namespace ff {
 namespace {
@@ -16,7 +17,6 @@ namespace {
 using nlohmann::json;
 
 constexpr Vec3 kHome[6] = {{-142, -298, 0}, {161, -298, 0}, {-143, -417, 0}, {161, -417, 0}, {-143, -538, 0}, {161, -538, 0}};
-constexpr Vec3 kTarget[4] = {{-222, 167, 0}, {247, 167, 0}, {-220, -67, 0}, {245, -67, 0}};
 constexpr Vec2 kQuarter[4] = {{-180, 268}, {180, 268}, {-180, -20}, {180, -20}};
 constexpr Color kWhite = Color::White(), kGreen = Color::Green(), kRed = Color::Red();
 
@@ -41,6 +41,42 @@ struct Player : test::BoardPlay {
 
 bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
+// On a phone of any shape a placed name lies inside its own photo, and
+// neither covers another photo nor any quarter's mark.
+TEST(BoardDrop, PlacedNamesStayInTheirOwnPhotoClearOfEveryMark) {
+  const Vec2 screens[] = {{720, 1280}, {720, 1600}, {780, 1688}, {824, 1830}};
+  for (Vec2 size : screens) {
+    SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+    Player p(3);
+    p.sim.GetEngine().camera.screenW = size.x;
+    p.sim.GetEngine().camera.screenH = size.y;
+    p.Play(121, 3);
+    p.Frames(120);  // the photos have slid in
+    std::vector<int> placed;
+    for (int q = 1; q <= 4; ++q) {
+      int slot = p.Right(q);
+      Vec3 at = p.sim.Find("photo " + std::to_string(q))->WorldPosition();
+      p.DragTo(slot, {at.x, at.y});
+      ASSERT_EQ(p.Bg(slot), kGreen) << "quarter " << q;
+      placed.push_back(slot);
+      for (size_t k = 0; k < placed.size(); ++k) {
+        int own = static_cast<int>(k) + 1;
+        Rect label = p.Btn(placed[k]).WorldRect();
+        EXPECT_TRUE(p.sim.PlacedIn(placed[k], own)) << "the name of quarter " << own << " leaves its photo";
+        for (int other = 1; other <= 4; ++other) {
+          std::string n = std::to_string(other);
+          if (other != own)
+            EXPECT_FALSE(label.Overlaps(p.sim.Find("photo " + n)->WorldRect()))
+                << "the name of quarter " << own << " covers photo " << other;
+          for (const std::string& mark : {"badge " + n + " mark", "tick " + n})
+            if (Object* m = p.sim.Find(mark); m->Shown())
+              EXPECT_FALSE(label.Overlaps(m->WorldRect())) << "the name of quarter " << own << " covers " << mark;
+        }
+      }
+    }
+  }
+}
+
 TEST(BoardDrop, EachRightNameIsPlacedGreenedAndBooked) {
   Player p(3);
   p.Play(121, 3);
@@ -48,7 +84,7 @@ TEST(BoardDrop, EachRightNameIsPlacedGreenedAndBooked) {
   for (int q = 1; q <= 4; ++q) {
     int slot = p.Right(q);
     p.DragTo(slot, kQuarter[q - 1]);
-    EXPECT_EQ(p.Pos(slot), kTarget[q - 1]) << "quarter " << q;
+    EXPECT_TRUE(p.sim.PlacedIn(slot, q)) << "quarter " << q;
     EXPECT_EQ(p.Btn(slot).localScale, (Vec3{1, 1, 1}));
     EXPECT_EQ(p.Bg(slot), kGreen);
     EXPECT_TRUE(p.sim.Find("tick " + std::to_string(q))->Shown());
@@ -67,7 +103,7 @@ TEST(BoardDrop, EachRightNameIsPlacedGreenedAndBooked) {
   // The finished board stays for 3 s, then the next one is dealt and reset.
   p.Frames(179);
   EXPECT_EQ(p.Photo(1), before[0]);
-  EXPECT_EQ(p.Pos(p.Right(1)), kTarget[0]);
+  EXPECT_TRUE(p.sim.PlacedIn(p.Right(1), 1));
   p.Frames(1);
   std::vector<std::string> after = {p.Photo(1), p.Photo(2), p.Photo(3), p.Photo(4)};
   for (const auto& ph : after) EXPECT_FALSE(Has(before, ph)) << ph << " came back at once";
@@ -93,12 +129,12 @@ TEST(BoardDrop, RightDropsPayTwentyFiveCoinsEachAndTheLevelAHundred) {
   EXPECT_EQ(p.sim.Prefs().ReadInt("koins", 0), 200);
 }
 
-// A wrong name on a photo and a release between photos cost the same; only
-// the wrong name sounds the error.
+// A wrong name costs the same wherever it lies over a photo: on it, or let
+// go a little off it, in a gap, where the photo under most of it judges it.
 struct WrongCase {
   const char* what;
-  bool onPhoto;
-  Vec2 at;  // between photos when not on one
+  int quarter;  // the photo under most of the name
+  Vec2 at;
 };
 
 class BoardWrong : public ::testing::TestWithParam<WrongCase> {};
@@ -107,12 +143,12 @@ TEST_P(BoardWrong, CostsRedsAndSendsTheOptionHome) {
   const WrongCase wc = GetParam();
   Player p(4);
   p.Play(121, 2);
-  int slot = wc.onPhoto ? p.Wrong(2) : p.Right(1);
-  p.DragTo(slot, wc.onPhoto ? kQuarter[1] : wc.at);
-  Vec2 at = wc.onPhoto ? kQuarter[1] : wc.at;
+  int slot = p.Wrong(wc.quarter);
+  p.DragTo(slot, wc.at);
+  Vec2 at = wc.at;
   EXPECT_EQ(p.Bg(slot), kRed);
   EXPECT_EQ(p.Btn(slot).WorldPosition(), (Vec3{at.x, at.y, 0})) << "moved before 0.3 s";
-  EXPECT_EQ(Has(p.Sounds(), "error"), wc.onPhoto);
+  EXPECT_TRUE(Has(p.Sounds(), "error"));
   EXPECT_EQ(p.Board()["nxt"], 0);
   p.Frames(17);
   EXPECT_EQ(p.Btn(slot).WorldPosition(), (Vec3{at.x, at.y, 0}));
@@ -130,10 +166,87 @@ TEST_P(BoardWrong, CostsRedsAndSendsTheOptionHome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, BoardWrong,
-                         ::testing::Values(WrongCase{"wrong_name", true, {}}, WrongCase{"between_columns", false, {0, 268}},
-                                           WrongCase{"between_rows", false, {-180, 124}},
-                                           WrongCase{"below_the_photos", false, {180, -158}}),
+                         ::testing::Values(WrongCase{"on_the_photo", 2, kQuarter[1]},
+                                           WrongCase{"in_the_gap_between_columns", 2, {20, 268}},
+                                           WrongCase{"below_the_photos", 4, {180, -158}}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A right name let go a few pixels off its photo, overlapping it, counts for
+// it: by a drag and by a tap, in the gaps between the photos and at the foot
+// of the board, on phones of three shapes. 8 units are 4 CSS px at 360 wide.
+TEST(BoardDrop, ANameLetGoJustOffItsPhotoCountsForThePhotoUnderMostOfIt) {
+  struct Case {
+    const char* what;
+    int quarter;
+    Vec2 off;  // from the photo's centre, in halves of its size, plus units
+    Vec2 units;
+  } cases[] = {
+      {"4 px right of photo 1, in the gap", 1, {1, 0}, {8, 0}},
+      {"4 px left of photo 2, in the gap", 2, {-1, 0}, {-8, 0}},
+      {"4 px below photo 1, in the gap", 1, {0, -1}, {0, -8}},
+      {"4 px above photo 3, in the gap", 3, {0, 1}, {0, 8}},
+      {"4 px above photo 4, off its corner", 4, {1, 1}, {8, 8}},
+      {"just below photo 4, at the board's foot", 4, {0, -1}, {0, -4}},
+  };
+  const Vec2 screens[] = {{720, 1280}, {720, 1600}, {780, 1688}, {824, 1830}};
+  for (Vec2 size : screens)
+    for (bool tap : {false, true})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (tap ? " (tap)" : " (drag)") + " at " + std::to_string(int(size.x)) + "x" +
+                     std::to_string(int(size.y)));
+        Player p(6);
+        p.sim.GetEngine().camera.screenW = size.x;
+        p.sim.GetEngine().camera.screenH = size.y;
+        p.Play(121, 2);
+        p.Frames(120);
+        Rect photo = p.sim.Find("photo " + std::to_string(c.quarter))->WorldRect();
+        Rect zone = p.sim.Find("zone " + std::to_string(c.quarter))->WorldRect();
+        EXPECT_NEAR(zone.w, photo.w, 0.01f) << "the zone is not the photo as drawn";
+        EXPECT_NEAR(zone.h, photo.h, 0.01f) << "the zone is not the photo as drawn";
+        EXPECT_NEAR(zone.cx, photo.cx, 0.01f);
+        EXPECT_NEAR(zone.cy, photo.cy, 0.01f);
+        Vec2 at{photo.cx + c.off.x * photo.w / 2 + c.units.x, photo.cy + c.off.y * photo.h / 2 + c.units.y};
+        ASSERT_FALSE(photo.Contains(at.x, at.y));
+        int slot = p.Right(c.quarter);
+        if (tap) {
+          p.sim.Run("tap btn " + std::to_string(slot));
+          Engine& e = p.sim.GetEngine();
+          e.PointerDown(e.camera.WorldToScreen({at.x, at.y, 0}));
+          p.Frames(1);
+          e.PointerUp(e.camera.WorldToScreen({at.x, at.y, 0}));
+          p.Frames(1);
+        } else {
+          p.DragTo(slot, at);
+        }
+        EXPECT_EQ(p.Bg(slot), kGreen) << "judged as let go between photos";
+        EXPECT_TRUE(p.sim.PlacedIn(slot, c.quarter));
+        p.Frames(40);
+        EXPECT_EQ(p.Coins(), 25);
+        EXPECT_FLOAT_EQ(p.HeartFill(), 1);
+      }
+}
+
+// The photo under most of a name's box, or none when it touches no photo.
+TEST(BoardDrop, TheQuarterUnderANameIsTheOneItOverlapsMost) {
+  Player p(2);
+  p.Play(121, 1);
+  std::array<const Object*, 4> zones{};
+  for (int q = 1; q <= 4; ++q) zones[static_cast<size_t>(q - 1)] = p.sim.Find("zone " + std::to_string(q));
+  Rect z1 = zones[0]->WorldRect(), z4 = zones[3]->WorldRect();
+  const float w = 226, h = 96;
+  struct Case {
+    const char* what;
+    Rect name;
+    int quarter;
+  } cases[] = {
+      {"wholly on photo 1", {z1.cx, z1.cy, w, h}, 1},
+      {"mostly on photo 4, a little on photo 3", {z4.cx - z4.w / 2 + 60, z4.cy, w, h}, 4},
+      {"touching photo 4 by one unit", {z4.cx + z4.w / 2 + w / 2 - 1, z4.cy, w, h}, 4},
+      {"just clear of photo 4's right edge", {z4.cx + z4.w / 2 + w / 2 + 1, z4.cy, w, h}, 0},
+      {"far above the board", {0, z1.cy + z1.h, w, h}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(board::QuarterUnder(c.name, zones), c.quarter) << c.what;
+}
 
 // Names compare as they are: no folding of case, no trimming.
 TEST(BoardDrop, NamesCompareExactly) {
@@ -200,7 +313,7 @@ TEST(BoardDropMends, AnOptionGoingHomeNeverChangesTheVerdictOnTheOneInHand) {
     p.Frames(gap);
     p.DragTo(right, kQuarter[2]);
     p.Frames(90);
-    EXPECT_EQ(p.Pos(right), kTarget[2]) << "the right name was sent home";
+    EXPECT_TRUE(p.sim.PlacedIn(right, 3)) << "the right name was sent home";
     EXPECT_EQ(p.Bg(right), kGreen);
     EXPECT_EQ(p.Pos(wrong), kHome[wrong - 1]);
     EXPECT_EQ(p.Coins(), 25 - 20) << "the right name was charged";
@@ -218,7 +331,7 @@ TEST(BoardDropMends, ARightDropSoonAfterAWrongOneStaysGreen) {
   p.DragTo(slot, kQuarter[0]);  // wrong quarter
   p.DragTo(slot, kQuarter[1]);  // right one, 10 frames later
   p.Frames(40);
-  EXPECT_EQ(p.Pos(slot), kTarget[1]);
+  EXPECT_TRUE(p.sim.PlacedIn(slot, 2));
   EXPECT_EQ(p.Bg(slot), kGreen);
 }
 
@@ -234,7 +347,7 @@ TEST(BoardDropMends, APlacedOptionCannotBePlayedAgain) {
   p.DragTo(slot, {0, -200});  // the tray would send it home, were it picked up
   p.DragTo(slot, kQuarter[0]);
   p.Frames(30);
-  EXPECT_EQ(p.Pos(slot), kTarget[0]);
+  EXPECT_TRUE(p.sim.PlacedIn(slot, 1));
   EXPECT_EQ(p.Bg(slot), kGreen);
   EXPECT_EQ(p.Board()["nxt"], 1);
   EXPECT_EQ(p.Coins(), coins);

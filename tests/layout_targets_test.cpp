@@ -44,6 +44,8 @@ const Screen kScreens[] = {
     {"main menu", "frames 5"},
     {"categories", "frames 5\ntap play btn\nframes 5"},
     {"tiers with locks", "frames 5\ntap play btn\nframes 5\ntap category women\nframes 5"},
+    {"a locked tier's video offer",
+     "pref koins 0\nframes 5\ntap play btn\nframes 5\ntap category women\nframes 5\ntap g1\nframes 2\ntap coin note\nframes 2"},
     {"board of six", "frames 5\ntap play btn\nframes 5\ntap category men\nframes 5\ntap tier 3\nframes 30"},
     {"board of four", "frames 5\ntap play btn\nframes 5\ntap category men\nframes 5\ntap tier 1\nframes 30"},
     {"sound panel", "frames 5\ntap options btn\nseconds 1"},
@@ -189,6 +191,44 @@ TEST_P(ScreensTest, LabelsAreLargeEnoughToRead) {
       Object* label = sim.Find("label " + std::to_string(slot));
       ASSERT_NE(label, nullptr);
       EXPECT_GE(label->text->size, kMinName) << "name on slot " << slot;
+    }
+  }
+}
+
+// What sits beside a control keeps apart from it as drawn: a locked tier's
+// video button from the tier's own words, the menu's video offers from the
+// tip card below them, and the pause card's close box from the card's edges.
+TEST_P(ScreensTest, ControlsKeepClearOfWhatLiesBesideThem) {
+  struct Case {
+    const char* script;
+    const char* a;
+    const char* b;
+    bool inside;  // a lies within b, this far from every edge
+  } cases[] = {
+      {"pref koins 0\nframes 5\ntap play btn\nframes 5\ntap category women\nframes 5\ntap g1\nframes 2",
+       "video lock", "g1 text", false},
+      {"pref koins 0\nframes 5\ntap play btn\nframes 5\ntap category women\nframes 5\ntap g2\nframes 2",
+       "video lock 2", "g2 text", false},
+      {"frames 5", "video coins", "tips panel", false},
+      {"frames 5", "video hint", "tips panel", false},
+      {"frames 5\ntap play btn\nframes 5\ntap category men\nframes 5\ntap tier 1\nframes 30\ntap pause btn\nseconds 1",
+       "pause close", "pause card", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " and " + c.b);
+    Sim sim;
+    sim.GetEngine().camera.screenW = GetParam().x;
+    sim.GetEngine().camera.screenH = GetParam().y;
+    sim.Run(c.script);
+    ASSERT_TRUE(sim.Find(c.a)->Shown());
+    Rect a = sim.Find(c.a)->WorldRect(), b = sim.Find(c.b)->WorldRect();
+    if (c.inside) {
+      EXPECT_GE((a.cx - a.w / 2) - (b.cx - b.w / 2), kMinGap) << "against the left edge";
+      EXPECT_GE((b.cx + b.w / 2) - (a.cx + a.w / 2), kMinGap) << "against the right edge";
+      EXPECT_GE((b.cy + b.h / 2) - (a.cy + a.h / 2), kMinGap) << "against the top edge";
+      EXPECT_GE((a.cy - a.h / 2) - (b.cy - b.h / 2), kMinGap) << "against the bottom edge";
+    } else {
+      EXPECT_GE(Gap(a, b), kMinGap / 2) << "they touch";
     }
   }
 }

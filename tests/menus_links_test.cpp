@@ -2,7 +2,10 @@
 // content/config/links.json leave the game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "EngineFixture.h"
 #include "SimFixture.h"
@@ -25,7 +28,7 @@ TEST(MenusLinks, EachPageOpensItsConfiguredAddress) {
     const char* op;
     const char* key;
   } cases[] = {{"Moreon", "store"},   {"Facebook", "social"}, {"Twitter", "messages"},    {"Internet", "website"},
-               {"Youtube", "videos"}, {"Privacypolicy", "privacy"}, {"Rating", "privacy"}};
+               {"Youtube", "videos"}, {"Privacypolicy", "privacy"}, {"Rating", "rate"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
     ASSERT_TRUE(links.contains(c.key));
@@ -37,23 +40,60 @@ TEST(MenusLinks, EachPageOpensItsConfiguredAddress) {
   }
 }
 
-TEST(MenusLinks, TheSixAddressesAreDistinctWebAddresses) {
+TEST(MenusLinks, TheSevenAddressesAreDistinctWebAddresses) {
   json links = Links();
   std::set<std::string> seen;
-  for (const char* k : {"store", "social", "messages", "website", "videos", "privacy"}) {
+  for (const char* k : {"store", "social", "messages", "website", "videos", "privacy", "rate"}) {
     std::string url = links.value(k, "");
     EXPECT_EQ(url.rfind("https://", 0), 0u) << k;
     seen.insert(url);
   }
-  EXPECT_EQ(seen.size(), 6u);
+  EXPECT_EQ(seen.size(), 7u);
 }
 
-TEST(MenusLinks, RatingAndPrivacyPolicyOpenTheSamePage) {
+// Rate opens the place to rate the game, never the privacy policy.
+TEST(MenusLinks, RateOpensAPageOfItsOwn) {
   test::Sim sim;
   sim.Run("frames 1\ntap rate btn\ncall Firstmenu.Privacypolicy");
   auto sys = sim.Dump()["system"];
   ASSERT_EQ(sys.size(), 2u);
-  EXPECT_EQ(sys[0], sys[1]);
+  EXPECT_EQ(sys[0], "open " + Links()["rate"].get<std::string>());
+  EXPECT_NE(sys[0], sys[1]);
+}
+
+// The real menu on a links file that names only some pages: a control whose
+// page has no address is not shown, the others are, and without a place to
+// rate the game nobody is asked to.
+TEST(MenusLinks, AControlWithoutAnAddressIsHidden) {
+  auto dir = std::filesystem::temp_directory_path() / ("ff-links-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(Content::DefaultRoot(), dir, std::filesystem::copy_options::recursive);
+  {
+    std::ofstream out(dir / "config" / "links.json");
+    out << R"J({"store": "https://elsewhere.example/a", "privacy": "https://elsewhere.example/p"})J";
+  }
+  {
+    test::Sim sim(SimDriver::Options{.content = dir.string()});
+    sim.Run("frames 2");
+    auto d = sim.Dump();
+    auto ops = [&](const char* op) {
+      std::vector<std::string> names;
+      for (const auto& o : sim.GetEngine().Current()->Objects())
+        if (o->button)
+          for (const auto& a : o->button->onClick)
+            if (a.text == std::string("Firstmenu.") + op) names.push_back(o->Name());
+      return names;
+    };
+    for (const char* op : {"Facebook", "Twitter", "Internet", "Youtube", "Rating"})
+      for (const std::string& n : ops(op)) EXPECT_FALSE(sim.Find(n)->SelfShown()) << n << " opens nothing but shows";
+    for (const char* op : {"Moreon", "Privacypolicy"}) {
+      ASSERT_FALSE(ops(op).empty()) << op;
+      for (const std::string& n : ops(op)) EXPECT_TRUE(sim.Find(n)->SelfShown()) << n;
+    }
+    for (int i = 0; i < 5; ++i) sim.Run("call ShareAndRate.Rateo");
+    EXPECT_FALSE(sim.Find("rate")->Shown()) << "asked to rate with no place to rate";
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(MenusLinks, ShareHandsTheConfiguredTextsAtTheEndOfTheFrame) {
@@ -103,7 +143,8 @@ TEST(MenusLinks, OnlyAddressesFromTheFileAreOpened) {
   t.Menu().Twitter();
   t.Menu().Internet();
   t.Menu().Youtube();  // no entry
-  t.Menu().Rating();
+  t.Menu().Rating();  // no entry: the privacy page is not the place to rate
+  t.Menu().Privacypolicy();
   EXPECT_EQ(t.Calls(), (std::vector<std::string>{"open https://elsewhere.example/a", "open http://elsewhere.example/p"}));
 }
 
@@ -157,7 +198,33 @@ TEST(MenusRate, RatingFromTheRequestOpensThePageAndCloses) {
   auto d = sim.Dump();
   EXPECT_FALSE(d["objects"]["rate"]["shown"]);
   ASSERT_EQ(d["system"].size(), 1u);
-  EXPECT_EQ(d["system"][0], "open " + Links()["privacy"].get<std::string>());
+  EXPECT_EQ(d["system"][0], "open " + Links()["rate"].get<std::string>());
+}
+
+}  // namespace
+}  // namespace ff
+
+namespace ff {
+namespace {
+
+// "Show ads again" says what it did, on itself and to a screen reader.
+TEST(MenusAdsAgain, TheControlSaysWhatItDid) {
+  struct Case {
+    int stored;
+    const char* said;
+  } cases[] = {{3, "Ads show again from the next game"}, {0, "Ads are on"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    test::Sim sim;
+    sim.Prefs().WriteInt("ads", c.stored);
+    sim.Run("frames 2\ntap options btn\nseconds 1\ntap ads again\nframes 1");
+    auto d = sim.Dump();
+    EXPECT_EQ(d["store"]["ads"], 1);
+    EXPECT_EQ(sim.Find("ads again text")->text->text, c.said);
+    bool announced = false;
+    for (auto& a : d["announced"]) announced = announced || a == c.said;
+    EXPECT_TRUE(announced) << d["announced"];
+  }
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(People, ADroppedFolderBecomesAPackThatPlaysAndTheBackKeyLeaves) {
   // Back on the menu, the screen lists the pack as the one in play; the back key leaves it.
   // Leaving the board comes back to the categories; the back key to the main menu.
   sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
-  EXPECT_EQ(TextOf("people row 1 count"), "9 faces  (playing)");
+  EXPECT_EQ(TextOf("people row 1 count"), "9 faces (playing)");
   sim_->Run("key back\nframes 1");
   EXPECT_FALSE(Shown("people"));
   EXPECT_TRUE(Shown("m1"));
@@ -265,7 +265,7 @@ TEST_F(People, StudyPlaysThePackOnItsScheduleAndTheListCountsWhatIsLearned) {
   sim_->Run("answer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
   EXPECT_TRUE(fs::exists(dir_ / "shelf" / "class-4b" / "study.txt"));
   sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
-  EXPECT_EQ(TextOf("people row 1 count"), "9 faces, learned 0 of 9  (playing)");
+  EXPECT_EQ(TextOf("people row 1 count"), "9 faces, learned 0 of 9 (playing)");
   // A plain Play is not study mode.
   sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Play\nframes 2");
   EXPECT_EQ(sim_->Get<Randomgenerate>()->Study(), nullptr);

@@ -14,8 +14,8 @@ using nlohmann::json;
 
 TEST(MenusTips, TableOfTips) {
   const char* table[] = {
-      "You get random level each time you play",
-      "You get random level each time you play",
+      "You get a random level each time you play",
+      "You get a random level each time you play",
       "The levels will never end",
       "You lose 20 Coins if you are wrong",
       nullptr,

@@ -13,8 +13,9 @@ pkgs_pack="libpng-dev libjpeg-dev libicu-dev"
 # build takes.
 pkgs_core="cmake g++ make dpkg-dev perl python3 nlohmann-json3-dev libgtest-dev libbenchmark-dev zlib1g-dev $pkgs_pack"
 pkgs_sdl="pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev"
-# Playing the desktop game in a virtual X server (idle and quit figures).
-pkgs_desktop="xvfb xdotool"
+# Playing the desktop game in a virtual X server (idle and quit figures), and
+# the file chooser its "Add photos" opens.
+pkgs_desktop="xvfb xdotool zenity"
 # `make package`: the .deb, its dependencies from the shared libraries, and its checks.
 # fonts-quicksand: the installed game draws with Debian's copy of its font.
 pkgs_package="dpkg-dev fakeroot file lintian appstream desktop-file-utils fonts-quicksand"

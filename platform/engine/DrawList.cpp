@@ -270,9 +270,11 @@ void DrawList::AddTrail(const Object& o, float alpha) {
 
 void DrawList::AddNotice(const std::string& text, float alpha) {
   if (alpha <= 0) return;
-  Box b{70, canvasH_ - 240, 580, 96};
+  // In the lower part of the screen, above the foot where the screens keep
+  // their Back, and tall enough for two lines.
+  Box b{60, canvasH_ - kNoticeFromFoot, 600, 140};
   Rect(b, WithAlpha(kInk, 0.94f * alpha), 24, 14);
-  Text({b.x + 20, b.y, b.w - 40, b.h}, text, 28, WithAlpha(Color::White(), alpha));
+  Text({b.x + 24, b.y + 8, b.w - 48, b.h - 16}, text, 28, WithAlpha(Color::White(), alpha));
 }
 
 void DrawList::AddQuestion(const std::string& prompt, const std::string& answer, const std::string& hint) {

@@ -93,6 +93,8 @@ class DrawList {
   // lifted), so the name stays readable wherever it goes.
   void AddScene(Scene& scene);
   // A short message near the foot of the screen, faded by `alpha`.
+  // The notice's top edge, this far above the canvas's foot.
+  static constexpr float kNoticeFromFoot = 380;
   void AddNotice(const std::string& text, float alpha);
   // A question over a dimmed screen: what is asked, the answer so far, and
   // a line on how to answer (a backend's own text entry).

@@ -158,7 +158,7 @@ void Engine::SwitchScene() {
   scene_ = BuildScene(*this, content_, index);
 }
 
-void Engine::PointerDown(Vec2 s) { queue_.push_back({PointerEvent::kDown, s}); }
+void Engine::PointerDown(Vec2 s, bool touch) { queue_.push_back({PointerEvent::kDown, s, touch}); }
 void Engine::PointerMove(Vec2 s) { queue_.push_back({PointerEvent::kMove, s}); }
 void Engine::PointerUp(Vec2 s) { queue_.push_back({PointerEvent::kUp, s}); }
 void Engine::PointerCancel() { queue_.push_back({PointerEvent::kCancel, {}}); }
@@ -293,7 +293,7 @@ void Engine::DispatchInput() {
   for (const PointerEvent& e : events) {
     if (!scene_ || pending_ >= 0) break;  // a scene change drops the rest
     switch (e.kind) {
-      case PointerEvent::kDown: OnDown(e.screen); break;
+      case PointerEvent::kDown: OnDown(e.screen, e.touch); break;
       case PointerEvent::kMove: OnMove(e.screen); break;
       case PointerEvent::kUp: OnUp(e.screen); break;
       case PointerEvent::kCancel: CancelPointer(); break;
@@ -302,11 +302,28 @@ void Engine::DispatchInput() {
   DispatchKeys();
 }
 
+// What a control says to a screen reader: its own spoken words, else the
+// first label on it or within it.
+std::string Engine::SpokenName(const Object& o) {
+  if (!o.spoken.empty()) return o.spoken;
+  if (o.text && !o.text->text.empty()) return o.text->text;
+  for (const Object* c : o.Children())
+    if (c->Shown())
+      if (std::string s = SpokenName(*c); !s.empty()) return s;
+  return "";
+}
+
 void Engine::DispatchKeys() {
   std::vector<FocusKey> keys = std::exchange(keys_, {});
   bool activate = std::exchange(activateQueued_, false);
   if (!scene_ || pending_ >= 0) return;
+  Object* before = focus_;
   for (FocusKey k : keys) focus_ = FocusRing::Move(*this, focus_, k);
+  // A screen reader hears where the focus went.
+  if (focus_ && (focus_ != before || !keys.empty())) {
+    std::string said = SpokenName(*focus_);
+    if (!said.empty()) System().Announce(said);
+  }
   if (!activate || !focus_ || pressed_) return;
   auto stops = FocusRing::Stops(*this);
   if (std::find(stops.begin(), stops.end(), focus_) == stops.end()) return;
@@ -316,8 +333,10 @@ void Engine::DispatchKeys() {
   focusTapHeld_ = pressed_;
 }
 
-void Engine::OnDown(Vec2 s) {
+void Engine::OnDown(Vec2 s, bool touch) {
   pointer_ = s;
+  touch_ = touch;
+  dropPoint_.reset();
   Vec3 w = camera.ScreenToWorld(s);
   // What an overlay takes never reaches the scene; a press under way there
   // is let go, since its release will not come.
@@ -363,7 +382,10 @@ void Engine::OnUp(Vec2 s) {
   }
   if (!pressed_) return;
   pressed_ = false;
-  auto hits = HitsAt(w);
+  // A drag whose object is carried away from the pointer drops where it is
+  // drawn.
+  auto hits = HitsAt(dragging_ && dropPoint_ ? *dropPoint_ : w);
+  dropPoint_.reset();
   Object* top = hits.empty() ? nullptr : hits.front();
   if (!dragging_) {
     Object* released = ButtonAt(top);

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,9 @@ class Engine {
   // Runs just before the old scene's objects are destroyed (tools and checks).
   std::function<void()> onSceneUnload;
 
-  // Input, in screen pixels; queued and dispatched at the next frame.
-  void PointerDown(Vec2 screen);
+  // Input, in screen pixels; queued and dispatched at the next frame. A
+  // press says whether a finger made it (touch) rather than a mouse.
+  void PointerDown(Vec2 screen, bool touch = false);
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
   // The platform took the pointer away (a cancelled touch, focus lost, the
@@ -92,6 +94,9 @@ class Engine {
   void FocusMove(FocusKey key);
   void FocusActivate();
   Object* Focused() const { return focus_; }
+  // What a focused control says to a screen reader (Object::spoken, else
+  // its first label).
+  static std::string SpokenName(const Object& o);
   Camera camera;
 
   // What controllers read.
@@ -99,6 +104,13 @@ class Engine {
   double DeltaTime() const { return dt_; }
   long FrameCount() const { return frame_; }
   Vec2 PointerScreen() const { return pointer_; }
+  // Whether the press under way is a finger's.
+  bool PointerIsTouch() const { return touch_; }
+  // Where the drag under way lets its drop go, in world units, when the
+  // dragged object is drawn away from the pointer (carried above a finger):
+  // the drop target is looked for there rather than under the pointer. Set
+  // by a drag handler; cleared by each press and by SetDropPoint(nullopt).
+  void SetDropPoint(std::optional<Vec3> world) { dropPoint_ = world; }
   bool BackKeyDown() const { return backDown_; }
   // While a drag ends: the object that took its drop (null when the release
   // lay over no drop target, or the drag was cancelled), and whether it was
@@ -180,10 +192,11 @@ class Engine {
   struct PointerEvent {
     enum Kind { kDown, kMove, kUp, kCancel } kind;
     Vec2 screen;
+    bool touch = false;
   };
   void SwitchScene();
   void DispatchInput();
-  void OnDown(Vec2 screen);
+  void OnDown(Vec2 screen, bool touch = false);
   void OnMove(Vec2 screen);
   void OnUp(Vec2 screen);
   void UpdateTriggers();
@@ -218,7 +231,8 @@ class Engine {
   Vec2 focusTapAt_;
   bool backQueued_ = false, backDown_ = false;
   Vec2 pointer_;
-  bool pressed_ = false, dragging_ = false;
+  bool pressed_ = false, dragging_ = false, touch_ = false;
+  std::optional<Vec3> dropPoint_;
   Vec2 pressAt_;
   Object* pressTarget_ = nullptr;  // object whose handlers took the press
   Object* dragTarget_ = nullptr;   // object that takes drag events

@@ -20,7 +20,13 @@ Object* ButtonOf(Object* from) {
   return nullptr;
 }
 
+const Object* RootOf(const Object* o) {
+  while (o->Parent()) o = o->Parent();
+  return o;
+}
+
 bool IsStop(Engine& engine, Object* o) {
+  if (o->unfocusable) return false;
   bool marked = o->focusable;
   if (!marked && (!o->button || !o->button->interactable)) return false;
   if (!o->Shown() || o->GroupAlpha() < 0.05f) return false;
@@ -30,7 +36,10 @@ bool IsStop(Engine& engine, Object* o) {
   if (hits.empty()) return false;
   Object* reached = ButtonOf(hits.front());
   if (!reached || !reached->button->interactable) return false;
-  return marked || reached == o;
+  // A marked stop takes the tap of a button of its own screen, never one of
+  // a dialog drawn over it.
+  if (marked) return RootOf(reached) == RootOf(o);
+  return reached == o;
 }
 
 }  // namespace

@@ -139,8 +139,15 @@ class Object {
   float anchorY = 0;
   bool stretchY = false;
   // A keyboard focus stop even without a button of its own (a photo whose
-  // tap goes to the board under it).
+  // tap goes to the board under it); content's "focus": true. Its "focus":
+  // false makes a button no stop at all (a whole board that takes taps
+  // between the stops drawn over it).
   bool focusable = false;
+  bool unfocusable = false;
+  // What the control says to a screen reader when it takes the focus, when
+  // its labels do not say it (a photo: "Photo 3 of 4, not named yet"); set
+  // by its controller as its state changes.
+  std::string spoken;
   float LayoutShift() const;
 
   Vec3 WorldPosition() const;

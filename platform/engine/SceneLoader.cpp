@@ -110,7 +110,7 @@ struct Loader {
     static const std::set<std::string> keys = {"name", "tag", "shown", "pos", "scale", "size", "image", "text",
                                                "slider", "button", "group", "canvas", "collider", "animator",
                                                "particles", "trail", "controllers", "children", "note", "__file",
-                                               "anchor", "stretch", "focus"};
+                                               "anchor", "stretch", "focus", "spoken"};
     for (auto& [k, v] : node.items())
       if (!keys.count(k)) Fail(name, "unknown property \"" + k + "\"");
     Object* o = scene.Create(name, parent);
@@ -120,6 +120,7 @@ struct Loader {
     if (depth > kDeepestObject)
       Fail(name, "objects nest more than " + std::to_string(kDeepestObject) + " levels deep");
     o->tag = Words(name, node, "tag", "");
+    o->spoken = Words(name, node, "spoken", "");
     o->SetShown(Flag(name, node, "shown", true));
     if (node.contains("pos")) o->localPosition = ParseVec(name, node["pos"]);
     if (node.contains("scale")) o->localScale = ParseVec(name, node["scale"], 1);
@@ -131,6 +132,7 @@ struct Loader {
     if (node.contains("focus")) {
       if (!node["focus"].is_boolean()) Fail(name, "\"focus\" must be true or false");
       o->focusable = node["focus"].get<bool>();
+      o->unfocusable = !o->focusable;
     }
     // A canvas covers the screen, so it takes the screen's height.
     o->stretchY = node.contains("canvas");

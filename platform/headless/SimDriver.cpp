@@ -116,6 +116,7 @@ bool SimDriver::Command(const std::string& line, std::ostream& out, std::string&
           return false;
         }
         break;
+      case ScriptStep::kWaitChooser: break;  // no file chooser here
       case ScriptStep::kWaitBuild: {
         // The build runs on its own thread in real time; frames go on, a
         // little apart, until it has ended and the game has taken it.

@@ -236,6 +236,7 @@ int RunDesktop(const DesktopOptions& o) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
       if (!handle(e)) quit = true;
+    if (std::vector<std::string> picked = system.TakePicked(); !picked.empty()) app->Dropped(std::move(picked));
     SdlNewFrame(b, engine);
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = scripted ? kScriptDt : std::clamp(static_cast<double>(now - last) / freq, 0.0, kLongestDt);

@@ -187,7 +187,7 @@ bool SdlProcessEvent(SdlBackend& b, Engine& engine, const SDL_Event& e) {
     case SDL_FINGERDOWN:
       if (b.finger != -1) break;  // the primary pointer only
       b.finger = e.tfinger.fingerId;
-      engine.PointerDown({e.tfinger.x * b.pixelW, e.tfinger.y * b.pixelH});
+      engine.PointerDown({e.tfinger.x * b.pixelW, e.tfinger.y * b.pixelH}, true);
       break;
     case SDL_FINGERMOTION:
       if (e.tfinger.fingerId == b.finger) engine.PointerMove({e.tfinger.x * b.pixelW, e.tfinger.y * b.pixelH});

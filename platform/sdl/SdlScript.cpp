@@ -14,6 +14,7 @@
 #include "packs/PackMaker.h"
 #include "app/SimAds.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlSystem.h"
 
 namespace ff {
 
@@ -198,6 +199,9 @@ bool SdlScript::Step(Engine& engine, SdlBackend& b, std::string& error) {
     }
     case ScriptStep::kDrop: PushDrop(b, step.paths); break;
     case ScriptStep::kType: PushTyping(step.file); break;
+    case ScriptStep::kWaitChooser:
+      if (auto* sys = dynamic_cast<SdlSystem*>(&engine.System()); sys && sys->Choosing()) steps_.push_front(step);
+      break;
     case ScriptStep::kWaitBuild:
       // Once more next frame while the build runs.
       if (PackMaker* maker = engine.Packs().Maker(); maker && maker->Poll().running) steps_.push_front(step);

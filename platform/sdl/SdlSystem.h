@@ -3,7 +3,9 @@
 // copies "subject\ntext" to the clipboard and shows a short notice; quit
 // asks the engine to end the loop, which flushes the store on the way out.
 #pragma once
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@ class Engine;
 class SdlSystem : public SystemCalls {
  public:
   explicit SdlSystem(Engine& engine) : engine_(engine) {}
+  ~SdlSystem() override;
   void OpenUrl(const std::string& url) override;
   void ShareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) override;
   void Quit() override;
@@ -29,11 +32,23 @@ class SdlSystem : public SystemCalls {
     entry_.Ask(prompt, "", std::move(done), true);
   }
   SdlTextEntry& Entry() { return entry_; }
+  // "Add photos": the system's file chooser (zenity, on its own thread, so
+  // the game keeps drawing), else a typed path over the game. What was
+  // chosen comes back through TakePicked, as a drop on the window would.
+  bool PickPhotos() override;
+  std::vector<std::string> TakePicked();
+  // Whether the chooser is open, or its answer not yet taken.
+  bool Choosing();
+  // The chooser program: zenity on the PATH; "" when there is none.
+  static std::string ChooserProgram();
   // A shared pack goes into the player's download folder under a name no
   // other file there has; the notice says where.
   bool OfferFile(const std::string& path, const std::string& name) override;
   // $XDG_DOWNLOAD_DIR, else ~/Downloads when it exists, else the home folder.
   static std::string DownloadFolder();
+  // The notice for a file saved at `path`: its name and folder, each short
+  // enough to fit the notice's box.
+  static std::string SavedNotice(const std::string& path);
 
   // The notice on screen and its opacity at game time `now` (0 when gone).
   const std::string& Notice() const { return notice_; }
@@ -47,6 +62,12 @@ class SdlSystem : public SystemCalls {
   SdlTextEntry entry_;
   std::string notice_;
   double noticeAt_ = -1e9;
+  void AskForPath();
+  std::thread chooser_;
+  std::mutex pickedLock_;
+  std::vector<std::string> picked_;
+  bool choosing_ = false, askPath_ = false;  // under pickedLock_
+  int chooserPid_ = -1;                       // under pickedLock_
 };
 
 }  // namespace ff

@@ -141,12 +141,12 @@ void WebApp::Draw(DrawList& list) {
   if (firstGameFrame) ffjs_menu_shown();
 }
 
-void WebApp::Pointer(int phase, float x, float y) {
+void WebApp::Pointer(int phase, float x, float y, bool touch) {
   if (quit_) return;
   // Phase 3: the browser took the touch away (pointercancel, the page hidden,
   // the screen turned); nothing is dropped.
   pressed_ = phase == 0 || phase == 1;
-  app_->Pointer(phase, {x, y});
+  app_->Pointer(phase, {x, y}, touch);
 }
 
 void WebApp::Back() {
@@ -220,8 +220,8 @@ EMSCRIPTEN_KEEPALIVE void ff_woke(double ms) {
 }
 // Every way in from the page wakes its loop, which may be asleep on a still
 // scene.
-EMSCRIPTEN_KEEPALIVE void ff_pointer(int phase, float x, float y) {
-  if (gApp) gApp->Pointer(phase, x, y);
+EMSCRIPTEN_KEEPALIVE void ff_pointer(int phase, float x, float y, int touch) {
+  if (gApp) gApp->Pointer(phase, x, y, touch != 0);
   ffjs_wake();
 }
 EMSCRIPTEN_KEEPALIVE void ff_back() {

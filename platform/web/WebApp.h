@@ -51,7 +51,7 @@ class WebApp {
   // the engine credits it as game time.
   void Woke(double ms);
   // Input from the page, in canvas pixels: phase 0 down, 1 move, 2 up.
-  void Pointer(int phase, float x, float y);
+  void Pointer(int phase, float x, float y, bool touch = false);
   void Back();
   // Keyboard play: 0 next, 1 previous, 2 left, 3 right, 4 up, 5 down, 6 press.
   void Key(int code);

@@ -11,7 +11,7 @@ import { open, until, state, tapObject, atMenu, nextFrame } from './harness.mjs'
 // above the foot of the canvas, which is taller on a long phone).
 const noticeSpot = (page) => page.evaluate(() => {
   const v = window.FFWeb.view();
-  const px = window.FFWeb.pixel(v.x + 360 * v.s, v.y + (v.h - 192) * v.s);
+  const px = window.FFWeb.pixel(v.x + 360 * v.s, v.y + (v.h - 310) * v.s);
   return (px[0] + px[1] + px[2]) / 3;
 });
 
@@ -27,7 +27,7 @@ test('storage refused: the game says so once and plays on in memory', { timeout:
     await atMenu(page);
     const timing = await page.evaluate(() => window.fourfaces.timing());
     assert.equal(timing.storeRefused, true);
-    assert.ok(await noticeSpot(page) < 90, 'the notice darkens the foot of the menu');
+    assert.ok(await noticeSpot(page) < 90, 'the notice darkens the lower part of the menu');
     await tapObject(page, cdp, 'play btn');
     await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories after a tap' });
     assert.ok((await state(page)).store.backbn === 1, 'the store still works in memory');

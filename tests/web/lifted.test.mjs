@@ -34,15 +34,22 @@ test('a dragged name moves on its own layer and leaves the board unpainted', { t
       await nextFrame(page, 2);
     };
     await touch({ x: from.x, y: from.y - 20 });
+    // The finger carries the name above itself: the finger goes where the
+    // name then lies over the middle of its photo, and wiggles there below.
+    const carried = await page.evaluate((n) => window.fourfaces.where(n), name);
+    const lift = carried.cy - (from.y - 20);
+    const photo = board[0].photo;
+    const over = { x: photo.cx, y: photo.cy - lift };
+    await touch({ x: (from.x + over.x) / 2, y: (from.y + over.y) / 2 });
+    await touch(over);
     // The first board's hint pointer finishes its way on the board's canvas.
     await nextFrame(page, 60);
     const before = await counts();
     assert.ok(before.shown, 'the name in hand is on its layer');
-    // Across the space between the names and the photos, towards the middle
-    // of the screen, and back.
-    const dx = from.x > SLOW_PHONE.viewport.width / 2 ? -20 : 20;
+    // Over its photo, towards the middle of the screen, and back.
+    const dx = over.x > SLOW_PHONE.viewport.width / 2 ? -3 : 3;
     for (let i = 1; i <= 12; i++) {
-      const p = { x: from.x + (i <= 6 ? i : 12 - i) * dx, y: from.y - 20 - (i <= 6 ? i : 12 - i) * 6 };
+      const p = { x: over.x + (i <= 6 ? i : 12 - i) * dx, y: over.y - (i <= 6 ? i : 12 - i) * 2 };
       await touch(p);
       const c = await counts();
       const inside = c.box[0] <= c.name[0] + 1 && c.box[1] <= c.name[1] + 1 && c.box[2] >= c.name[2] - 1 && c.box[3] >= c.name[3] - 1;

@@ -1,6 +1,6 @@
 // Screenshots of the web game as phones show it (docs/screenshots/web-*.png):
-// a board of six names on screens of every shape (16:9, 19.5:9, 21:9 and a
-// tablet), a 390 x 844 phone at device scale 3 with a name dragged over a
+// a board of six names on screens of every shape (16:9, 360 x 800, 19.5:9,
+// 412 x 915, 21:9 and a tablet), a 390 x 844 phone at device scale 3 with a name dragged over a
 // photo, and the same phone on its side. Needs a web build (make web-build) and
 // playwright-core in build/node (tools/node_modules.sh tests/web build/node).
 // Usage: node tools/web/phone_shots.mjs [OUTDIR]
@@ -11,7 +11,8 @@ const out = resolve(process.argv[2] || 'docs/screenshots');
 const phone = (width, height) => ({ viewport: { width, height }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
 
 // The board of six names, settled, on each screen's shape.
-for (const [file, w, h] of [['web-16x9', 360, 640], ['web-19.5x9', 390, 844], ['web-21x9', 360, 840], ['web-tablet', 768, 1024]]) {
+for (const [file, w, h] of [['web-16x9', 360, 640], ['web-360x800', 360, 800], ['web-19.5x9', 390, 844], ['web-412x915', 412, 915],
+  ['web-21x9', 360, 840], ['web-tablet', 768, 1024]]) {
   const s = await open({ device: phone(w, h) });
   try {
     const { page, cdp, url } = s;

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "testkit/BoardProbe.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/DrawList.h"
+#include "platform/sdl/SdlSystem.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlScript.h"
 #include "tests/EngineFixture.h"
@@ -695,6 +697,26 @@ TEST(SdlLabels, ShrinkAndWrapToFitTheirBox) {
   EXPECT_GE(bold->w, regular->w);
   const SdlText::Label* sharp = rig.b.text.Get("Level 12", 56, false, 0xFFFFFF, 0, 0, 0, 1);
   EXPECT_GT(sharp->h, regular->h * 3 / 2) << "twice the pixels, twice the glyphs";
+}
+
+// A pack saved deep in the download folder is told in a notice that fits its
+// box at the notice's own size: the file's name and a short folder, the home
+// folder as ~, however deep the path.
+TEST(SdlLabels, TheSavedNoticeFitsItsBox) {
+  BackendRig rig(json::array(), 360, 640);
+  ASSERT_TRUE(rig.ok);
+  const char* home = std::getenv("HOME");
+  std::string saved = std::string(home ? home : "/home/player") +
+                      "/Downloads/school/year four/class pictures for the autumn term/class-4b.zip";
+  std::string notice = SdlSystem::SavedNotice(saved);
+  EXPECT_NE(notice.find("class-4b.zip"), std::string::npos) << notice;
+  if (home) EXPECT_NE(notice.find("~/"), std::string::npos) << notice;
+  // The notice's text box (DrawList::AddNotice), in canvas units.
+  const int boxW = 552, boxH = 124;
+  const SdlText::Label* shown = rig.b.text.Get(notice, 28, false, 0xFFFFFF, 0, boxW, 0, 1);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_LE(shown->w, boxW) << notice;
+  EXPECT_LE(shown->h, boxH) << notice << " takes more lines than the notice has";
 }
 
 }  // namespace

@@ -458,7 +458,7 @@
   // ahead in either, so a record shown or hidden (a glow, a name taken in
   // hand) repaints only its own box and the rest still pairs up. Keeps this
   // frame's list for the next comparison.
-  var AHEAD = 8;
+  var AHEAD = 8, ARRIVED_MARGIN = 16;
   function changes(cmds, count, pts, text, background) {
     var textEnd = 0, ptsEnd = 0, i, j, c, n = lastCmds.length / STRIDE;
     for (i = 0; i < count; i++) {
@@ -470,11 +470,18 @@
     var alike = function (i, j) { return same(cmds, i * STRIDE, pts, text, lastCmds, j * STRIDE, lastPts, lastText); };
     var was = function (j) { var e = extent(lastCmds, j * STRIDE, lastPts); if (e) boxes.push(e); };
     var is = function (i) { var e = extent(cmds, i * STRIDE, pts); if (e) boxes.push(e); };
+    // A picture that arrives often sits on shapes drawn just before it (an
+    // icon on a badge's ring and shadow): its box takes a margin, so the
+    // clip's edge does not cut through their soft edges.
+    var around = function (i) {
+      var e = extent(cmds, i * STRIDE, pts);
+      if (e) boxes.push([e[0] - ARRIVED_MARGIN, e[1] - ARRIVED_MARGIN, e[2] + ARRIVED_MARGIN, e[3] + ARRIVED_MARGIN]);
+    };
     i = 0;
     j = 0;
     while (!all && (i < count || j < n)) {
       if (i < count && j < n && alike(i, j)) {
-        if (arrived.length && cmds[i * STRIDE] === 1 && arrived.indexOf(cmds[i * STRIDE + 20]) >= 0) is(i);
+        if (arrived.length && cmds[i * STRIDE] === 1 && arrived.indexOf(cmds[i * STRIDE + 20]) >= 0) around(i);
         i++;
         j++;
         continue;

@@ -19,7 +19,7 @@
 
     function send(phase, e) {
       var p = toCanvas(e);
-      M._ff_pointer(phase, p[0], p[1]);
+      M._ff_pointer(phase, p[0], p[1], e.pointerType === 'touch' ? 1 : 0);
     }
 
     canvas.addEventListener('pointerdown', function (e) {
@@ -48,7 +48,7 @@
     function cancel() {
       if (active === null) return;
       active = null;
-      M._ff_pointer(3, 0, 0);
+      M._ff_pointer(3, 0, 0, 0);
     }
     canvas.addEventListener('pointercancel', function (e) {
       if (e.pointerId === active) cancel();

@@ -142,6 +142,8 @@
   FF.quit = function () {
     FF.quitted = true;
     screen('goodbye');
+    // The game's own history entry goes, so one Back leaves the page.
+    if (history.state && history.state.fourfaces) history.back();
     // The store is saved: another tab may play now.
     if (FF.releaseTab) FF.releaseTab();
   };
