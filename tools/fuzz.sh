@@ -9,12 +9,15 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+# The fuzz build's folder: build-fuzz beside the source by default; the test
+# suite's smoke puts it inside its own build tree.
+out=${FF_FUZZ_BUILD:-build-fuzz}
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed (apt-get install clang libclang-rt-dev); skipping"
   exit 0
 fi
-cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
-cmake --build build-fuzz -j "${JOBS:-$(nproc)}" >/dev/null || { echo "fuzz: the targets do not build"; exit 1; }
+cmake -S tests/fuzz -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+cmake --build "$out" -j "${JOBS:-$(nproc)}" >/dev/null || { echo "fuzz: the targets do not build"; exit 1; }
 failed=()
 for t in prefs scene manifest media archive study names photo; do
   work=$(mktemp -d)
@@ -28,15 +31,15 @@ for t in prefs scene manifest media archive study names photo; do
     what="${seconds}s"
   fi
   # shellcheck disable=SC2086
-  ASAN_OPTIONS=detect_leaks=1 build-fuzz/bin/fuzz_$t $budget -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=0 -artifact_prefix=build-fuzz/$t- "$work" 2>build-fuzz/fuzz_$t.log
+  ASAN_OPTIONS=detect_leaks=1 "$out"/bin/fuzz_$t $budget -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=0 -artifact_prefix="$out"/$t- "$work" 2>"$out"/fuzz_$t.log
   rc=$?
   if [ $rc -eq 0 ]; then
-    echo "fuzz_$t ($what): clean, $(grep -E '^#[0-9]+.*(DONE|pulse)' build-fuzz/fuzz_$t.log | tail -1 | awk '{print $1}' | tr -d '#') runs"
+    echo "fuzz_$t ($what): clean, $(grep -E '^#[0-9]+.*(DONE|pulse)' "$out"/fuzz_$t.log | tail -1 | awk '{print $1}' | tr -d '#') runs"
   else
     failed+=("$t")
-    echo "fuzz_$t ($what): FAILED (exit $rc); the input is in build-fuzz/$t-*, the log in build-fuzz/fuzz_$t.log:"
-    grep -E 'ERROR|SUMMARY|==[0-9]+==|Test unit written' build-fuzz/fuzz_$t.log | head -8 | sed 's/^/  /'
+    echo "fuzz_$t ($what): FAILED (exit $rc); the input is in $out/$t-*, the log in $out/fuzz_$t.log:"
+    grep -E 'ERROR|SUMMARY|==[0-9]+==|Test unit written' "$out"/fuzz_$t.log | head -8 | sed 's/^/  /'
   fi
   rm -rf "$work"
 done

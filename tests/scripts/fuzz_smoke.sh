@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "${FF_SRC:?}"
 if ! command -v clang++ >/dev/null; then echo "SKIP: no clang++ (the fuzz targets need clang)"; exit 77; fi
-FF_FUZZ_RUNS=${FF_FUZZ_RUNS:-8000} tools/fuzz.sh
+FF_FUZZ_BUILD="$(dirname "${FF_BIN:?}")/fuzz" FF_FUZZ_RUNS=${FF_FUZZ_RUNS:-8000} tools/fuzz.sh
