@@ -28,6 +28,9 @@ test('a reload opens the main menu with its own back key', { timeout: 90000 }, a
       assert.notEqual((await state(page)).store.backbn ?? 0, 0, `the ${where} stored no back-key state`);
       await page.reload();
       await atMenu(page);
+      // The menu shows once the scene is loaded; the game's first frame, which
+      // starts its objects and sets the key, may still be to come.
+      await nextFrame(page, 2);
       assert.equal((await state(page)).store.backbn ?? 0, 0, `reloaded on the ${where}, the back key kept its state`);
       await page.keyboard.press('Escape');
       await until(page, () => window.fourfaces.quitted(), null, { what: `the goodbye screen after a reload on the ${where}` });
