@@ -6,10 +6,8 @@
 set -euo pipefail
 bin="${FF_BIN:-build/bin}/fourfaces-test"
 photos="${FF_BIN:-build/bin}/fourfaces-photos"
-if [ ! -x "$bin" ]; then
-  echo "SKIP: $bin was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
-  exit 77
-fi
+. "$(dirname "$0")/lib/need.sh"
+built "$bin"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 "$photos" 9 "$tmp/Class 4B" one 400 300 >/dev/null

@@ -7,10 +7,8 @@
 set -u
 bin="${FF_BIN:-build/bin}/fourfaces"
 src=${FF_SRC:-.}
-if [ ! -x "$bin" ]; then
-  echo "SKIP: $bin was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
-  exit 77
-fi
+. "$(dirname "$0")/lib/need.sh"
+built "$bin"
 fail() { echo "FAIL: $*"; exit 1; }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

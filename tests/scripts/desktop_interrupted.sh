@@ -7,10 +7,8 @@
 set -euo pipefail
 # The test build plays `answer N`; it is the game otherwise.
 bin="${FF_BIN:-build/bin}/fourfaces-test"
-if [ ! -x "$bin" ]; then
-  echo "SKIP: $bin was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
-  exit 77
-fi
+. "$(dirname "$0")/lib/need.sh"
+built "$bin"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 

@@ -4,10 +4,8 @@
 # fourfaces-sim); --headless points to the headless runner of a source build.
 set -euo pipefail
 bin="${FF_BIN:-build/bin}/fourfaces"
-if [ ! -x "$bin" ]; then
-  echo "SKIP: $bin was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
-  exit 77
-fi
+. "$(dirname "$0")/lib/need.sh"
+built "$bin"
 fail=0
 # SDL left to choose (it falls back to a windowless driver on its own), and
 # told to use X11 with no X server.

@@ -14,11 +14,8 @@
 set -euo pipefail
 bin="${FF_BIN:-build/bin}"
 src="${FF_SRC:-.}"
-if [ ! -x "$bin/fourfaces" ]; then
-  echo "SKIP: $bin/fourfaces was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
-  exit 77
-fi
-. "$src/tests/scripts/lib/need.sh"
+. "$(dirname "$0")/lib/need.sh"
+built "$bin/fourfaces"
 need package cpack dpkg-deb fakeroot lintian appstreamcli desktop-file-validate
 fonts=/usr/share/fonts/truetype/quicksand
 if [ ! -f "$fonts/Quicksand-Regular.ttf" ] || [ ! -f "$fonts/Quicksand-Bold.ttf" ]; then

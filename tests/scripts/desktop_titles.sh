@@ -54,10 +54,8 @@ SCRIPT
   { echo "FAIL: fourfaces-sim exited with $?"; cat "$tmp/err1.txt"; exit 1; }
 check "$tmp/out1.txt" "$tmp/shelf1" 2
 
-if [ ! -x "$bin/fourfaces-test" ]; then
-  echo "SKIP: $bin/fourfaces-test was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
-  exit 77
-fi
+. "$(dirname "$0")/lib/need.sh"
+built "$bin/fourfaces-test"
 cat > "$tmp/desktop.txt" <<SCRIPT
 frames 5
 press Yourpeople.Open

@@ -16,3 +16,8 @@ skip() {
   echo "SKIP: $*"
   exit 77
 }
+# built PROGRAM: skips the test when the desktop program was not built (its
+# SDL2 libraries were missing when the build was configured).
+built() {
+  [ -x "$1" ] || skip "$1 was not built (its SDL2 libraries are missing: tools/deps.sh sdl)"
+}
