@@ -360,7 +360,7 @@ int PackBuild::Finish(std::ostream& report) {
   for (size_t i = 0; i < photos_.size(); ++i) {
     const Placed& p = photos_[i];
     const Made& m = made_[i];
-    manifest::Entry e{p.group, p.photo->name, p.image};
+    manifest::Entry e{p.group, p.photo->name, p.image, {}, {}};
     e.photo = p.photo->rel;
     if (m.fullW > 0) e.made = {m.fullW, m.fullH, m.frame.x, m.frame.y, m.frame.w, m.frame.h};
     entries.push_back(e);

@@ -272,7 +272,9 @@ std::vector<PackShelf::Face> PackShelf::Faces(const std::string& name) const {
       std::string image = e["image"].get<std::string>();
       fs::path at = (fs::path(folder) / image).lexically_normal();
       if (image.empty() || fs::path(image).is_absolute() || image.find("..") != std::string::npos) continue;
-      Face f{e["name"].get<std::string>(), at.string()};
+      Face f;
+      f.name = e["name"].get<std::string>();
+      f.picture = at.string();
       if (e.contains("photo") && e["photo"].is_string()) f.photo = e["photo"].get<std::string>();
       if (e.contains("size") && e["size"].is_array() && e["size"].size() == 2 && e["size"][0].is_number_integer() &&
           e["size"][1].is_number_integer()) {

@@ -61,12 +61,6 @@ bool ReadReal(std::string_view& line, double& v, double lo, double hi) {
   return std::isfinite(v) && v >= lo && v <= hi;
 }
 
-std::string Real(double v) {
-  char b[48];
-  std::snprintf(b, sizeof b, "%.8f", v);
-  return b;
-}
-
 }  // namespace
 
 void Studydeal::Configure(const Settings& s) {

@@ -156,8 +156,8 @@ class Studydeal {
   // goes, and by a copy or a move (it points into the map it was made of).
   struct Order : std::vector<const std::pair<const std::string, Card>*> {
     Order() = default;
-    Order(const Order&) {}
-    Order(Order&&) noexcept {}
+    Order(const Order&) : vector() {}
+    Order(Order&&) noexcept : vector() {}
     Order& operator=(const Order&) {
       clear();
       return *this;

@@ -14,7 +14,7 @@ std::vector<Entry> Entries(const nlohmann::json& doc) {
       if (!e.is_object()) continue;
       auto name = e.find("name"), image = e.find("image");
       if (name == e.end() || !name->is_string() || image == e.end() || !image->is_string()) continue;
-      out.push_back({group, name->get<std::string>(), image->get<std::string>()});
+      out.push_back({group, name->get<std::string>(), image->get<std::string>(), {}, {}});
     }
   }
   return out;
