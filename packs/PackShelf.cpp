@@ -29,6 +29,23 @@ constexpr const char* kTempPrefix = ".build-";
 constexpr const char* kOldPrefix = ".old-";
 constexpr size_t kMaxNameBytes = 64;
 
+// Moves the pack `folder` (called `name`) to a ".old-" folder beside it under
+// `aside`'s claim, so that a kill halfway leaves it to the next start's sweep.
+// The folder it went to, or "" with `why` saying what stopped it.
+std::string MoveAside(const std::string& root, const std::string& folder, const std::string& name, TempClaim& aside,
+                      std::string& why) {
+  std::string old = aside.TakeFree((fs::path(root) / (kOldPrefix + name)).string(), why);
+  if (old.empty()) return "";
+  std::error_code ec;
+  fs::rename(folder, old, ec);
+  if (ec) {
+    aside.Release();
+    why = ec.message();
+    return "";
+  }
+  return old;
+}
+
 // Lower-case ASCII letters and digits joined by single hyphens; everything
 // else only separates. A title with nothing left is "pack".
 std::string Slug(const std::string& title) {
@@ -218,16 +235,11 @@ std::string PackShelf::Replace(const std::string& built, const std::string& name
   std::string target = Path(name);
   if (target.empty()) return "there is no pack " + name;
   if (name == inUse_) return "that pack is being played";
-  std::error_code ec;
   TempClaim aside;
   std::string why;
-  std::string old = aside.TakeFree((fs::path(root_) / (kOldPrefix + name)).string(), why);
+  std::string old = MoveAside(root_, target, name, aside, why);
   if (old.empty()) return "cannot move the old pack aside (" + why + ")";
-  fs::rename(target, old, ec);
-  if (ec) {
-    aside.Release();
-    return "cannot move the old pack aside (" + ec.message() + ")";
-  }
+  std::error_code ec;
   fs::rename(built, target, ec);
   if (ec) {
     std::error_code back;
@@ -439,16 +451,9 @@ std::string PackShelf::Delete(const std::string& name) {
   if (name == inUse_) return "that pack is being played";
   // Moved aside first, so a kill halfway leaves no half pack in the list,
   // under a claim, so the next start finishes what a kill cut short.
-  std::error_code ec;
   TempClaim aside;
   std::string why;
-  std::string old = aside.TakeFree((fs::path(root_) / (kOldPrefix + name)).string(), why);
-  if (old.empty()) return "cannot remove the pack (" + why + ")";
-  fs::rename(folder, old, ec);
-  if (ec) {
-    aside.Release();
-    return "cannot remove the pack (" + ec.message() + ")";
-  }
+  if (MoveAside(root_, folder, name, aside, why).empty()) return "cannot remove the pack (" + why + ")";
   aside.Remove();
   Changed();
   return "";
