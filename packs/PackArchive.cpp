@@ -426,12 +426,14 @@ PackArchive::Importer::Importer(std::string zipPath, std::string into, bool repl
 PackArchive::Importer::~Importer() {
   if (stage_ == Stage::kEnded) return;
   in_.close();
+  back_.close();
   out_.close();
   if (claim_.Held()) claim_.Remove();
 }
 
 void PackArchive::Importer::End(Result r) {
   in_.close();
+  back_.close();
   out_.close();
   if (!r.ok() && claim_.Held()) claim_.Remove();
   result_ = std::move(r);
@@ -615,6 +617,7 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
       return true;
     }
     started_ = true;
+    inflated_ = false;
     written_ = 0;
     crc_ = 0;
     if (en.method == 8) {
@@ -631,47 +634,64 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
       }
     }
   }
-  std::vector<char> buf(64 * 1024);
+  buf_.resize(64 * 1024);
   if (en.method == 8) {
-    std::string problem;
-    bool writeFailed = false;
-    if (!inflater_->Ended(problem, writeFailed)) return false;
-    if (!problem.empty()) {
-      End(writeFailed ? Result{Kind::kFailed, q + " " + problem, ""} : Refuse(zip_, q + " " + problem));
-      return true;
+    if (!inflated_) {
+      std::string problem;
+      bool writeFailed = false;
+      if (!inflater_->Ended(problem, writeFailed)) return false;
+      if (!problem.empty()) {
+        End(writeFailed ? Result{Kind::kFailed, q + " " + problem, ""} : Refuse(zip_, q + " " + problem));
+        return true;
+      }
+      bytes -= std::min<uint64_t>(bytes, en.packed);
+      inflated_ = true;
+      back_.open(file, std::ios::binary);
     }
-    bytes -= std::min<uint64_t>(bytes, en.packed);
-  } else {
+    // The inflated file is read back for its CRC-32 a share at a time (and
+    // reading it back finds a write that failed).
     while (written_ < en.size) {
       if (bytes == 0) return false;
-      size_t n = static_cast<size_t>(std::min<uint64_t>({buf.size(), en.size - written_, bytes}));
+      const size_t n = static_cast<size_t>(std::min<uint64_t>({buf_.size(), en.size - written_, bytes}));
+      back_.read(buf_.data(), static_cast<std::streamsize>(n));
+      if (static_cast<size_t>(back_.gcount()) != n) {
+        End({Kind::kFailed, q + " cannot be unpacked (the disk may be full)", ""});
+        return true;
+      }
+      crc_ = Crc32(buf_.data(), n, crc_);
+      written_ += n;
+      bytes -= n;
+    }
+    back_.close();
+  } else {
+    // Stored bytes are checked as they are copied: the CRC-32 of what went
+    // out, a share at a time.
+    while (written_ < en.size) {
+      if (bytes == 0) return false;
+      const size_t n = static_cast<size_t>(std::min<uint64_t>({buf_.size(), en.size - written_, bytes}));
       in_.clear();
       in_.seekg(static_cast<std::streamoff>(en.data + written_));
-      in_.read(buf.data(), static_cast<std::streamsize>(n));
+      in_.read(buf_.data(), static_cast<std::streamsize>(n));
       if (static_cast<size_t>(in_.gcount()) != n) {
         End(Refuse(zip_, q + " cannot be read (the zip is cut short)"));
         return true;
       }
-      out_.write(buf.data(), static_cast<std::streamsize>(n));
+      crc_ = Crc32(buf_.data(), n, crc_);
+      out_.write(buf_.data(), static_cast<std::streamsize>(n));
       written_ += n;
       bytes -= n;
     }
     out_.close();
-  }
-  // What was written must be the bytes the directory's CRC-32 names (and
-  // reading it back finds a write that failed).
-  std::ifstream back(file, std::ios::binary);
-  uint64_t read = 0;
-  for (std::streamsize n; back && (n = back.read(buf.data(), static_cast<std::streamsize>(buf.size())).gcount()) > 0;) {
-    crc_ = Crc32(buf.data(), static_cast<size_t>(n), crc_);
-    read += static_cast<uint64_t>(n);
-  }
-  if (read != en.size) {
-    End({Kind::kFailed, q + " cannot be unpacked (the disk may be full)", ""});
-    return true;
+    // A write that failed shows in the stream, or in the file's size.
+    std::error_code ec;
+    if (!out_ || fs::file_size(file, ec) != en.size || ec) {
+      End({Kind::kFailed, q + " cannot be unpacked (the disk may be full)", ""});
+      return true;
+    }
   }
   started_ = false;
   done_ += en.size;
+  // What was written must be the bytes the directory's CRC-32 names.
   if (crc_ != en.crc) {
     End(Refuse(zip_, q + " is damaged (its CRC-32 does not match its bytes)"));
     return true;

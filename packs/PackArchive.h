@@ -129,11 +129,12 @@ class PackArchive {
     size_t next_ = 0, manifest_ = SIZE_MAX, unlisted_ = 0;
     uint64_t done_ = 0, total_ = 0;
     // The entry being written.
-    std::ifstream in_;
+    std::ifstream in_, back_;
     std::ofstream out_;
-    uint64_t written_ = 0;
+    std::vector<char> buf_;
+    uint64_t written_ = 0;  // its bytes copied, or read back once inflated
     uint32_t crc_ = 0;
-    bool started_ = false;
+    bool started_ = false, inflated_ = false;
   };
 };
 

@@ -2,8 +2,11 @@
 // and a hostile or broken zip gets one clear message and leaves nothing.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -593,6 +596,78 @@ TEST_F(PackArchiveTest, NamesAndTitlesThatBreakTheRulesAreRefusedAtEveryDoor) {
     std::string why = Content::PackProblem(folder.string());
     EXPECT_NE(why.find(c.says), std::string::npos) << c.what << ": " << why;
     EXPECT_THROW(Content::Load(Content::DefaultRoot(), folder.string()), ContentError) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace ff
+
+namespace ff {
+namespace {
+
+// A disk that fills while a pack comes in: the import says so and keeps
+// nothing, whether its pictures are stored or deflated, whole or in steps.
+// The child's file size limit stands in for the full disk.
+TEST_F(PackArchiveTest, ADiskThatFillsMidImportIsAFailureThatKeepsNothing) {
+  const std::vector<Part> stored = PackParts(8);
+  std::vector<Part> deflated = stored;
+  for (Part& p : deflated) p = DeflatedPart(p.name, p.data);
+  size_t smallest = SIZE_MAX, manifest = 0;
+  for (const Part& p : stored)
+    if (p.name == "manifest.json") manifest = p.data.size();
+    else smallest = std::min(smallest, p.data.size());
+  const size_t limit = smallest / 2;
+  ASSERT_LT(manifest, limit) << "the manifest must fit, so that a picture is what fills the disk";
+  struct Case {
+    const char* what;
+    std::vector<Part> parts;
+    uint64_t step;  // 0: the import at once
+  };
+  const Case cases[] = {
+      {"stored, at once", stored, 0},
+      {"stored, in small steps", stored, 1000},
+      {"deflated, at once", deflated, 0},
+      {"deflated, in small steps", deflated, 1000},
+  };
+  for (const Case& c : cases) {
+    Spill(root_ / "in.zip", Handmade(c.parts));
+    const fs::path into = shelf_ / "class";
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipe[0]);
+      std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG, as on a full disk
+      const rlimit lim{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &lim);
+      PackArchive::Result r;
+      if (c.step == 0) {
+        r = PackArchive::Import((root_ / "in.zip").string(), into.string(), false);
+      } else {
+        PackArchive::Importer job((root_ / "in.zip").string(), into.string(), false, NativeInflater());
+        while (job.Step(c.step)) {
+        }
+        r = job.Outcome();
+      }
+      const std::string said = std::to_string(static_cast<int>(r.kind)) + "\n" + r.message;
+      (void)!::write(pipe[1], said.data(), said.size());
+      ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string said;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+    const size_t nl = said.find('\n');
+    ASSERT_NE(nl, std::string::npos) << c.what;
+    EXPECT_EQ(said.substr(0, nl), std::to_string(static_cast<int>(Kind::kFailed))) << c.what << ": " << said;
+    const std::string message = said.substr(nl + 1);
+    EXPECT_NE(message.find("disk may be full"), std::string::npos) << c.what << ": " << message;
+    EXPECT_TRUE(ShelfListing().empty()) << c.what << ": left " << ShelfListing().front();
   }
 }
 
