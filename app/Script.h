@@ -23,16 +23,28 @@ namespace ff {
 class Engine;
 class Scene;
 
+class ScriptReader;
+struct ScriptLine;
+
+// One command of the language: how it is written, what it does, a line
+// that plays it (the tests read every row's example), and the code that
+// reads it. The reader dispatches through this table and the help prints
+// it, so a command exists, is described and is played in one place.
 struct ScriptCommand {
   const char* name;
   const char* args;
   const char* help;
-  bool testBuild;  // only where the board's answers are known (AnswerFinder)
+  const char* example;
+  bool testBuild;   // only where the board's answers are known (AnswerFinder)
+  bool beforeBoot;  // may run before the first scene (it only writes the store)
+  bool (*read)(const ScriptReader& reader, ScriptLine& line);
 };
 const std::vector<ScriptCommand>& ScriptCommands();
 // The table as help text, one command a line; test-build commands only when
 // `withTestBuild`.
 std::string ScriptUsage(bool withTestBuild);
+// A command's line in that help: its name and arguments, then what it does.
+std::string ScriptUsageLine(const ScriptCommand& command);
 
 struct ScriptStep {
   enum Kind {
@@ -74,9 +86,12 @@ class ScriptReader {
             std::string& error) const;
   // True when the line only writes the store (it may run before the first scene).
   static bool BeforeBoot(const std::string& line);
-
- private:
-  bool PointAt(Engine& engine, const std::string& target, Vec2& world, std::string& error) const;
+  // The row of the table that reads `name` here (test-build rows only with
+  // the board's answers); null when there is none.
+  const ScriptCommand* Find(const std::string& name) const;
+  // For a line whose command is unknown here: a line naming the nearest
+  // commands, or where the list of them is; empty for a known command.
+  std::string Suggest(const std::string& line) const;
 };
 
 // The game's observable state for `dump`: scene, time, store, objects, and

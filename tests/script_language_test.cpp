@@ -3,6 +3,7 @@
 // answers, and a line plays the same steps whichever executor runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +35,85 @@ TEST(ScriptLanguage, EveryCommandOfTheTableIsReadAndNoOther) {
   std::string error;
   EXPECT_FALSE(reader.Read("fly away", engine, steps, out, error));
   EXPECT_EQ(error, "unknown command 'fly'");
+}
+
+// Each row of the table is what the help prints for it, and its example
+// line is read by the row itself, on a dealt board (where every command
+// has something to act on), with no refusal.
+TEST(ScriptLanguage, EveryRowIsItsHelpLineAndPlaysItsOwnExample) {
+  auto lines = [](bool testBuild) {
+    std::vector<std::string> all;
+    std::istringstream help(ScriptUsage(testBuild));
+    for (std::string l; std::getline(help, l);) all.push_back(l);
+    return all;
+  };
+  const std::vector<std::string> tester = lines(true), player = lines(false);
+  for (const ScriptCommand& c : ScriptCommands()) {
+    SCOPED_TRACE(c.example);
+    // "  name args", blanks, then what it does.
+    const std::string head = std::string("  ") + c.name + (*c.args ? std::string(" ") + c.args : "") + " ";
+    auto printed = std::find_if(tester.begin(), tester.end(), [&](const std::string& l) { return l.starts_with(head); });
+    ASSERT_NE(printed, tester.end());
+    EXPECT_EQ(printed->substr(printed->find_first_not_of(' ', head.size())), c.help);
+    EXPECT_EQ(std::find(player.begin(), player.end(), *printed) != player.end(), !c.testBuild);
+
+    std::istringstream words(c.example);
+    std::string first;
+    words >> first;
+    ASSERT_EQ(first, c.name) << "an example plays its own command";
+    test::Sim sim;
+    sim.Run("frames 1\ncall GameMenu.Sizedeclare(121)\ncall Randomgenerate.Setno(1)\nframes 60");
+    ScriptReader reader;
+    reader.answers = BoardProbe::FindAnswer;
+    reader.canShoot = true;
+    ASSERT_EQ(reader.Find(c.name), &c);
+    std::vector<ScriptStep> steps;
+    std::ostringstream out;
+    std::string error;
+    EXPECT_TRUE(reader.Read(c.example, sim.GetEngine(), steps, out, error)) << error;
+    EXPECT_EQ(ScriptReader::BeforeBoot(c.example), c.beforeBoot);
+  }
+}
+
+// A command this build does not have is refused, and the executor's line
+// names the commands nearest to it, or where they are all listed.
+TEST(ScriptLanguage, AnUnknownCommandNamesTheNearestOrTheHelp) {
+  struct Row {
+    const char* line;
+    bool testBuild;
+    const char* says;
+  } rows[] = {
+      {"tapp 0,0", false, "the nearest commands: tap"},
+      {"frame 10", false, "the nearest commands: frames"},
+      {"dumb", false, "the nearest commands: dump"},
+      {"kye tab", false, "the nearest commands: key"},
+      {"answr 1", true, "the nearest commands: answer"},
+      {"answr 1", false, "fourfaces-sim --help lists the commands"},
+      {"answer 1", false, "fourfaces-sim --help lists the commands"},
+      {"fly away", true, "fourfaces-sim --help lists the commands"},
+      {"waits build", false, "the nearest commands: wait"},
+      {"pak export a b", false, "the nearest commands: pack"},
+      {"dys 2", true, "the nearest commands: days"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    SimDriver::Options o;
+    o.answers = r.testBuild ? BoardProbe::FindAnswer : nullptr;
+    SimDriver driver(o);
+    std::ostringstream out;
+    std::string error;
+    EXPECT_FALSE(driver.Command(r.line, out, error));
+    std::istringstream words(r.line);
+    std::string cmd;
+    words >> cmd;
+    EXPECT_EQ(error, "unknown command '" + cmd + "'\n" + r.says);
+  }
+  // A known command's refusal is its own, with nothing suggested.
+  test::Sim sim;
+  std::ostringstream out;
+  std::string error;
+  EXPECT_FALSE(sim.Driver().Command("tap", out, error));
+  EXPECT_EQ(error, "tap needs an object name or x,y");
 }
 
 TEST(ScriptLanguage, AnswersExistOnlyWhereTheBoardIsKnown) {

@@ -96,7 +96,10 @@ bool SimDriver::Run(std::istream& script, std::ostream& out, std::ostream& err) 
 bool SimDriver::Command(const std::string& line, std::ostream& out, std::string& error) {
   if (!ScriptReader::BeforeBoot(line)) Boot();
   std::vector<ScriptStep> steps;
-  if (!reader_.Read(line, *engine_, steps, out, error)) return false;
+  if (!reader_.Read(line, *engine_, steps, out, error)) {
+    if (std::string near = reader_.Suggest(line); !near.empty()) error += "\n" + near;
+    return false;
+  }
   for (const ScriptStep& step : steps) {
     switch (step.kind) {
       case ScriptStep::kIdle: Frames(step.frames - 1); break;  // and the one every step takes

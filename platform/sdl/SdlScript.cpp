@@ -154,6 +154,7 @@ bool SdlScript::Step(Engine& engine, SdlBackend& b, std::string& error) {
     std::ostringstream out;
     if (!reader_.Read(lines_[number - 1], engine, read, out, err)) {
       error = "script line " + std::to_string(number) + " (" + Trim(lines_[number - 1]) + "): " + err;
+      if (std::string near = reader_.Suggest(lines_[number - 1]); !near.empty()) error += "\n" + near;
       return false;
     }
     std::fputs(out.str().c_str(), stdout);

@@ -279,6 +279,8 @@ TEST(SdlScriptLines, ABadLineStopsTheScriptNamingIt) {
     const char* says;
   } cases[] = {
       {"jump 3", "unknown command 'jump'"},
+      {"tapp 0,0", "unknown command 'tapp'\nthe nearest commands: tap"},
+      {"hop 3", "unknown command 'hop'\nfourfaces-sim --help lists the commands"},
       {"tap nowhere", "unknown object 'nowhere'"},
       {"press Nobody.Nothing(1)", "no shown button is bound to 'Nobody.Nothing(1)'"},
       {"answer 1", "no picture 'photo 1'"},
