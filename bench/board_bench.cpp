@@ -18,7 +18,9 @@ constexpr double kDt = 1.0 / 60.0;
 // The game on the board screen of the mixed category with six options; a
 // stored record keeps the free tutorial away. The store lives in memory.
 std::unique_ptr<ff::SimDriver> Playing() {
-  auto sim = std::make_unique<ff::SimDriver>(ff::SimDriver::Options{.seed = 3});
+  ff::SimDriver::Options o;
+  o.seed = 3;
+  auto sim = std::make_unique<ff::SimDriver>(o);
   std::ostringstream out, err;
   std::istringstream script(
       "pref ads 3\npref mf3 5\ncall GameMenu.Sizedeclare(240)\ncall Randomgenerate.Setno(3)\nframes 120\n");

@@ -16,7 +16,7 @@ namespace ff::test {
 class BoardPlay {
  public:
   explicit BoardPlay(uint64_t seed = 1, bool ads = true)
-      : sim(SimDriver::Options{.seed = seed}) {
+      : sim(test::Seeded(seed)) {
     if (!ads) sim.Run("pref ads 3");  // no ad card over the board between levels
   }
   explicit BoardPlay(SimDriver::Options o) : sim(std::move(o)) {}

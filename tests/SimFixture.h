@@ -17,6 +17,14 @@
 
 namespace ff::test {
 
+// The driver's options with a seed and, when one is given, a picture pack.
+inline SimDriver::Options Seeded(uint64_t seed, std::string pack = {}) {
+  SimDriver::Options o;
+  o.seed = seed;
+  o.pack = std::move(pack);
+  return o;
+}
+
 class Sim {
  public:
   explicit Sim(SimDriver::Options o = {}) : driver_(Defaults(std::move(o))) {}

@@ -141,7 +141,7 @@ TEST(BoardDealCycle, ALargePackDealsEachCategoryFromItsWholeFolder) {
     const char* record;
   };
   for (Case c : {Case{121, 1300, "male ", "m2"}, Case{119, 1100, "female ", "f2"}, Case{240, 2400, nullptr, "mf2"}}) {
-    Board b(SimDriver::Options{.seed = 9, .pack = pack.Dir()});
+    Board b(test::Seeded(9, pack.Dir()));
     b.Play(c.code, 2);
     std::set<std::string> pool = b.PoolNames(c.code);
     ASSERT_EQ(pool.size(), static_cast<size_t>(c.pool));
@@ -160,7 +160,7 @@ TEST(BoardDealCycle, ALargePackDealsEachCategoryFromItsWholeFolder) {
 TEST(BoardDealCycle, ASmallUnsplitPackDealsEveryoneWithFullBoards) {
   test::TestPack pack;
   pack.Unsplit(6);
-  Board b(SimDriver::Options{.seed = 4, .pack = pack.Dir()});
+  Board b(test::Seeded(4, pack.Dir()));
   b.Play(240, 3);
   for (int round = 0; round < 5; ++round) {
     auto photos = b.Photos();
@@ -170,7 +170,7 @@ TEST(BoardDealCycle, ASmallUnsplitPackDealsEveryoneWithFullBoards) {
     for (const auto& ph : photos) EXPECT_TRUE(all.count(ph)) << ph;
     b.sim.Run("call Randomgenerate.Quizgen\nframes 1");
   }
-  Board again(SimDriver::Options{.seed = 4, .pack = pack.Dir()});
+  Board again(test::Seeded(4, pack.Dir()));
   again.Play(240, 1);
   ExpectWholeCycles(again, 6, 2);
 }
@@ -272,13 +272,15 @@ TEST(BoardRecordFile, IsReadFromAndWrittenToTheStoreFile) {
   auto dir = std::filesystem::temp_directory_path() / ("ff-board-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string file = (dir / "prefs.json").string();
+  SimDriver::Options stored;
+  stored.prefs = file;
   {
-    Board b(SimDriver::Options{.prefs = file});
+    Board b(stored);
     b.Play(119, 1);
     b.sim.Run("call Randomgenerate.Levelup\ncall Randomgenerate.Levelup\nframes 1");
   }
   {
-    Board b(SimDriver::Options{.prefs = file});
+    Board b(stored);
     b.Play(119, 1);
     EXPECT_EQ(b.sim.Find("level")->text->text, "3");
   }

@@ -18,7 +18,7 @@ constexpr Vec2 kQuarter[4] = {{-180, 268}, {180, 268}, {-180, -20}, {180, -20}};
 struct Hinted {
   // A record above 1 keeps the tutorial away unless a test wants it.
   explicit Hinted(uint64_t seed = 1, const std::string& prefs = "pref m1 3")
-      : sim(SimDriver::Options{.seed = seed}) {
+      : sim(test::Seeded(seed)) {
     sim.Run("pref ads 3\n" + prefs);
   }
   void Play(int code = 121, int tier = 1) {

@@ -256,12 +256,14 @@ TEST(MenusBackKeyScene, ARestartOpensTheMainPanelWithItsOwnBackKey) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     std::string file = (dir / (std::string(c.where) + ".prefs")).string();
+    SimDriver::Options stored;
+    stored.prefs = file;
     {
-      test::Sim sim(SimDriver::Options{.prefs = file});
+      test::Sim sim(stored);
       sim.Run(c.reach);
       ASSERT_NE(sim.Dump()["store"].value("backbn", 0), 0);
     }
-    test::Sim sim(SimDriver::Options{.prefs = file});
+    test::Sim sim(stored);
     sim.Run("frames 2");
     auto d = sim.Dump();
     ASSERT_TRUE(Shown(d, "m1"));
@@ -376,7 +378,11 @@ TEST(MenusBackKeyScene, TappingALeaveControlStoresWhatTheKeyWould) {
 // ---- cards and popups over the screens -----------------------------------
 
 // Rewarded cards stay until closed, as a player who watches to the end.
-SimDriver::Options Watching() { return {.adAutoClose = 0}; }
+SimDriver::Options Watching() {
+  SimDriver::Options o;
+  o.adAutoClose = 0;
+  return o;
+}
 SimAds::Card::Kind Card(test::Sim& sim) {
   auto* ads = dynamic_cast<SimAds*>(&sim.GetEngine().Ads());
   return ads ? ads->CurrentCard().kind : SimAds::Card::kNone;

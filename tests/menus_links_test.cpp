@@ -73,7 +73,9 @@ TEST(MenusLinks, AControlWithoutAnAddressIsHidden) {
     out << R"J({"store": "https://elsewhere.example/a", "privacy": "https://elsewhere.example/p"})J";
   }
   {
-    test::Sim sim(SimDriver::Options{.content = dir.string()});
+    SimDriver::Options o;
+    o.content = dir.string();
+    test::Sim sim(o);
     sim.Run("frames 2");
     auto d = sim.Dump();
     auto ops = [&](const char* op) {

@@ -75,7 +75,12 @@ TEST(MenusLocks, UnlockingAfterAFailedLockOpensThatLock) {
 }
 
 // Rewarded cards stay until closed, as a player who watches to the end.
-SimDriver::Options Watching(uint64_t seed = 1) { return {.seed = seed, .adAutoClose = 0}; }
+SimDriver::Options Watching(uint64_t seed = 1) {
+  SimDriver::Options o;
+  o.seed = seed;
+  o.adAutoClose = 0;
+  return o;
+}
 
 TEST(MenusLocks, LockVideoAfterAFailedLockOpensIt) {
   test::Sim sim(Watching());
@@ -250,7 +255,7 @@ TEST(MenusLocks, TooFewCoinsSaysWhy) {
 }
 
 TEST(MenusOffer, DrawsCoinsOrAHintAndNamesWhatItGrants) {
-  test::Sim sim(SimDriver::Options{.seed = 11});
+  test::Sim sim(test::Seeded(11));
   sim.Run("frames 2");
   std::set<std::string> seen;
   for (int i = 0; i < 40; ++i) {

@@ -26,7 +26,7 @@ TEST_P(MenuOffer, CategoriesAndTiersFollowThePack) {
   test::TestPack pack;
   if (c.everyone < 0) pack.Split(c.male, c.female);
   else pack.Unsplit(c.everyone, "Class 4B");
-  test::Sim sim(SimDriver::Options{.seed = 2, .pack = pack.Dir()});
+  test::Sim sim(test::Seeded(2, pack.Dir()));
   sim.Run("frames 2\ntap play btn\nframes 1");
   EXPECT_EQ(sim.Find("category men")->Shown(), c.men);
   EXPECT_EQ(sim.Find("category women")->Shown(), c.women);
@@ -75,14 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MenuOffer, ThePackTitleShowsAndTheSampleCastShowsNone) {
   test::TestPack pack;
   pack.Unsplit(8, "Class 4B");
-  test::Sim withTitle(SimDriver::Options{.pack = pack.Dir()});
+  test::Sim withTitle(test::Seeded(1, pack.Dir()));
   withTitle.Run("frames 2\ntap play btn");
   EXPECT_TRUE(withTitle.Find("pack title")->Shown());
   EXPECT_EQ(withTitle.Find("pack title")->text->text, "Class 4B");
 
   test::TestPack untitled;
   untitled.Unsplit(8);
-  test::Sim named(SimDriver::Options{.pack = untitled.Dir()});
+  test::Sim named(test::Seeded(1, untitled.Dir()));
   named.Run("frames 2\ntap play btn");
   EXPECT_EQ(named.Find("pack title")->text->text, "class");
 

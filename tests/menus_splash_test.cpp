@@ -7,7 +7,9 @@ namespace ff {
 namespace {
 
 TEST(MenusSplash, GameSceneFollowsFourSecondsAfterStart) {
-  test::Sim sim(SimDriver::Options{.firstScene = 0});
+  SimDriver::Options o;
+  o.firstScene = 0;  // the splash first, as a player starts
+  test::Sim sim(o);
   sim.Run("frames 1");
   auto d = sim.Dump();
   EXPECT_EQ(d["scene"], 0);
@@ -23,7 +25,9 @@ TEST(MenusSplash, GameSceneFollowsFourSecondsAfterStart) {
 }
 
 TEST(MenusSplash, InputNeitherShortensNorCancelsTheWait) {
-  test::Sim sim(SimDriver::Options{.firstScene = 0});
+  SimDriver::Options o;
+  o.firstScene = 0;  // the splash first, as a player starts
+  test::Sim sim(o);
   sim.Run("frames 1\ntap splash\nkey back\ntap splash title\nseconds 3.5");
   auto d = sim.Dump();
   EXPECT_EQ(d["scene"], 0);

@@ -101,8 +101,14 @@ TEST(PackPictureStart, AFetchedPackStartsWithItsManifestAndADiskPackChecksEveryP
 }
 
 struct Play {
-  explicit Play(const test::TestPack& pack, uint64_t seed = 3)
-      : sim(SimDriver::Options{.seed = seed, .pack = pack.Dir(), .packPicturesWhenDrawn = true}), dir(pack.Dir()) {}
+  explicit Play(const test::TestPack& pack, uint64_t seed = 3) : sim(Fetched(pack, seed)), dir(pack.Dir()) {}
+  static SimDriver::Options Fetched(const test::TestPack& pack, uint64_t seed) {
+    SimDriver::Options o;
+    o.seed = seed;
+    o.pack = pack.Dir();
+    o.packPicturesWhenDrawn = true;
+    return o;
+  }
 
   void Start(int tier) {
     sim.Run("call GameMenu.Sizedeclare(240)\ncall Randomgenerate.Setno(" + std::to_string(tier) + ")\nframes 2");

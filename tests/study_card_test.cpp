@@ -30,7 +30,7 @@ struct Card {
     for (size_t k = 0; k < kNames.size(); ++k) list[k]["name"] = kNames[k];
     m["everyone"] = list;
     pack.Raw(m);
-    sim = std::make_unique<test::Sim>(SimDriver::Options{.seed = 3, .pack = pack.Dir()});
+    sim = std::make_unique<test::Sim>(test::Seeded(3, pack.Dir()));
     sim->Run("call Studyscreen.Open\nframes 1");
   }
   Studyscreen& Screen() { return *sim->Get<Studyscreen>(); }
@@ -135,12 +135,14 @@ TEST(StudyCard, TheMainMenuSaysWhichPackHasFacesToReview) {
   fs::copy(pack.Dir(), shelf + "/class-4b", fs::copy_options::recursive);
   const std::string study = Studybook::FileOf(shelf + "/class-4b");
   auto menu = [&] {
-    test::Sim sim(SimDriver::Options{.shelf = shelf});
+    SimDriver::Options o;
+    o.shelf = shelf;
+    test::Sim sim(o);
     sim.Run("frames 1");
     return sim.Find("m1 study due")->text->text;
   };
   EXPECT_EQ(menu(), "") << "nothing studied";
-  const int64_t now = test::Sim(SimDriver::Options{}).GetEngine().calendar();
+  const int64_t now = test::Sim().GetEngine().calendar();
   {
     Log log;
     Studybook book(std::make_unique<FileSink>(study), Studybook::PackFaces(shelf + "/class-4b"), log);

@@ -21,7 +21,7 @@ namespace ff {
 namespace {
 
 struct Study {
-  explicit Study(const std::string& pack, uint64_t seed = 1) : sim(SimDriver::Options{.seed = seed, .pack = pack}) {}
+  explicit Study(const std::string& pack, uint64_t seed = 1) : sim(test::Seeded(seed, pack)) {}
   void Start(int tier = 1) {
     // No interstitial covers the board between the boards studied here, and
     // a level record past 1 keeps the first level's free hint away.
@@ -177,7 +177,10 @@ TEST(StudyPlay, EveryStudySaveTellsTheShelfSoThePageKeepsIt) {
   pack.Unsplit(12);
   char t[] = "/tmp/ffshelf-XXXXXX";
   std::string shelf = mkdtemp(t);
-  test::Sim sim(SimDriver::Options{.pack = pack.Dir(), .shelf = shelf});
+  SimDriver::Options o;
+  o.pack = pack.Dir();
+  o.shelf = shelf;
+  test::Sim sim(o);
   int told = 0;
   PackShelf* s = sim.GetEngine().Packs().Shelf();
   ASSERT_NE(s, nullptr);

@@ -26,21 +26,10 @@ constexpr std::chrono::minutes kLongestBuild{10};
 }  // namespace
 
 SimDriver::SimDriver(Options options) : options_(std::move(options)) {
-  AppOptions a;
-  a.content = options_.content;
-  a.pack = options_.pack;
-  a.packPicturesWhenDrawn = options_.packPicturesWhenDrawn;
-  a.shelf = options_.shelf;
-  a.seed = options_.seed;
-  a.firstScene = options_.firstScene;
-  a.adFill = options_.adFill;
-  a.adLatencyFrames = options_.adLatencyFrames;
-  a.adAutoClose = options_.adAutoClose;
-  a.requirePeers = options_.requirePeers;
   auto prefs = options_.prefs.empty() ? std::make_unique<PrefStore>()
                                      : std::make_unique<PrefStore>(std::make_unique<FileSink>(options_.prefs));
   std::string verdict;
-  app_ = App::Start(a, std::move(prefs), verdict);
+  app_ = App::Start(options_, std::move(prefs), verdict);
   if (!app_) throw ContentError(verdict);
   engine_ = &app_->GetEngine();
   if (options_.makeMaker) app_->SetPackMaker(options_.makeMaker());

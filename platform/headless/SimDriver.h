@@ -11,11 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/App.h"
 #include "app/Script.h"
 
 namespace ff {
 
-class App;
 class Content;
 class Engine;
 class PackMaker;
@@ -24,23 +24,21 @@ class RecordingSystem;
 
 class SimDriver {
  public:
-  struct Options {
-    uint64_t seed = 1;
+  // The application's options (app/App.h) and the driver's own. A run
+  // starts on the game scene (firstScene 0: the splash first), and an ad
+  // card closes itself after a second unless adAutoClose says otherwise
+  // (0: it stays until closed, as a player who watches to the end).
+  struct Options : AppOptions {
+    Options() {
+      firstScene = 1;
+      adAutoClose = 1.0;
+    }
     double dt = 1.0 / 60.0;
-    int firstScene = 1;
-    std::string prefs;    // store file; empty = in memory
-    std::string content;  // content folder; empty = the default
-    std::string pack;     // picture pack folder; empty = the sample cast
-    bool packPicturesWhenDrawn = false;  // as the page plays a fetched pack (AppOptions)
-    std::string shelf;    // the player's own packs; empty = none kept
+    std::string prefs;  // store file; empty = in memory
     // Makes the pack builder (the native one, packs/PackMakerThread);
     // unset, the game cannot build packs.
     std::function<std::unique_ptr<PackMaker>()> makeMaker;
-    std::string adFill;        // always | never | ratio:R; empty = the ads configuration's setting
-    int adLatencyFrames = -1;  // < 0 = the ads configuration's setting
-    double adAutoClose = 1.0;  // seconds an ad card shows before it closes itself; 0 = until closed
     bool echoLog = false;  // print log lines as they happen
-    bool requirePeers = true;  // false only for a scene made to test one controller alone
     // The board's answers for `answer N` and `wrong N` (the game's board probe).
     ScriptReader::AnswerFinder answers;
   };
