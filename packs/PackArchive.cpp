@@ -91,138 +91,45 @@ constexpr uint64_t PackedBound(uint64_t size) { return size + (size >> 8) + 64; 
 
 constexpr uint32_t kZip64Locator = 0x07064b50;
 
-class Reader {
- public:
-  explicit Reader(const std::string& path) : in_(path, std::ios::binary) {}
-  bool Ok() const { return static_cast<bool>(in_); }
-  bool At(uint64_t offset, void* into, size_t n) {
-    in_.clear();
-    in_.seekg(static_cast<std::streamoff>(offset));
-    in_.read(static_cast<char*>(into), static_cast<std::streamsize>(n));
-    return static_cast<size_t>(in_.gcount()) == n;
-  }
-
- private:
-  std::ifstream in_;
-};
-
-// The central directory's entries, every field checked; a problem otherwise.
-std::string ReadDirectory(Reader& r, uint64_t size, std::vector<Entry>& entries, uint64_t& directoryAt) {
-  const size_t tailSize = static_cast<size_t>(std::min<uint64_t>(size, kEndSize + 0xFFFF));
-  std::vector<unsigned char> tail(tailSize);
-  if (tailSize < kEndSize || !r.At(size - tailSize, tail.data(), tailSize)) return "is not a zip file (too short)";
-  // The end record is the last one whose comment runs exactly to the end.
-  size_t end = std::string::npos;
-  for (size_t at = tailSize - kEndSize + 1; at-- > 0;)
-    if (Le32(&tail[at]) == kEndSig && at + kEndSize + Le16(&tail[at + 20]) == tailSize) {
-      end = at;
-      break;
-    }
-  if (end == std::string::npos) return "is not a zip file, or is cut short (no zip directory at its end)";
-  const unsigned char* e = &tail[end];
-  const uint64_t endAt = size - tailSize + end;
-  uint16_t disk = Le16(e + 4), cdDisk = Le16(e + 6), here = Le16(e + 8), count = Le16(e + 10);
-  uint32_t cdSize = Le32(e + 12), cdOffset = Le32(e + 16);
-  // A zip64 archive keeps its true counts in a record of its own, found
-  // through a locator just before the end record.
-  bool locator = end >= 20 && Le32(&tail[end - 20]) == kZip64Locator;
-  if (locator || count == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF)
-    return "is a zip64 archive (over 65,535 entries or 4 GB), which the game does not read; a pack fits a plain zip";
-  if (disk != 0 || cdDisk != 0 || here != count) return "is one part of a split zip; the game reads a zip in one file";
-  if (count == 0) return "is an empty zip: it holds no pack";
-  if (static_cast<uint64_t>(cdOffset) + cdSize > endAt) return "is cut short or damaged (its directory runs past its end)";
-  if (static_cast<uint64_t>(cdOffset) + cdSize != endAt)
-    return "is damaged (its directory does not end where its end record begins)";
-  if (cdSize < static_cast<uint64_t>(count) * kCentralSize) return "is damaged (its directory is too small for its entries)";
-  std::vector<unsigned char> cd(cdSize);
-  if (!r.At(cdOffset, cd.data(), cdSize)) return "cannot be read (its directory)";
-  directoryAt = cdOffset;
-  std::set<std::string> seen;
-  uint64_t total = 0;
-  size_t at = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (at + kCentralSize > cd.size() || Le32(&cd[at]) != kCentralSig) return "is damaged (entry " + std::to_string(i + 1) + " of its directory cannot be read)";
-    const unsigned char* h = &cd[at];
-    uint16_t madeBy = Le16(h + 4), flags = Le16(h + 8), method = Le16(h + 10);
-    uint32_t crc = Le32(h + 16), packed = Le32(h + 20), size32 = Le32(h + 24);
-    uint16_t nameLen = Le16(h + 28), extraLen = Le16(h + 30), commentLen = Le16(h + 32);
-    uint32_t external = Le32(h + 38), local = Le32(h + 42);
-    if (at + kCentralSize + nameLen + extraLen + commentLen > cd.size()) return "is damaged (its directory is cut short)";
-    Entry en;
-    en.name.assign(reinterpret_cast<const char*>(h + kCentralSize), nameLen);
-    at += kCentralSize + nameLen + extraLen + commentLen;
-    if (std::string why = NameProblem(en.name); !why.empty()) return why;
-    const std::string q = "entry " + Quoted(en.name);
-    const uint32_t type = (external >> 16) & 0170000;
-    if ((madeBy >> 8) == 3 && type == 0120000) return q + " is a symbolic link; a pack holds only files";
-    if ((madeBy >> 8) == 3 && type != 0 && type != 0100000 && type != 0040000) return q + " is not a plain file";
-    if (flags & 0x0001) return q + " is encrypted; the game reads only open archives";
-    if (method != 0 && method != 8)
-      return "this zip is compressed in a way the game does not read (" + q + " uses method " + std::to_string(method) +
-             "); make it again with your system's \"compress\" or \"send to zip\", or export the pack from the game";
-    if (method == 0 && packed != size32)
-      return q + ": its headers disagree (" + std::to_string(size32) + " bytes stored as " + std::to_string(packed) + ")";
-    if (size32 > PackArchive::kLargestEntry)
-      return q + " declares " + std::to_string(size32) + " bytes; an entry of a pack is at most " +
-             std::to_string(PackArchive::kLargestEntry >> 20) + " MB";
-    if (method == 8 && packed > PackedBound(size32))
-      return q + ": its headers disagree (" + std::to_string(packed) + " compressed bytes for " + std::to_string(size32) + ")";
-    total += size32;
-    if (total > PackArchive::kLargestArchive) return "its entries add up to more than a pack can be";
-    std::string folded = Folded(en.name);
-    if (!folded.empty() && folded.back() == '/') folded.pop_back();
-    if (!seen.insert(folded).second) return q + " is in the zip twice (names that differ only in case count as one)";
-    en.crc = crc;
-    en.size = size32;
-    en.packed = packed;
-    en.method = method;
-    en.local = local;
-    en.flags = flags;
-    en.folder = en.name.back() == '/';
-    if (en.folder && size32 != 0) return q + " is a folder with contents of its own";
-    if (static_cast<uint64_t>(local) + kLocalSize > cdOffset) return q + " lies past the end of the zip's data (cut short or damaged)";
-    entries.push_back(std::move(en));
-  }
-  // The end record's count and the directory agree: a count that wrapped
-  // past 65,535 leaves entries behind it.
-  if (at != cd.size())
-    return "is damaged (its directory holds more than the " + std::to_string(count) +
-           " entries its end record counts; a zip of over 65,535 entries needs zip64, which the game does not read)";
-  // No file is also a folder of another ("a" and "a/b").
-  std::set<std::string> files;
-  for (const Entry& en : entries)
-    if (!en.folder) files.insert(Folded(en.name));
-  for (const Entry& en : entries)
-    for (size_t s = en.name.find('/'); s != std::string::npos && s + 1 < en.name.size(); s = en.name.find('/', s + 1))
-      if (files.count(Folded(en.name.substr(0, s)))) return "entry " + Quoted(en.name.substr(0, s)) + " is a file and a folder at once";
+// Why the central directory entry `h` (whose name is `name`) cannot be
+// taken, or empty with `en` filled in. `index` counts from 0.
+std::string CentralEntry(const unsigned char* h, const std::string& name, uint64_t directoryAt, Entry& en) {
+  uint16_t madeBy = Le16(h + 4), flags = Le16(h + 8), method = Le16(h + 10);
+  uint32_t crc = Le32(h + 16), packed = Le32(h + 20), size32 = Le32(h + 24);
+  uint32_t external = Le32(h + 38), local = Le32(h + 42);
+  en.name = name;
+  if (std::string why = NameProblem(en.name); !why.empty()) return why;
+  const std::string q = "entry " + Quoted(en.name);
+  const uint32_t type = (external >> 16) & 0170000;
+  if ((madeBy >> 8) == 3 && type == 0120000) return q + " is a symbolic link; a pack holds only files";
+  if ((madeBy >> 8) == 3 && type != 0 && type != 0100000 && type != 0040000) return q + " is not a plain file";
+  if (flags & 0x0001) return q + " is encrypted; the game reads only open archives";
+  if (method != 0 && method != 8)
+    return "this zip is compressed in a way the game does not read (" + q + " uses method " + std::to_string(method) +
+           "); make it again with your system's \"compress\" or \"send to zip\", or export the pack from the game";
+  if (method == 0 && packed != size32)
+    return q + ": its headers disagree (" + std::to_string(size32) + " bytes stored as " + std::to_string(packed) + ")";
+  if (size32 > PackArchive::kLargestEntry)
+    return q + " declares " + std::to_string(size32) + " bytes; an entry of a pack is at most " +
+           std::to_string(PackArchive::kLargestEntry >> 20) + " MB";
+  if (method == 8 && packed > PackedBound(size32))
+    return q + ": its headers disagree (" + std::to_string(packed) + " compressed bytes for " + std::to_string(size32) + ")";
+  en.crc = crc;
+  en.size = size32;
+  en.packed = packed;
+  en.method = method;
+  en.local = local;
+  en.flags = flags;
+  en.folder = en.name.back() == '/';
+  if (en.folder && size32 != 0) return q + " is a folder with contents of its own";
+  if (static_cast<uint64_t>(local) + kLocalSize > directoryAt) return q + " lies past the end of the zip's data (cut short or damaged)";
   return "";
 }
 
-// Each entry's local header agrees with the directory, and the entries' bytes
-// lie one after another, inside the data, never over each other.
-std::string ReadLocals(Reader& r, std::vector<Entry>& entries, uint64_t directoryAt) {
-  for (Entry& en : entries) {
-    unsigned char h[kLocalSize];
-    const std::string q = "entry " + Quoted(en.name);
-    if (!r.At(en.local, h, kLocalSize) || Le32(h) != kLocalSig) return q + ": its header is missing (the zip is damaged)";
-    uint16_t method = Le16(h + 8), nameLen = Le16(h + 26), extraLen = Le16(h + 28);
-    uint32_t crc = Le32(h + 14), packed = Le32(h + 18), size = Le32(h + 22);
-    std::string name(nameLen, '\0');
-    if (!r.At(en.local + kLocalSize, name.data(), nameLen) || name != en.name) return q + ": its two headers name different files";
-    if (method != en.method) return q + ": its two headers disagree on its compression";
-    const bool described = (Le16(h + 6) & 0x0008) != 0;  // sizes follow the data
-    if (!described && (crc != en.crc || packed != en.packed || size != en.size)) return q + ": its two headers disagree on its size";
-    en.data = en.local + kLocalSize + nameLen + extraLen;
-    if (en.data + en.packed > directoryAt) return q + " runs past the end of the zip's data (cut short or lying about its size)";
-  }
-  std::vector<const Entry*> byPlace;
-  for (const Entry& en : entries) byPlace.push_back(&en);
-  std::sort(byPlace.begin(), byPlace.end(), [](const Entry* a, const Entry* b) { return a->local < b->local; });
-  for (size_t i = 1; i < byPlace.size(); ++i)
-    if (byPlace[i - 1]->data + byPlace[i - 1]->packed > byPlace[i]->local)
-      return "entries " + Quoted(byPlace[i - 1]->name) + " and " + Quoted(byPlace[i]->name) + " overlap (a damaged or crafted zip)";
-  return "";
-}
+// Zip work that costs little per byte still costs something per entry: each
+// entry's headers count as this many bytes of a step's share.
+constexpr uint64_t kEntryWork = 4096;
+
 
 // Whether `dir` holds a pack of the game: a folder with a pack manifest.
 // Only such a folder is ever replaced by an import.
@@ -410,6 +317,49 @@ std::unique_ptr<ZipInflater> NativeInflater() { return std::make_unique<ZlibInfl
 std::unique_ptr<ZipInflater> NativeInflater() { return nullptr; }
 #endif
 
+// ---- where an import reads its zip ----
+
+namespace {
+
+class FileZipSource : public ZipSource {
+ public:
+  explicit FileZipSource(const std::string& path) : path_(path) {}
+  io::Regular Check(uint64_t largest) override {
+    io::Regular r = io::CheckRegular(path_, largest);
+    if (r.kind == io::Regular::kOk) {
+      in_.open(path_, std::ios::binary);
+      if (!in_) return {io::Regular::kUnreadable, 0, std::strerror(errno)};
+    }
+    return r;
+  }
+  size_t Slice() const override { return kSlice; }
+  void Fetch(uint64_t offset, size_t n) override {
+    buf_.resize(n);
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(offset));
+    in_.read(reinterpret_cast<char*>(buf_.data()), static_cast<std::streamsize>(n));
+    got_ = in_ ? n : static_cast<size_t>(std::max<std::streamsize>(0, in_.gcount()));
+  }
+  bool Fetched(const unsigned char*& data, size_t& got) override {
+    data = buf_.data();
+    got = got_;
+    return true;
+  }
+
+ private:
+  // A read from the file system's cache: small enough that a step reads
+  // little past what it needs.
+  static constexpr size_t kSlice = 1 << 20;
+  std::string path_;
+  std::ifstream in_;
+  std::vector<unsigned char> buf_;
+  size_t got_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ZipSource> FileSource(const std::string& path) { return std::make_unique<FileZipSource>(path); }
+
 // ---- an import in steps ----
 
 PackArchive::Result PackArchive::Import(const std::string& zipPath, const std::string& into, bool replace) {
@@ -420,19 +370,21 @@ PackArchive::Result PackArchive::Import(const std::string& zipPath, const std::s
 }
 
 PackArchive::Importer::Importer(std::string zipPath, std::string into, bool replace,
-                                std::unique_ptr<ZipInflater> inflater)
-    : zip_(std::move(zipPath)), into_(std::move(into)), replace_(replace), inflater_(std::move(inflater)) {}
+                                std::unique_ptr<ZipInflater> inflater, std::unique_ptr<ZipSource> source)
+    : zip_(std::move(zipPath)),
+      into_(std::move(into)),
+      replace_(replace),
+      inflater_(std::move(inflater)),
+      source_(source ? std::move(source) : FileSource(zip_)) {}
 
 PackArchive::Importer::~Importer() {
   if (stage_ == Stage::kEnded) return;
-  in_.close();
   back_.close();
   out_.close();
   if (claim_.Held()) claim_.Remove();
 }
 
 void PackArchive::Importer::End(Result r) {
-  in_.close();
   back_.close();
   out_.close();
   if (!r.ok() && claim_.Held()) claim_.Remove();
@@ -446,6 +398,21 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
       case Stage::kEnded: return false;
       case Stage::kOpen:
         Open();
+        break;
+      case Stage::kTail:
+        if (!Tail()) return stage_ != Stage::kEnded;
+        break;
+      case Stage::kDirectory:
+        if (!Directory(bytes)) return stage_ != Stage::kEnded;
+        break;
+      case Stage::kFolders:
+        if (!Folders(bytes)) return stage_ != Stage::kEnded;
+        break;
+      case Stage::kLocals:
+        if (!Locals(bytes)) return stage_ != Stage::kEnded;
+        break;
+      case Stage::kPrepare:
+        Prepare();
         break;
       case Stage::kManifest:
         if (manifest_ != SIZE_MAX && !Write(manifest_, bytes)) return true;
@@ -528,10 +495,38 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
   }
 }
 
-// Every check of the zip's directory and headers, before a byte is written.
+// The bytes of the zip at `offset`, `n` of them (never more than a slice):
+// kHere with `p` on them, kWaiting while the source fetches them, kShort
+// when the zip has fewer.
+PackArchive::Importer::Got PackArchive::Importer::Bytes(uint64_t offset, size_t n, const unsigned char*& p) {
+  for (;;) {
+    if (offset >= windowAt_ && offset + n <= windowAt_ + windowSize_) {
+      p = window_ + (offset - windowAt_);
+      return Got::kHere;
+    }
+    if (fetching_) {
+      const unsigned char* data = nullptr;
+      size_t got = 0;
+      if (!source_->Fetched(data, got)) return Got::kWaiting;
+      fetching_ = false;
+      window_ = data;
+      windowAt_ = fetchAt_;
+      windowSize_ = data ? got : 0;
+      if (fetchAt_ == offset && windowSize_ < n) return Got::kShort;
+      continue;
+    }
+    if (offset > size_ || n > size_ - offset) return Got::kShort;
+    fetchAt_ = offset;
+    fetching_ = true;
+    window_ = nullptr;
+    windowSize_ = 0;
+    source_->Fetch(offset, static_cast<size_t>(std::max<uint64_t>(n, std::min<uint64_t>(source_->Slice(), size_ - offset))));
+  }
+}
+
+// The zip is a plain file of a size a pack can be.
 void PackArchive::Importer::Open() {
-  std::error_code ec;
-  const io::Regular file = io::CheckRegular(zip_, kLargestArchive);
+  const io::Regular file = source_->Check(kLargestArchive);
   switch (file.kind) {
     case io::Regular::kOk: break;
     case io::Regular::kMissing: return End(Refuse(zip_, "cannot be read (missing)"));
@@ -541,12 +536,167 @@ void PackArchive::Importer::Open() {
       return End(Refuse(zip_, "is " + std::to_string(file.size >> 20) + " MB; a pack archive is at most " +
                                   std::to_string(kLargestArchive >> 20) + " MB"));
   }
-  const uint64_t size = file.size;
-  Reader r(zip_);
-  if (!r.Ok()) return End(Refuse(zip_, "cannot be read"));
-  uint64_t directoryAt = 0;
-  if (std::string why = ReadDirectory(r, size, entries_, directoryAt); !why.empty()) return End(Refuse(zip_, why));
-  if (std::string why = ReadLocals(r, entries_, directoryAt); !why.empty()) return End(Refuse(zip_, why));
+  size_ = file.size;
+  stage_ = Stage::kTail;
+}
+
+// The end record: where the directory is and how many entries it counts.
+bool PackArchive::Importer::Tail() {
+  const size_t tailSize = static_cast<size_t>(std::min<uint64_t>(size_, kEndSize + 0xFFFF));
+  const unsigned char* tail = nullptr;
+  if (tailSize < kEndSize) return End(Refuse(zip_, "is not a zip file (too short)")), false;
+  switch (Bytes(size_ - tailSize, tailSize, tail)) {
+    case Got::kWaiting: return false;
+    case Got::kShort: return End(Refuse(zip_, "is not a zip file (too short)")), false;
+    case Got::kHere: break;
+  }
+  // The end record is the last one whose comment runs exactly to the end.
+  size_t end = std::string::npos;
+  for (size_t at = tailSize - kEndSize + 1; at-- > 0;)
+    if (Le32(&tail[at]) == kEndSig && at + kEndSize + Le16(&tail[at + 20]) == tailSize) {
+      end = at;
+      break;
+    }
+  auto refuse = [&](const std::string& why) { return End(Refuse(zip_, why)), false; };
+  if (end == std::string::npos) return refuse("is not a zip file, or is cut short (no zip directory at its end)");
+  const unsigned char* e = &tail[end];
+  const uint64_t endAt = size_ - tailSize + end;
+  uint16_t disk = Le16(e + 4), cdDisk = Le16(e + 6), here = Le16(e + 8), count = Le16(e + 10);
+  uint32_t cdSize = Le32(e + 12), cdOffset = Le32(e + 16);
+  // A zip64 archive keeps its true counts in a record of its own, found
+  // through a locator just before the end record.
+  bool locator = end >= 20 && Le32(&tail[end - 20]) == kZip64Locator;
+  if (locator || count == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF)
+    return refuse("is a zip64 archive (over 65,535 entries or 4 GB), which the game does not read; a pack fits a plain zip");
+  if (disk != 0 || cdDisk != 0 || here != count) return refuse("is one part of a split zip; the game reads a zip in one file");
+  if (count == 0) return refuse("is an empty zip: it holds no pack");
+  if (static_cast<uint64_t>(cdOffset) + cdSize > endAt) return refuse("is cut short or damaged (its directory runs past its end)");
+  if (static_cast<uint64_t>(cdOffset) + cdSize != endAt)
+    return refuse("is damaged (its directory does not end where its end record begins)");
+  if (cdSize < static_cast<uint64_t>(count) * kCentralSize) return refuse("is damaged (its directory is too small for its entries)");
+  count_ = count;
+  directoryAt_ = cdOffset;
+  directorySize_ = cdSize;
+  at_ = 0;
+  stage_ = Stage::kDirectory;
+  return true;
+}
+
+// The central directory's entries, a share at a time, every field checked.
+bool PackArchive::Importer::Directory(uint64_t& bytes) {
+  auto refuse = [&](const std::string& why) { return End(Refuse(zip_, why)), false; };
+  while (entries_.size() < count_) {
+    if (bytes == 0) return false;
+    const size_t i = entries_.size();
+    const unsigned char* h = nullptr;
+    if (at_ + kCentralSize > directorySize_) return refuse("is damaged (entry " + std::to_string(i + 1) + " of its directory cannot be read)");
+    switch (Bytes(directoryAt_ + at_, kCentralSize, h)) {
+      case Got::kWaiting: return false;
+      case Got::kShort: return refuse("cannot be read (its directory)");
+      case Got::kHere: break;
+    }
+    if (Le32(h) != kCentralSig) return refuse("is damaged (entry " + std::to_string(i + 1) + " of its directory cannot be read)");
+    const uint16_t nameLen = Le16(h + 28), extraLen = Le16(h + 30), commentLen = Le16(h + 32);
+    if (at_ + kCentralSize + nameLen + extraLen + commentLen > directorySize_) return refuse("is damaged (its directory is cut short)");
+    switch (Bytes(directoryAt_ + at_, kCentralSize + nameLen, h)) {
+      case Got::kWaiting: return false;
+      case Got::kShort: return refuse("cannot be read (its directory)");
+      case Got::kHere: break;
+    }
+    Entry en;
+    if (std::string why = CentralEntry(h, std::string(reinterpret_cast<const char*>(h + kCentralSize), nameLen), directoryAt_, en);
+        !why.empty())
+      return refuse(why);
+    const std::string q = "entry " + Quoted(en.name);
+    directoryTotal_ += en.size;
+    if (directoryTotal_ > kLargestArchive) return refuse("its entries add up to more than a pack can be");
+    std::string folded = Folded(en.name);
+    if (!folded.empty() && folded.back() == '/') folded.pop_back();
+    if (!seen_.insert(folded).second) return refuse(q + " is in the zip twice (names that differ only in case count as one)");
+    if (!en.folder) files_.insert(Folded(en.name));
+    at_ += kCentralSize + nameLen + extraLen + commentLen;
+    entries_.push_back(std::move(en));
+    bytes -= std::min<uint64_t>(bytes, kEntryWork + nameLen);
+  }
+  // The end record's count and the directory agree: a count that wrapped
+  // past 65,535 leaves entries behind it.
+  if (at_ != directorySize_)
+    return refuse("is damaged (its directory holds more than the " + std::to_string(count_) +
+                  " entries its end record counts; a zip of over 65,535 entries needs zip64, which the game does not read)");
+  seen_.clear();
+  next_ = 0;
+  stage_ = Stage::kFolders;
+  return true;
+}
+
+// No file is also a folder of another ("a" and "a/b").
+bool PackArchive::Importer::Folders(uint64_t& bytes) {
+  for (; next_ < entries_.size(); ++next_) {
+    if (bytes == 0) return false;
+    const std::string& name = entries_[next_].name;
+    for (size_t s = name.find('/'); s != std::string::npos && s + 1 < name.size(); s = name.find('/', s + 1))
+      if (files_.count(Folded(name.substr(0, s))))
+        return End(Refuse(zip_, "entry " + Quoted(name.substr(0, s)) + " is a file and a folder at once")), false;
+    bytes -= std::min<uint64_t>(bytes, kEntryWork + name.size());
+  }
+  files_.clear();
+  // The local headers are read in the order they lie in the zip, so the
+  // zip is read from its start to its end once, whatever order its
+  // directory lists them in.
+  byPlace_.resize(entries_.size());
+  for (size_t i = 0; i < byPlace_.size(); ++i) byPlace_[i] = i;
+  std::stable_sort(byPlace_.begin(), byPlace_.end(), [&](size_t a, size_t b) { return entries_[a].local < entries_[b].local; });
+  next_ = 0;
+  stage_ = Stage::kLocals;
+  return true;
+}
+
+// Each entry's local header agrees with the directory, and the entries' bytes
+// lie one after another, inside the data, never over each other.
+bool PackArchive::Importer::Locals(uint64_t& bytes) {
+  auto refuse = [&](const std::string& why) { return End(Refuse(zip_, why)), false; };
+  for (; next_ < byPlace_.size(); ++next_) {
+    if (bytes == 0) return false;
+    Entry& en = entries_[byPlace_[next_]];
+    const std::string q = "entry " + Quoted(en.name);
+    const unsigned char* h = nullptr;
+    switch (Bytes(en.local, kLocalSize, h)) {
+      case Got::kWaiting: return false;
+      case Got::kShort: return refuse(q + ": its header is missing (the zip is damaged)");
+      case Got::kHere: break;
+    }
+    if (Le32(h) != kLocalSig) return refuse(q + ": its header is missing (the zip is damaged)");
+    const uint16_t nameLen = Le16(h + 26), extraLen = Le16(h + 28);
+    switch (Bytes(en.local, kLocalSize + nameLen, h)) {
+      case Got::kWaiting: return false;
+      case Got::kShort: return refuse(q + ": its two headers name different files");
+      case Got::kHere: break;
+    }
+    const uint16_t method = Le16(h + 8);
+    const uint32_t crc = Le32(h + 14), packed = Le32(h + 18), size = Le32(h + 22);
+    if (std::string_view(reinterpret_cast<const char*>(h + kLocalSize), nameLen) != en.name)
+      return refuse(q + ": its two headers name different files");
+    if (method != en.method) return refuse(q + ": its two headers disagree on its compression");
+    const bool described = (Le16(h + 6) & 0x0008) != 0;  // sizes follow the data
+    if (!described && (crc != en.crc || packed != en.packed || size != en.size)) return refuse(q + ": its two headers disagree on its size");
+    en.data = en.local + kLocalSize + nameLen + extraLen;
+    if (en.data + en.packed > directoryAt_) return refuse(q + " runs past the end of the zip's data (cut short or lying about its size)");
+    if (next_ > 0) {
+      const Entry& before = entries_[byPlace_[next_ - 1]];
+      if (before.data + before.packed > en.local)
+        return refuse("entries " + Quoted(before.name) + " and " + Quoted(en.name) + " overlap (a damaged or crafted zip)");
+    }
+    bytes -= std::min<uint64_t>(bytes, kEntryWork + nameLen);
+  }
+  byPlace_.clear();
+  next_ = 0;
+  stage_ = Stage::kPrepare;
+  return true;
+}
+
+// The temporary folder beside the destination, once the zip is known good.
+void PackArchive::Importer::Prepare() {
+  std::error_code ec;
   for (size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].name == "manifest.json") manifest_ = i;
   if (manifest_ != SIZE_MAX && entries_[manifest_].method == 8 && !inflater_)
@@ -570,8 +720,6 @@ void PackArchive::Importer::Open() {
   }
   dest_ = dest.string();
   tmp_ = tmp.string();
-  in_.open(zip_, std::ios::binary);
-  if (!in_) return End(Refuse(zip_, "cannot be read"));
   if (manifest_ != SIZE_MAX) total_ = entries_[manifest_].size;
   stage_ = Stage::kManifest;
 }
@@ -634,8 +782,8 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
       }
     }
   }
-  buf_.resize(64 * 1024);
   if (en.method == 8) {
+    buf_.resize(64 * 1024);
     if (!inflated_) {
       std::string problem;
       bool writeFailed = false;
@@ -668,16 +816,19 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
     // out, a share at a time.
     while (written_ < en.size) {
       if (bytes == 0) return false;
-      const size_t n = static_cast<size_t>(std::min<uint64_t>({buf_.size(), en.size - written_, bytes}));
-      in_.clear();
-      in_.seekg(static_cast<std::streamoff>(en.data + written_));
-      in_.read(buf_.data(), static_cast<std::streamsize>(n));
-      if (static_cast<size_t>(in_.gcount()) != n) {
-        End(Refuse(zip_, q + " cannot be read (the zip is cut short)"));
-        return true;
+      const uint64_t from = en.data + written_;
+      uint64_t most = std::min<uint64_t>({source_->Slice(), en.size - written_, bytes});
+      // What the window holds from here is taken first, without a fetch.
+      if (from >= windowAt_ && from < windowAt_ + windowSize_) most = std::min<uint64_t>(most, windowAt_ + windowSize_ - from);
+      const size_t n = static_cast<size_t>(most);
+      const unsigned char* p = nullptr;
+      switch (Bytes(from, n, p)) {
+        case Got::kWaiting: return false;
+        case Got::kShort: End(Refuse(zip_, q + " cannot be read (the zip is cut short)")); return true;
+        case Got::kHere: break;
       }
-      crc_ = Crc32(buf_.data(), n, crc_);
-      out_.write(buf_.data(), static_cast<std::streamsize>(n));
+      crc_ = Crc32(p, n, crc_);
+      out_.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
       written_ += n;
       bytes -= n;
     }

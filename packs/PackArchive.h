@@ -25,9 +25,11 @@
 #include <cstddef>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/io/Files.h"
 #include "platform/io/TempClaim.h"
 
 namespace ff {
@@ -47,6 +49,28 @@ class ZipInflater {
   // `writeFailed` when the data was fine and the file could not be written.
   virtual bool Ended(std::string& problem, bool& writeFailed) = 0;
 };
+
+// Where an import reads its zip: the file natively; on the page, the file
+// the player picked, fetched a slice at a time, so that a large zip is never
+// held whole in memory.
+class ZipSource {
+ public:
+  virtual ~ZipSource() = default;
+  // Whether the zip can be read, and its size, as io::CheckRegular says.
+  virtual io::Regular Check(uint64_t largest) = 0;
+  // The most a fetch brings in at once (one is asked for at least what a
+  // read needs, and as much as this when the zip has it).
+  virtual size_t Slice() const = 0;
+  // Asks for `n` bytes at `offset`.
+  virtual void Fetch(uint64_t offset, size_t n) = 0;
+  // True once the fetch has ended: `data` then holds `got` bytes, fewer
+  // than asked when the zip is shorter or cannot be read, valid until the
+  // next Fetch.
+  virtual bool Fetched(const unsigned char*& data, size_t& got) = 0;
+};
+
+// The zip file at `path`.
+std::unique_ptr<ZipSource> FileSource(const std::string& path);
 
 // zlib's inflater, in a build that has zlib; null in one that has not (the
 // page, which brings the browser's).
@@ -87,7 +111,9 @@ class PackArchive {
   // inflater) and returns; a thread of its own may simply step to the end.
   class Importer {
    public:
-    Importer(std::string zipPath, std::string into, bool replace, std::unique_ptr<ZipInflater> inflater);
+    // `zipPath` names the zip in messages, and is read unless a `source` is given.
+    Importer(std::string zipPath, std::string into, bool replace, std::unique_ptr<ZipInflater> inflater,
+             std::unique_ptr<ZipSource> source = nullptr);
     ~Importer();  // an import left unfinished leaves nothing
     Importer(const Importer&) = delete;
     Importer& operator=(const Importer&) = delete;
@@ -110,9 +136,19 @@ class PackArchive {
     };
 
    private:
-    enum class Stage { kOpen, kManifest, kEntries, kCheck, kPlace, kEnded };
+    enum class Stage { kOpen, kTail, kDirectory, kFolders, kLocals, kPrepare, kManifest, kEntries, kCheck, kPlace, kEnded };
+    enum class Got { kHere, kWaiting, kShort };
+    Got Bytes(uint64_t offset, size_t n, const unsigned char*& p);
     void End(Result r);
+    // Each reads the zip's directory and headers, before a byte is written;
+    // false when the step ends here (a share done, a fetch awaited, or the
+    // import ended).
     void Open();
+    bool Tail();
+    bool Directory(uint64_t& bytes);
+    bool Folders(uint64_t& bytes);
+    bool Locals(uint64_t& bytes);
+    void Prepare();
     void Listed();
     // Works on entry `at` for about `bytes`; true when it is written and
     // checked (or the import has ended).
@@ -122,6 +158,16 @@ class PackArchive {
     TempClaim claim_;  // the temporary folder's mark, held until it is in place or gone
     bool replace_ = false;
     std::unique_ptr<ZipInflater> inflater_;
+    std::unique_ptr<ZipSource> source_;
+    // The slice of the zip last fetched, and the one being fetched.
+    const unsigned char* window_ = nullptr;
+    uint64_t windowAt_ = 0, windowSize_ = 0, fetchAt_ = 0;
+    bool fetching_ = false;
+    // The zip's directory as it is read.
+    uint64_t size_ = 0, directoryAt_ = 0, directorySize_ = 0, at_ = 0, directoryTotal_ = 0;
+    uint32_t count_ = 0;
+    std::set<std::string> seen_, files_;
+    std::vector<size_t> byPlace_;
     Stage stage_ = Stage::kOpen;
     Result result_;
     std::vector<Entry> entries_;
@@ -129,7 +175,7 @@ class PackArchive {
     size_t next_ = 0, manifest_ = SIZE_MAX, unlisted_ = 0;
     uint64_t done_ = 0, total_ = 0;
     // The entry being written.
-    std::ifstream in_, back_;
+    std::ifstream back_;
     std::ofstream out_;
     std::vector<char> buf_;
     uint64_t written_ = 0;  // its bytes copied, or read back once inflated

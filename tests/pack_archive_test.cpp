@@ -21,6 +21,7 @@
 #include "packs/PackArchive.h"
 #include "platform/engine/Content.h"
 #include "platform/formats/Crc32.h"
+#include "testkit/LateZipSource.h"
 
 namespace ff {
 namespace {
@@ -157,7 +158,8 @@ struct Part {
   std::string localName;           // the local header's name when it differs
 };
 
-std::string Handmade(const std::vector<Part>& parts) {
+// `backwards`: the directory lists the entries in the opposite order.
+std::string Handmade(const std::vector<Part>& parts, bool backwards = false) {
   auto put16 = [](std::string& o, uint32_t v) {
     o += static_cast<char>(v & 0xFF);
     o += static_cast<char>((v >> 8) & 0xFF);
@@ -166,8 +168,10 @@ std::string Handmade(const std::vector<Part>& parts) {
     put16(o, v & 0xFFFF);
     put16(o, v >> 16);
   };
-  std::string zip, cd;
+  std::string zip;
+  std::vector<std::string> central;
   for (const Part& p : parts) {
+    std::string cd;
     uint32_t size = p.declared >= 0 ? static_cast<uint32_t>(p.declared) : static_cast<uint32_t>(p.data.size());
     uint32_t packed = p.packedDeclared >= 0 ? static_cast<uint32_t>(p.packedDeclared) : size;
     uint32_t crc = p.crc >= 0 ? static_cast<uint32_t>(p.crc) : Crc32(p.data);
@@ -203,7 +207,11 @@ std::string Handmade(const std::vector<Part>& parts) {
     put32(cd, p.mode << 16);
     put32(cd, offset);
     cd += p.name;
+    central.push_back(cd);
   }
+  if (backwards) std::reverse(central.begin(), central.end());
+  std::string cd;
+  for (const std::string& c : central) cd += c;
   uint32_t cdAt = static_cast<uint32_t>(zip.size());
   zip += cd;
   put32(zip, 0x06054b50);
@@ -302,6 +310,15 @@ TEST_F(PackArchiveTest, AHostileOrBrokenZipGetsOneClearMessageAndLeavesNothing) 
     EXPECT_EQ(res.message.rfind("in.zip: ", 0), 0u) << c.what << ": names the file: " << res.message;
     EXPECT_TRUE(ShelfListing().empty()) << c.what << ": left " << ShelfListing().front();
     EXPECT_FALSE(fs::exists(root_ / "x")) << c.what << ": wrote outside";
+    // Read as the page reads it, in small slices that come a step late: the
+    // same end, in the same words.
+    PackArchive::Importer late(zip.string(), into.string(), false, NativeInflater(),
+                               std::make_unique<testkit::LateZipSource>(zip.string(), 4096));
+    while (late.Step(8192)) {
+    }
+    EXPECT_EQ(late.Outcome().kind, res.kind) << c.what << ", read late: " << late.Outcome().message;
+    EXPECT_EQ(late.Outcome().message, res.message) << c.what << ", read late";
+    EXPECT_TRUE(ShelfListing().empty()) << c.what << ", read late: left " << ShelfListing().front();
   }
 }
 
@@ -668,6 +685,54 @@ TEST_F(PackArchiveTest, ADiskThatFillsMidImportIsAFailureThatKeepsNothing) {
     const std::string message = said.substr(nl + 1);
     EXPECT_NE(message.find("disk may be full"), std::string::npos) << c.what << ": " << message;
     EXPECT_TRUE(ShelfListing().empty()) << c.what << ": left " << ShelfListing().front();
+  }
+}
+
+}  // namespace
+}  // namespace ff
+
+namespace ff {
+namespace {
+
+// A zip read as the page reads the picked file, in slices that come a step
+// late, smaller than its pictures: it imports as the import at once does,
+// byte for byte, and reads the zip no more than twice over (its headers,
+// then its data), even when its directory lists the entries backwards.
+TEST_F(PackArchiveTest, AZipReadASliceAtATimeImportsWholeReadingItAboutOnce) {
+  std::vector<Part> stored = PackParts(12);
+  stored.push_back({"junk/unlisted.bin", std::string(300'000, 'j')});
+  std::vector<Part> mixed = stored;
+  for (size_t i = 0; i < mixed.size(); i += 2) mixed[i] = DeflatedPart(mixed[i].name, mixed[i].data);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    size_t slice;
+    uint64_t step;
+  };
+  const Case cases[] = {
+      {"stored, slices smaller than a picture", Handmade(stored), 4096, 16384},
+      {"stored, a step smaller than a slice", Handmade(stored), 65536, 1000},
+      {"stored, listed backwards", Handmade(stored, true), 4096, 16384},
+      {"stored and deflated", Handmade(mixed), 4096, 16384},
+      {"stored and deflated, listed backwards", Handmade(mixed, true), 8192, 1 << 20},
+  };
+  for (const Case& c : cases) {
+    const fs::path zip = root_ / "in.zip";
+    Spill(zip, c.bytes);
+    fs::remove_all(shelf_);
+    PackArchive::Result once = PackArchive::Import(zip.string(), (shelf_ / "once").string(), false);
+    ASSERT_TRUE(once.ok()) << c.what << ": " << once.message;
+    uint64_t fetched = 0;
+    PackArchive::Importer late(zip.string(), (shelf_ / "late").string(), false, NativeInflater(),
+                               std::make_unique<testkit::LateZipSource>(zip.string(), c.slice, &fetched));
+    int steps = 0;
+    while (late.Step(c.step)) ++steps;
+    ASSERT_TRUE(late.Outcome().ok()) << c.what << ": " << late.Outcome().message;
+    EXPECT_GT(steps, 2) << c.what << ": the answers came late, so it took steps";
+    const std::vector<std::string> files = Files(shelf_ / "once");
+    EXPECT_EQ(Files(shelf_ / "late"), files) << c.what;
+    for (const std::string& f : files) EXPECT_EQ(Slurp(shelf_ / "late" / f), Slurp(shelf_ / "once" / f)) << c.what << ": " << f;
+    EXPECT_LE(fetched, 2 * c.bytes.size() + 4 * c.slice + 70'000) << c.what << ": read over and over";
   }
 }
 

@@ -57,6 +57,10 @@ EM_JS(void, ffjs_pack_read, (int token, const char* path), { window['FFWeb']['pa
 EM_JS(void, ffjs_inflate, (int token, const char* zip, double offset, double packed, double size, const char* out), {
   window['FFWeb']['inflate'](token, UTF8ToString(zip), offset, packed, size, UTF8ToString(out));
 });
+EM_JS(double, ffjs_zip_size, (const char* zip), { return window['FFWeb']['zipSize'](UTF8ToString(zip)); });
+EM_JS(void, ffjs_zip_fetch, (int token, const char* zip, double offset, double n), {
+  window['FFWeb']['zipFetch'](token, UTF8ToString(zip), offset, n);
+});
 EM_JS(void, ffjs_pack_decode, (int token, const char* path), {
   window['FFWeb']['packDecode'](token, UTF8ToString(path));
 });

@@ -56,6 +56,11 @@ void ffjs_pack_decode(int token, const char* path);
 // the file `out`, at most `size` bytes and exactly that many; answered by
 // ff_inflated with "" or what was wrong.
 void ffjs_inflate(int token, const char* zip, double offset, double packed, double size, const char* out);
+// The size in bytes of the picked zip at `zip`, or -1 when the page holds no
+// such file; then `n` of its bytes at `offset`, read from the file as the
+// player picked it (never the whole of it), answered by ff_zip_fetched.
+double ffjs_zip_size(const char* zip);
+void ffjs_zip_fetch(int token, const char* zip, double offset, double n);
 // Copies the shelf to the browser's storage; answered by ff_kept with the
 // problem in a player's words, or "".
 void ffjs_keep_files(int token);

@@ -45,6 +45,46 @@ class PageInflater : public ZipInflater {
   std::shared_ptr<WebPackMaker::Inflating> state_;
 };
 
+// The picked zip, a slice at a time: asked through the page, answered by
+// ff_zip_fetched with the bytes the page read from the File.
+class PageZipSource : public ZipSource {
+ public:
+  PageZipSource(std::string zip, std::shared_ptr<WebPackMaker::Fetching> state)
+      : zip_(std::move(zip)), state_(std::move(state)) {}
+  ~PageZipSource() override { Drop(); }
+  io::Regular Check(uint64_t largest) override {
+    const double size = ffjs_zip_size(zip_.c_str());
+    if (size < 0) return {io::Regular::kMissing, 0, ""};
+    const uint64_t bytes = static_cast<uint64_t>(size);
+    return {bytes > largest ? io::Regular::kTooLarge : io::Regular::kOk, bytes, ""};
+  }
+  size_t Slice() const override { return kSlice; }
+  void Fetch(uint64_t offset, size_t n) override {
+    Drop();
+    ffjs_zip_fetch(++state_->token, zip_.c_str(), static_cast<double>(offset), static_cast<double>(n));
+  }
+  bool Fetched(const unsigned char*& data, size_t& got) override {
+    if (!state_->answered) return false;
+    data = state_->data;
+    got = state_->got;
+    return true;
+  }
+
+ private:
+  // A few megabytes: a frame's share of the import, read in one go.
+  static constexpr size_t kSlice = 4u << 20;
+  // The slice before is done with; an answer still on its way is stale.
+  void Drop() {
+    std::free(state_->data);
+    state_->data = nullptr;
+    state_->got = 0;
+    state_->answered = false;
+    ++state_->token;
+  }
+  std::string zip_;
+  std::shared_ptr<WebPackMaker::Fetching> state_;
+};
+
 std::vector<uint8_t> Jpeg(const pack::Pixels& px, std::string* error) {
   return pack::EncodeBaselineJpeg(px, pack::kJpegQuality, error);
 }
@@ -83,7 +123,8 @@ bool WebPackMaker::StartImport(const std::string& zip, const std::string& out, s
   finished_ = false;
   result_ = {};
   running_ = true;
-  import_ = std::make_unique<PackArchive::Importer>(zip, out, false, std::make_unique<PageInflater>(inflating_));
+  import_ = std::make_unique<PackArchive::Importer>(zip, out, false, std::make_unique<PageInflater>(inflating_),
+                                                    std::make_unique<PageZipSource>(zip, fetching_));
   return true;
 }
 
@@ -215,6 +256,13 @@ void WebPackMaker::Inflated(int token, const std::string& problem) {
   inflating_->problem = problem;
 }
 
+void WebPackMaker::ZipFetched(int token, uint8_t* data, int n) {
+  if (token != fetching_->token || fetching_->answered) return std::free(data);
+  fetching_->answered = true;
+  fetching_->data = data;
+  fetching_->got = data && n > 0 ? static_cast<size_t>(n) : 0;
+}
+
 void WebPackMaker::Done() {
   if (++next_ < build_->Count()) return Ask();
   End();
@@ -245,6 +293,10 @@ EMSCRIPTEN_KEEPALIVE void ff_pack_pixels(int token, uint8_t* rgba, int w, int h,
 EMSCRIPTEN_KEEPALIVE void ff_inflated(int token, char* problem) {
   if (auto* m = ff::web::WebPackMaker::Current()) m->Inflated(token, problem);
   std::free(problem);
+}
+EMSCRIPTEN_KEEPALIVE void ff_zip_fetched(int token, uint8_t* data, int n) {
+  if (auto* m = ff::web::WebPackMaker::Current()) m->ZipFetched(token, data, n);
+  else std::free(data);
 }
 EMSCRIPTEN_KEEPALIVE void ff_pack_refused(int token, char* why) {
   if (auto* m = ff::web::WebPackMaker::Current()) m->Refused(token, why);

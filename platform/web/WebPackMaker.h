@@ -10,12 +10,16 @@
 //
 // A shared pack's zip is read by the game's own importer a share per frame,
 // with the browser's DecompressionStream("deflate-raw") for deflated entries.
+// The zip stays the File the player picked: the importer reads it a slice of
+// a few megabytes at a time (Blob.slice), so a zip of hundreds of megabytes
+// is never held whole.
 //
 // Supports: JPEG and PNG as the browser decodes them (and whatever else it
 // decodes, once the builder's check of the first bytes has let it through:
 // only JPEG and PNG do). Does not support: a second build while one runs.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -52,12 +56,24 @@ class WebPackMaker : public PackMaker {
   void Pixels(int token, const uint8_t* rgba, int w, int h, int fullW, int fullH);
   void Refused(int token, const std::string& why);
   void Inflated(int token, const std::string& problem);
+  // A slice of the zip, `n` bytes the page _malloc'd (0 when it cannot be
+  // read), now the maker's to free.
+  void ZipFetched(int token, uint8_t* data, int n);
 
   // The inflation the page was last asked for, and its answer.
   struct Inflating {
     int token = 0;
     bool answered = false;
     std::string problem;
+  };
+
+  // The slice of the zip the page was last asked for, and its answer.
+  struct Fetching {
+    ~Fetching() { std::free(data); }
+    int token = 0;
+    bool answered = false;
+    uint8_t* data = nullptr;
+    size_t got = 0;
   };
 
   // The one builder of the page, for the page's calls back.
@@ -71,6 +87,7 @@ class WebPackMaker : public PackMaker {
   std::unique_ptr<pack::PackBuild> build_;
   std::unique_ptr<PackArchive::Importer> import_;
   std::shared_ptr<Inflating> inflating_ = std::make_shared<Inflating>();
+  std::shared_ptr<Fetching> fetching_ = std::make_shared<Fetching>();
   std::string out_;
   size_t next_ = 0;
   int token_ = 0;

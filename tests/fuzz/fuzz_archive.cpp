@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "packs/PackArchive.h"
+#include "testkit/LateZipSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
@@ -31,9 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& e : fs::directory_iterator(dir, ec))
     if (e.path().filename() != "in.zip" && e.path().filename() != "shelf") std::abort();
   fs::remove_all(shelf, ec);
-  // The same import in the smallest steps a frame could take ends the same
-  // way, with the same words.
-  ff::PackArchive::Importer job(zip, shelf + "/pack", false, ff::NativeInflater());
+  // The same import in the smallest steps a frame could take, reading the
+  // zip as the page does (small slices, each answered a step late), ends the
+  // same way, with the same words.
+  ff::PackArchive::Importer job(zip, shelf + "/pack", false, ff::NativeInflater(),
+                                std::make_unique<ff::testkit::LateZipSource>(zip, 512));
   while (job.Step(4096)) {
   }
   if (job.Outcome().kind != r.kind || job.Outcome().message != r.message) std::abort();

@@ -15,9 +15,10 @@
   // The builder's own limits for the text files it reads (packs/Scan):
   // anything bigger is refused there by its size, so only that much is copied.
   var TEXT_MAX = 4 << 20;
-  // A shared pack's zip is read whole into the file system for the game to
-  // check; the game takes none bigger (packs/PackArchive), so a bigger
-  // file is refused here by its size, before a byte of it is read.
+  // A shared pack's zip stays the File the player picked: the game reads it
+  // a slice at a time (FF.zipFetch), never whole. The game takes none bigger
+  // than this (packs/PackArchive), so a bigger file is refused here by its
+  // size, before a byte of it is read.
   var ARCHIVE_MAX = 1 << 30;
   var picked = {};  // path in the file system -> the File it stands for
   var batches = 0;
@@ -91,8 +92,9 @@
     });
   };
 
-  // The zip into the file system for the game to read; its path, or '' when
-  // the player was told why not.
+  // The zip as a name in the file system for the game to read, standing for
+  // the File (as a picked photo does); its path, or '' when the player was
+  // told why not.
   function takeArchive(file) {
     if (file.size > ARCHIVE_MAX) {
       FF.toast('"' + file.name + '" is ' + Math.floor(file.size / 1048576) + ' MB: a shared pack is at most ' +
@@ -100,15 +102,33 @@
       return Promise.resolve('');
     }
     var dir = INCOMING + '/' + (++batches), path = dir + '/' + file.name.replace(/[\/\\]/g, '_');
-    return file.arrayBuffer().then(function (b) {
-      mkdirs(M().FS, dir);
-      M().FS.writeFile(path, new Uint8Array(b));
-      return path;
-    }, function (e) {
-      FF.toast('"' + file.name + '" cannot be read (' + (e && e.name) + '). Nothing was kept.');
-      return '';
-    });
+    mkdirs(M().FS, dir);
+    M().FS.writeFile(path, new Uint8Array(0));
+    picked[path] = file;
+    return Promise.resolve(path);
   }
+
+  // The picked zip's size, and a slice of its bytes for the game's importer
+  // (platform/web/WebPackMaker), copied into the game's memory for it to
+  // keep until it asks for the next.
+  FF.zipSize = function (path) {
+    return picked[path] ? picked[path].size : -1;
+  };
+  FF.zipFetch = function (token, path, offset, n) {
+    var m = M(), file = picked[path];
+    function answer(bytes) {
+      var p = 0;
+      if (bytes && bytes.length) {
+        p = m._malloc(bytes.length);
+        if (p) m.HEAPU8.set(bytes, p);
+      }
+      m._ff_zip_fetched(token, p, p ? bytes.length : 0);
+      wake();
+    }
+    if (!file) return answer(null);
+    file.slice(offset, offset + n).arrayBuffer().then(function (b) { answer(new Uint8Array(b)); },
+      function () { answer(null); });
+  };
 
   // A deflated entry of a shared pack, inflated by the browser's own
   // DecompressionStream and written as it comes: refused the moment it grows
@@ -124,11 +144,11 @@
     if (typeof DecompressionStream === 'undefined')
       return answer('is compressed, and this browser cannot read compressed zips (zip it with zip -0)');
     try {
-      var bytes = new Uint8Array(packed), from = FS.open(zip, 'r');
-      FS.read(from, bytes, 0, packed, offset);
-      FS.close(from);
+      // Streamed from the picked File: the entry is never held whole.
+      var file = picked[zip];
+      if (!file) return answer('cannot be read (the zip is no longer there)');
       to = FS.open(out, 'w');
-      reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+      reader = file.slice(offset, offset + packed).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
     } catch (e) {
       return answer('cannot be read (' + (e && (e.code || e.name)) + ')');
     }
