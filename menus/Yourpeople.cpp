@@ -446,13 +446,16 @@ void Yourpeople::Share() {
   TempClaim claim;
   std::string why;
   const std::string zip = claim.TakeFree((fs::temp_directory_path(ec) / (e->name + ".zip")).string(), why);
+  // The player reads plain words; the log has the paths.
   if (zip.empty()) {
-    Say("Not shared: the file cannot be made (" + why + ")");
+    GetEngine().GetLog().Line("pack not shared: " + why);
+    Say("Not shared: the file cannot be made");
     return;
   }
   PackArchive::Result r = PackArchive::Export(shelf->Path(e->name), zip, true);
   if (!r.ok()) {
     claim.Remove();
+    GetEngine().GetLog().Line("pack not shared: " + (r.detail.empty() ? r.message : r.detail));
     Say("Not shared: " + r.message);
     return;
   }
@@ -492,6 +495,7 @@ void Yourpeople::Imported(const PackMaker::Result& r, const std::string& archive
   if (!shelf) return;
   if (!r.ok) {
     shelf->DropTemp(into);
+    if (!r.detail.empty()) GetEngine().GetLog().Line("pack not imported: " + r.detail);
     Tell("Nothing was kept: " + (r.lines.empty() ? fs::path(archive).filename().string() : r.lines.front()));
     return NextWaiting();
   }

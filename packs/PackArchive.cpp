@@ -46,8 +46,18 @@ void Put32(std::string& o, uint32_t v) {
   Put16(o, v >> 16);
 }
 
+// A problem in words that name files inside `folder` by their place in it.
+std::string Unrooted(std::string why, const std::string& folder) {
+  const std::string prefix = fs::path(folder).lexically_normal().string() + "/";
+  for (size_t at; (at = why.find(prefix)) != std::string::npos;) why.erase(at, prefix.size());
+  for (size_t at; (at = why.find(folder + "/")) != std::string::npos;) why.erase(at, folder.size() + 1);
+  return why;
+}
+
+constexpr const char* kNotAPackThere = "something that is not a pack is where it would go; nothing was replaced";
+
 PackArchive::Result Refuse(const std::string& zip, const std::string& why) {
-  return {Kind::kRefused, fs::path(zip).filename().string() + ": " + why, ""};
+  return {Kind::kRefused, fs::path(zip).filename().string() + ": " + why, "", ""};
 }
 
 std::string Quoted(const std::string& name) {
@@ -148,33 +158,40 @@ bool HoldsAPack(const fs::path& dir) {
 
 std::string PackArchive::Zip(const std::string& packFolder, bool withStudy, std::string& problem) {
   std::vector<std::string> files;
+  std::error_code ec;
+  if (!fs::is_directory(packFolder, ec)) {
+    problem = "the pack is no longer on the shelf";
+    return "";
+  }
   problem = Content::PackProblem(packFolder, &files);
-  if (!problem.empty()) return "";
+  if (!problem.empty()) {
+    problem = "the pack cannot be read whole: " + Unrooted(problem, packFolder);
+    return "";
+  }
   std::vector<std::string> names = {"manifest.json"};
   std::set<std::string> listed(names.begin(), names.end());
   for (const std::string& f : files)
     if (listed.insert(f).second) names.push_back(f);
-  std::error_code ec;
   if (withStudy && fs::is_regular_file(fs::path(packFolder) / kStudyFile, ec)) names.push_back(kStudyFile);
   if (names.size() > kMostEntries) {
-    problem = packFolder + ": has more files than one zip can hold";
+    problem = "the pack has more files than one zip can hold";
     return "";
   }
   std::string zip, directory;
   for (const std::string& name : names) {
     if (std::string why = NameProblem(name); !why.empty()) {
-      problem = packFolder + ": " + why;
+      problem = "the pack cannot be shared: " + why;
       return "";
     }
     std::string bytes;
     try {
       bytes = ReadFile((fs::path(packFolder) / name).string(), kLargestEntry);
     } catch (const ContentError& e) {
-      problem = e.what();
+      problem = "the pack cannot be read whole: " + Unrooted(e.what(), packFolder);
       return "";
     }
     if (zip.size() + bytes.size() + name.size() + kLocalSize > kLargestArchive) {
-      problem = packFolder + ": is larger than a pack archive can be";
+      problem = "the pack is larger than one shared file can be";
       return "";
     }
     const uint32_t crc = Crc32(bytes), size = static_cast<uint32_t>(bytes.size()), offset = static_cast<uint32_t>(zip.size());
@@ -220,14 +237,16 @@ std::string PackArchive::Zip(const std::string& packFolder, bool withStudy, std:
 PackArchive::Result PackArchive::Export(const std::string& packFolder, const std::string& zipPath, bool withStudy) {
   std::string problem;
   std::string zip = Zip(packFolder, withStudy, problem);
-  if (!problem.empty()) return {Kind::kRefused, problem, ""};
+  if (!problem.empty()) return {Kind::kRefused, problem, "", packFolder + ": " + problem};
   // The store's own atomic replace: a temporary beside it, synced, renamed.
   FileSink sink(zipPath);
   StoreSink::Loaded there = sink.Load(0);
-  if (there.kind == StoreSink::Loaded::Kind::kRefused) return {Kind::kFailed, zipPath + " " + there.problem, ""};
+  if (there.kind == StoreSink::Loaded::Kind::kRefused)
+    return {Kind::kFailed, "the file cannot be written", "", zipPath + " " + there.problem};
   StoreSink::Saved saved = sink.Save(zip);
-  if (saved.kind != StoreSink::Saved::Kind::kSaved) return {Kind::kFailed, zipPath + ": not written: " + saved.why, ""};
-  return {Kind::kDone, "", zipPath};
+  if (saved.kind != StoreSink::Saved::Kind::kSaved)
+    return {Kind::kFailed, "the file cannot be written (the disk may be full)", "", zipPath + ": not written: " + saved.why};
+  return {Kind::kDone, "", zipPath, ""};
 }
 
 // ---- zlib, where the build has it ----
@@ -429,9 +448,7 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
       case Stage::kCheck: {
         if (std::string why = Content::PackProblem(tmp_); !why.empty()) {
           // The check names files in the temporary folder; the player knows the zip.
-          const std::string prefix = tmp_ + "/";
-          for (size_t at; (at = why.find(prefix)) != std::string::npos;) why.erase(at, prefix.size());
-          End(Refuse(zip_, "does not hold a pack the game can play: " + why));
+          End(Refuse(zip_, "does not hold a pack the game can play: " + Unrooted(why, tmp_)));
           return false;
         }
         stage_ = Stage::kPlace;
@@ -442,7 +459,7 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
         const fs::path dest(dest_), tmp(tmp_);
         const bool there = fs::exists(fs::symlink_status(dest, ec));
         if (there && !replace_) {
-          End({Kind::kExists, "a pack is already kept as " + dest.string(), ""});
+          End({Kind::kExists, "a pack is already kept there", "", "a pack is already kept as " + dest.string()});
           return false;
         }
         if (there) {
@@ -451,13 +468,14 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
           const fs::path old = aside.TakeFree(
               (dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()) + "-old")).string(), why);
           if (old.empty()) {
-            End({Kind::kFailed, dest.string() + ": cannot be replaced (" + why + ")", ""});
+            End({Kind::kFailed, "the pack there cannot be replaced", "", dest.string() + ": cannot be replaced (" + why + ")"});
             return false;
           }
           fs::rename(dest, old, ec);
           if (ec) {
             aside.Release();
-            End({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
+            End({Kind::kFailed, "the pack there cannot be replaced (" + ec.message() + ")", "",
+                 dest.string() + ": cannot be replaced (" + ec.message() + ")"});
             return false;
           }
           // Checked again once it is aside: what became of it meanwhile is put back.
@@ -465,7 +483,7 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
             std::error_code back;
             fs::rename(old, dest, back);
             if (!back) aside.Release();
-            End({Kind::kFailed, dest.string() + " is there and is not a pack; nothing was replaced", ""});
+            End({Kind::kFailed, kNotAPackThere, "", dest.string() + " is there and is not a pack; nothing was replaced"});
             return false;
           }
           fs::rename(tmp, dest, ec);
@@ -473,7 +491,8 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
             std::error_code back;
             fs::rename(old, dest, back);
             if (!back) aside.Release();
-            End({Kind::kFailed, dest.string() + ": cannot be replaced (" + ec.message() + ")", ""});
+            End({Kind::kFailed, "the pack there cannot be replaced (" + ec.message() + ")", "",
+                 dest.string() + ": cannot be replaced (" + ec.message() + ")"});
             return false;
           }
           claim_.Release();
@@ -481,13 +500,14 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
         } else {
           fs::rename(tmp, dest, ec);
           if (ec) {
-            End({Kind::kFailed, dest.string() + ": cannot be made (" + ec.message() + ")", ""});
+            End({Kind::kFailed, "the pack cannot be put in its place (" + ec.message() + ")", "",
+                 dest.string() + ": cannot be made (" + ec.message() + ")"});
             return false;
           }
           claim_.Release();
         }
         tmp_.clear();
-        End({Kind::kDone, "", dest.string()});
+        End({Kind::kDone, "", dest.string(), ""});
         return false;
       }
     }
@@ -707,7 +727,7 @@ void PackArchive::Importer::Prepare() {
   const std::string destName = dest.filename().string();
   // Nothing there but a pack is ever replaced: anything else stays untouched.
   if (fs::exists(fs::symlink_status(dest, ec)) && !HoldsAPack(dest))
-    return End({Kind::kFailed, dest.string() + " is there and is not a pack; nothing was replaced", ""});
+    return End({Kind::kFailed, kNotAPackThere, "", dest.string() + " is there and is not a pack; nothing was replaced"});
   fs::create_directories(dest.parent_path(), ec);
   // Kills leave "<folder>.import-<pid>" behind: only those marked as an
   // import's whose process is gone are removed (platform/io/TempClaim).
@@ -716,7 +736,8 @@ void PackArchive::Importer::Prepare() {
   const fs::path tmp = claim_.TakeFree((dest.parent_path() / (destName + ".import-" + std::to_string(::getpid()))).string(), why);
   if (tmp.empty() || !fs::create_directory(tmp, ec)) {
     claim_.Release();
-    return End({Kind::kFailed, "the pack cannot be unpacked beside " + destName + " (" + (tmp.empty() ? why : ec.message()) + ")", ""});
+    return End({Kind::kFailed, "the pack cannot be unpacked (the folder it goes in cannot be written)", "",
+                "the pack cannot be unpacked beside " + dest.string() + " (" + (tmp.empty() ? why : ec.message()) + ")"});
   }
   dest_ = dest.string();
   tmp_ = tmp.string();
@@ -761,7 +782,7 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
     fs::create_directories(file.parent_path(), ec);
     // Named as the zip names it: the folder it is unpacked in is the game's own.
     if (ec) {
-      End({Kind::kFailed, q + " cannot be unpacked (" + ec.message() + ")", ""});
+      End({Kind::kFailed, q + " cannot be unpacked (" + ec.message() + ")", "", ""});
       return true;
     }
     started_ = true;
@@ -777,7 +798,7 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
     } else {
       out_.open(file, std::ios::binary | std::ios::trunc);
       if (!out_) {
-        End({Kind::kFailed, q + " cannot be unpacked (" + std::strerror(errno) + ")", ""});
+        End({Kind::kFailed, q + " cannot be unpacked (" + std::strerror(errno) + ")", "", ""});
         return true;
       }
     }
@@ -789,7 +810,7 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
       bool writeFailed = false;
       if (!inflater_->Ended(problem, writeFailed)) return false;
       if (!problem.empty()) {
-        End(writeFailed ? Result{Kind::kFailed, q + " " + problem, ""} : Refuse(zip_, q + " " + problem));
+        End(writeFailed ? Result{Kind::kFailed, q + " " + problem, "", ""} : Refuse(zip_, q + " " + problem));
         return true;
       }
       bytes -= std::min<uint64_t>(bytes, en.packed);
@@ -803,7 +824,7 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
       const size_t n = static_cast<size_t>(std::min<uint64_t>({buf_.size(), en.size - written_, bytes}));
       back_.read(buf_.data(), static_cast<std::streamsize>(n));
       if (static_cast<size_t>(back_.gcount()) != n) {
-        End({Kind::kFailed, q + " cannot be unpacked (the disk may be full)", ""});
+        End({Kind::kFailed, q + " cannot be unpacked (the disk may be full)", "", ""});
         return true;
       }
       crc_ = Crc32(buf_.data(), n, crc_);
@@ -836,7 +857,7 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
     // A write that failed shows in the stream, or in the file's size.
     std::error_code ec;
     if (!out_ || fs::file_size(file, ec) != en.size || ec) {
-      End({Kind::kFailed, q + " cannot be unpacked (the disk may be full)", ""});
+      End({Kind::kFailed, q + " cannot be unpacked (the disk may be full)", "", ""});
       return true;
     }
   }

@@ -91,8 +91,9 @@ class PackArchive {
       kFailed,   // the input was fine but writing failed (disk full, no permission)
     };
     Kind kind = Kind::kDone;
-    std::string message;
+    std::string message;  // for the player: plain words, no path of the device's
     std::string folder;
+    std::string detail;   // for the log: the same with the paths it concerns (empty when the message says it all)
     bool ok() const { return kind == Kind::kDone; }
   };
 

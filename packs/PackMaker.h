@@ -7,10 +7,13 @@
 // The desktop and the headless driver build on a worker thread with the
 // pack tool's own code (packs/PackMakerThread); the page brings its own.
 #pragma once
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Content.h"
@@ -28,6 +31,7 @@ class PackMaker {
     bool ok = false;
     std::string folder;               // the written pack (the `out` given to Start) when ok
     std::vector<std::string> lines;   // every problem and warning, one line each, then the summary
+    std::string detail;               // an import's problem with the paths it concerns, for the log
   };
 
   // How every maker ends a build: the builder's report split into its
@@ -60,6 +64,7 @@ class PackMaker {
     out.ok = r.ok();
     if (out.ok) out.folder = r.folder;
     else out.lines.push_back(r.message);
+    out.detail = r.detail;
     return out;
   }
 
@@ -74,8 +79,15 @@ class PackMaker {
     return false;
   }
   virtual Progress Poll() = 0;
-  // Once, when a build has ended: true and its result.
-  virtual bool Take(Result& result) = 0;
+  // Once, when a build or an import has ended: true and its result.
+  bool Take(Result& result) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!finished_) return false;
+    finished_ = false;
+    result = std::move(result_);
+    result_ = {};
+    return true;
+  }
 
   // One face's picture made again from its photo (the file at `photo`),
   // showing the window x, y, w, h of the upright photo's full pixels, and
@@ -88,7 +100,47 @@ class PackMaker {
   }
   // Once, when a reframe has ended: true, with `problem` empty when the
   // picture was written.
-  virtual bool TakeReframed(std::string& problem) { return false; }
+  bool TakeReframed(std::string& problem) {
+    if (!reframed_) return false;
+    reframed_ = false;
+    problem = std::exchange(reframeProblem_, {});
+    return true;
+  }
+
+ protected:
+  // How every maker starts a build or an import: not while one runs.
+  bool Begin(std::string& why) {
+    if (running_) {
+      why = "a pack is being built already";
+      return false;
+    }
+    std::lock_guard<std::mutex> hold(lock_);
+    finished_ = false;
+    result_ = {};
+    running_ = true;
+    return true;
+  }
+  // The end of it, from whichever thread made it: Take hands it over.
+  void Finish(Result r) {
+    std::lock_guard<std::mutex> hold(lock_);
+    result_ = std::move(r);
+    finished_ = true;
+    running_ = false;
+  }
+  bool Running() const { return running_; }
+  // The end of a reframe, on the game's thread.
+  void Reframed(std::string problem) {
+    reframeProblem_ = std::move(problem);
+    reframed_ = true;
+  }
+
+ private:
+  std::atomic<bool> running_{false};
+  std::mutex lock_;
+  bool finished_ = false;
+  Result result_;
+  bool reframed_ = false;
+  std::string reframeProblem_;
 };
 
 }  // namespace ff

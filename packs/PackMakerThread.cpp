@@ -17,26 +17,11 @@ PackMakerThread::~PackMakerThread() {
 }
 
 bool PackMakerThread::Run(std::function<Result()> job, std::string& why) {
-  if (running_) {
-    why = "a pack is being built already";
-    return false;
-  }
+  if (!Begin(why)) return false;
   if (worker_.joinable()) worker_.join();
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    finished_ = false;
-    result_ = {};
-  }
   done_ = 0;
   total_ = 0;
-  running_ = true;
-  worker_ = std::thread([this, job = std::move(job)] {
-    Result r = job();
-    std::lock_guard<std::mutex> hold(lock_);
-    result_ = std::move(r);
-    finished_ = true;
-    running_ = false;
-  });
+  worker_ = std::thread([this, job = std::move(job)] { Finish(job()); });
   return true;
 }
 
@@ -75,20 +60,11 @@ bool PackMakerThread::StartImport(const std::string& zip, const std::string& out
       why);
 }
 
-PackMaker::Progress PackMakerThread::Poll() { return {running_.load(), done_.load(), total_.load()}; }
-
-bool PackMakerThread::Take(Result& result) {
-  std::lock_guard<std::mutex> hold(lock_);
-  if (!finished_) return false;
-  finished_ = false;
-  result = std::move(result_);
-  result_ = {};
-  return true;
-}
+PackMaker::Progress PackMakerThread::Poll() { return {Running(), done_.load(), total_.load()}; }
 
 bool PackMakerThread::Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
                               std::string& why) {
-  if (running_) {
+  if (Running()) {
     why = "a pack is being built";
     return false;
   }
@@ -102,15 +78,7 @@ bool PackMakerThread::Reframe(const std::string& photo, int x, int y, int w, int
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!file.flush()) error = "the picture cannot be written";
   }
-  reframeProblem_ = error;
-  reframed_ = true;
-  return true;
-}
-
-bool PackMakerThread::TakeReframed(std::string& problem) {
-  if (!reframed_) return false;
-  reframed_ = false;
-  problem = std::exchange(reframeProblem_, {});
+  Reframed(error);
   return true;
 }
 

@@ -6,7 +6,6 @@
 #pragma once
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include "packs/PackMaker.h"
@@ -24,24 +23,16 @@ class PackMakerThread : public PackMaker {
   bool Start(const std::string& source, const std::string& out, std::string& why) override;
   bool StartImport(const std::string& zip, const std::string& out, std::string& why) override;
   Progress Poll() override;
-  bool Take(Result& result) override;
   // Made at once, on the calling thread: one photo decodes in well under a
   // second, reduced as it is read.
   bool Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
                std::string& why) override;
-  bool TakeReframed(std::string& problem) override;
 
  private:
   bool Run(std::function<Result()> job, std::string& why);
 
   std::thread worker_;
-  std::atomic<bool> running_{false};
   std::atomic<int> done_{0}, total_{0};
-  std::mutex lock_;
-  bool finished_ = false;
-  Result result_;
-  bool reframed_ = false;
-  std::string reframeProblem_;
 };
 
 }  // namespace ff

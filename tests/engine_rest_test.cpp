@@ -256,7 +256,6 @@ class BusyMaker : public PackMaker {
   explicit BusyMaker(bool* running) : running_(running) {}
   bool Start(const std::string&, const std::string&, std::string&) override { return true; }
   Progress Poll() override { return {*running_, 0, 0}; }
-  bool Take(Result&) override { return false; }
 
  private:
   bool* running_;

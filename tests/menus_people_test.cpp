@@ -218,6 +218,27 @@ TEST_F(People, SharingLeavesAFileOfTheSameNameInTheTemporaryFolder) {
   EXPECT_EQ(left, std::vector<std::string>{"class-4b.zip"}) << "the game's own zip is gone with its claim";
 }
 
+// A share that fails tells the player why in plain words; the paths go to
+// the log. Here a picture of the pack went from the shelf behind the game's
+// back.
+TEST_F(People, AShareThatFailsSaysWhyWithoutAPath) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 8).string() + "\"\nwait build\nframes 1");
+  fs::path picture;
+  for (const auto& e : fs::recursive_directory_iterator(dir_ / "shelf" / "class-4b"))
+    if (e.path().extension() == ".jpg") picture = e.path();
+  ASSERT_FALSE(picture.empty());
+  fs::remove(picture);
+  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Share\nframes 1");
+  const std::string said = TextOf("people status");
+  EXPECT_EQ(said.rfind("Not shared: the pack cannot be read whole: ", 0), 0u) << said;
+  EXPECT_NE(said.find(picture.filename().string()), std::string::npos) << "names the picture: " << said;
+  EXPECT_EQ(said.find(dir_.string()), std::string::npos) << "no path for the player: " << said;
+  bool logged = false;
+  for (const std::string& l : sim_->GetEngine().GetLog().Recent())
+    logged = logged || (l.find("pack not shared") != std::string::npos && l.find((dir_ / "shelf").string()) != std::string::npos);
+  EXPECT_TRUE(logged) << "the log names the folder";
+}
+
 TEST_F(People, RenameAndDeleteTheChosenPack) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 8).string() + "\"\nwait build\nframes 1");
   sim_->Run("drop \"" + Photos("Year 2", 6).string() + "\"\nwait build\nframes 1");

@@ -361,7 +361,10 @@ TEST_F(PackArchiveTest, AnImportTouchesOnlyWhatItMade) {
   Spill(shelf_ / "userdir" / "thesis.txt", "mine");
   PackArchive::Result over = PackArchive::Import(zip.string(), (shelf_ / "userdir").string(), true);
   EXPECT_EQ(over.kind, Kind::kFailed) << over.message;
-  EXPECT_NE(over.message.find("is there and is not a pack; nothing was replaced"), std::string::npos) << over.message;
+  EXPECT_NE(over.message.find("is not a pack"), std::string::npos) << over.message;
+  EXPECT_NE(over.message.find("nothing was replaced"), std::string::npos) << over.message;
+  EXPECT_EQ(over.message.find(root_.string()), std::string::npos) << "the player sees no path: " << over.message;
+  EXPECT_NE(over.detail.find((shelf_ / "userdir").string()), std::string::npos) << "the log has it: " << over.detail;
   EXPECT_EQ(Slurp(shelf_ / "userdir" / "thesis.txt"), "mine");
 
   PackArchive::Result in = PackArchive::Import(zip.string(), (shelf_ / "p").string(), false);
@@ -684,6 +687,7 @@ TEST_F(PackArchiveTest, ADiskThatFillsMidImportIsAFailureThatKeepsNothing) {
     EXPECT_EQ(said.substr(0, nl), std::to_string(static_cast<int>(Kind::kFailed))) << c.what << ": " << said;
     const std::string message = said.substr(nl + 1);
     EXPECT_NE(message.find("disk may be full"), std::string::npos) << c.what << ": " << message;
+    EXPECT_EQ(message.find(root_.string()), std::string::npos) << c.what << ": a path for the player: " << message;
     EXPECT_TRUE(ShelfListing().empty()) << c.what << ": left " << ShelfListing().front();
   }
 }
@@ -733,6 +737,73 @@ TEST_F(PackArchiveTest, AZipReadASliceAtATimeImportsWholeReadingItAboutOnce) {
     EXPECT_EQ(Files(shelf_ / "late"), files) << c.what;
     for (const std::string& f : files) EXPECT_EQ(Slurp(shelf_ / "late" / f), Slurp(shelf_ / "once" / f)) << c.what << ": " << f;
     EXPECT_LE(fetched, 2 * c.bytes.size() + 4 * c.slice + 70'000) << c.what << ": read over and over";
+  }
+}
+
+}  // namespace
+}  // namespace ff
+
+namespace ff {
+namespace {
+
+// What a share that fails says to the player: plain words, never a path of
+// the device's; the log gets the paths. A pack gone from its folder, one
+// damaged on the shelf, and a disk that fills as the zip is written.
+TEST_F(PackArchiveTest, AShareThatFailsSaysWhyInPlainWordsAndLogsThePaths) {
+  const fs::path gone = root_ / "gone";
+  const fs::path damaged = MakePack("damaged", 8);
+  fs::remove(damaged / "everyone/person-3.png");
+  const fs::path whole = MakePack("whole", 8);
+  struct Case {
+    const char* what;
+    fs::path pack;
+    size_t fileLimit;  // 0: none; else the disk is full past this many bytes
+    Kind kind;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a pack no longer there", gone, 0, Kind::kRefused, "the pack is no longer on the shelf"},
+      {"a pack with a picture gone", damaged, 0, Kind::kRefused, "person-3.png"},
+      {"a disk that fills", whole, 4096, Kind::kFailed, "the file cannot be written (the disk may be full)"},
+  };
+  for (const Case& c : cases) {
+    const fs::path zip = root_ / "out" / "shared.zip";
+    fs::create_directories(zip.parent_path());
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipe[0]);
+      if (c.fileLimit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lim{c.fileLimit, c.fileLimit};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+      }
+      const PackArchive::Result r = PackArchive::Export(c.pack.string(), zip.string(), true);
+      const std::string said = std::to_string(static_cast<int>(r.kind)) + "\n" + r.message + "\n" + r.detail;
+      (void)!::write(pipe[1], said.data(), said.size());
+      ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string said;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+    std::istringstream lines(said);
+    std::string kind, message, detail;
+    std::getline(lines, kind);
+    std::getline(lines, message);
+    std::getline(lines, detail);
+    EXPECT_EQ(kind, std::to_string(static_cast<int>(c.kind))) << c.what << ": " << message;
+    EXPECT_NE(message.find(c.says), std::string::npos) << c.what << ": " << message;
+    EXPECT_EQ(message.find(root_.string()), std::string::npos) << c.what << ": a path for the player: " << message;
+    EXPECT_NE(detail.find(root_.string()), std::string::npos) << c.what << ": the log names the files: " << detail;
+    EXPECT_TRUE(fs::is_empty(zip.parent_path())) << c.what << ": a zip half written, or its temporary";
+    fs::remove_all(zip.parent_path());
   }
 }
 

@@ -100,15 +100,9 @@ WebPackMaker::~WebPackMaker() {
 WebPackMaker* WebPackMaker::Current() { return gMaker; }
 
 bool WebPackMaker::Start(const std::string& source, const std::string& out, std::string& why) {
-  if (running_) {
-    why = "a pack is being built already";
-    return false;
-  }
-  finished_ = false;
-  result_ = {};
+  if (!Begin(why)) return false;
   out_ = out;
   next_ = 0;
-  running_ = true;
   build_ = std::make_unique<pack::PackBuild>(source, out, ".jpg", Jpeg);
   if (build_->OpenFailed() || build_->Count() == 0) End();
   else Ask();
@@ -116,13 +110,7 @@ bool WebPackMaker::Start(const std::string& source, const std::string& out, std:
 }
 
 bool WebPackMaker::StartImport(const std::string& zip, const std::string& out, std::string& why) {
-  if (running_) {
-    why = "a pack is being built already";
-    return false;
-  }
-  finished_ = false;
-  result_ = {};
-  running_ = true;
+  if (!Begin(why)) return false;
   import_ = std::make_unique<PackArchive::Importer>(zip, out, false, std::make_unique<PageInflater>(inflating_),
                                                     std::make_unique<PageZipSource>(zip, fetching_));
   return true;
@@ -132,10 +120,9 @@ PackMaker::Progress WebPackMaker::Poll() {
   Progress p;
   if (import_) {
     if (!import_->Step(kImportShare)) {
-      result_ = Imported(import_->Outcome());
+      Result r = Imported(import_->Outcome());
       import_.reset();
-      running_ = false;
-      finished_ = true;
+      Finish(std::move(r));
       return p;
     }
     p.running = true;
@@ -143,18 +130,10 @@ PackMaker::Progress WebPackMaker::Poll() {
     p.total = static_cast<int>(import_->Total() >> 20);
     return p;
   }
-  p.running = running_;
+  p.running = Running();
   p.done = static_cast<int>(next_);
   p.total = build_ ? static_cast<int>(build_->Count()) : 0;
   return p;
-}
-
-bool WebPackMaker::Take(Result& result) {
-  if (!finished_) return false;
-  finished_ = false;
-  result = std::move(result_);
-  result_ = {};
-  return true;
 }
 
 void WebPackMaker::Ask() {
@@ -163,7 +142,7 @@ void WebPackMaker::Ask() {
 }
 
 void WebPackMaker::Head(int token, const uint8_t* head, int n, double size) {
-  if (!running_ || token != token_) return;
+  if (!Running() || token != token_) return;
   // The same checks, in the same words, as the native decoders make.
   if (size > static_cast<double>(pack::kLargestPhotoFile)) {
     build_->Fail(next_, pack::FileSizeError(static_cast<uintmax_t>(size), pack::kLargestPhotoFile));
@@ -179,12 +158,11 @@ void WebPackMaker::Head(int token, const uint8_t* head, int n, double size) {
 
 bool WebPackMaker::Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
                            std::string& why) {
-  if (running_ || reframing_) {
-    why = running_ ? "a pack is being built" : "a photo is being framed";
+  if (Running() || reframing_) {
+    why = Running() ? "a pack is being built" : "a photo is being framed";
     return false;
   }
   reframing_ = true;
-  reframed_ = false;
   frame_[0] = x, frame_[1] = y, frame_[2] = w, frame_[3] = h;
   reframeOut_ = out;
   ++token_;
@@ -192,18 +170,9 @@ bool WebPackMaker::Reframe(const std::string& photo, int x, int y, int w, int h,
   return true;
 }
 
-bool WebPackMaker::TakeReframed(std::string& problem) {
-  if (!reframed_) return false;
-  reframed_ = false;
-  problem = std::move(reframeProblem_);
-  reframeProblem_.clear();
-  return true;
-}
-
-void WebPackMaker::Reframed(const std::string& problem) {
+void WebPackMaker::EndReframe(const std::string& problem) {
   reframing_ = false;
-  reframed_ = true;
-  reframeProblem_ = problem;
+  Reframed(problem);
   ++token_;
 }
 
@@ -224,9 +193,9 @@ void WebPackMaker::Pixels(int token, const uint8_t* rgba, int w, int h, int full
       file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
       if (!file.flush()) error = "the picture cannot be written";
     }
-    return Reframed(error);
+    return EndReframe(error);
   }
-  if (!running_ || token != token_) return;
+  if (!Running() || token != token_) return;
   if (static_cast<uint64_t>(fullW) * static_cast<uint64_t>(fullH) > pack::kMaxPixels) {
     build_->Fail(next_, pack::PixelLimitError(fullW, fullH));
     return Done();
@@ -244,8 +213,8 @@ void WebPackMaker::Pixels(int token, const uint8_t* rgba, int w, int h, int full
 }
 
 void WebPackMaker::Refused(int token, const std::string& why) {
-  if (reframing_ && token == token_) return Reframed(why);
-  if (!running_ || token != token_) return;
+  if (reframing_ && token == token_) return EndReframe(why);
+  if (!Running() || token != token_) return;
   build_->Fail(next_, why);
   Done();
 }
@@ -273,9 +242,7 @@ void WebPackMaker::End() {
   int code = build_->Finish(report);
   build_.reset();
   ++token_;
-  result_ = Ended(code == pack::kOk, report.str(), out_);
-  running_ = false;
-  finished_ = true;
+  Finish(Ended(code == pack::kOk, report.str(), out_));
 }
 
 }  // namespace ff::web

@@ -44,11 +44,9 @@ class WebPackMaker : public PackMaker {
   // entries go to the browser's own inflater, and the frames go on meanwhile.
   bool StartImport(const std::string& zip, const std::string& out, std::string& why) override;
   Progress Poll() override;
-  bool Take(Result& result) override;
   // The photo decoded by the page, as for a build, then cut to the frame.
   bool Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
                std::string& why) override;
-  bool TakeReframed(std::string& problem) override;
 
   // The page's answers about the photo asked for by `token`; a stale token
   // (a build that has ended) is ignored.
@@ -91,13 +89,11 @@ class WebPackMaker : public PackMaker {
   std::string out_;
   size_t next_ = 0;
   int token_ = 0;
-  bool running_ = false, finished_ = false;
-  Result result_;
   // A reframe waiting for the page's pixels.
-  bool reframing_ = false, reframed_ = false;
+  bool reframing_ = false;
   int frame_[4] = {0, 0, 0, 0};
-  std::string reframeOut_, reframeProblem_;
-  void Reframed(const std::string& problem);
+  std::string reframeOut_;
+  void EndReframe(const std::string& problem);
 };
 
 }  // namespace ff::web
