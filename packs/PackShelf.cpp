@@ -305,12 +305,12 @@ std::vector<PackShelf::Face> PackShelf::Faces(const std::string& name) const {
 std::string PackShelf::RenameFace(const std::string& name, const std::string& face, const std::string& raw) {
   std::string folder = Path(name);
   if (folder.empty()) return "there is no such pack";
-  std::string to = pack::Nfc(pack::TrimName(raw));
-  if (std::string why = pack::NameProblem(to); !why.empty()) return why;
+  pack::NameCheck check = pack::CheckPersonName(raw);
+  if (!check.ok()) return check.problem;
+  const std::string to = check.normal, key = pack::SameKey(to);
   Manifest m;
   if (!ReadManifest(folder, m)) return "the pack's list of faces cannot be read";
   json* entry = nullptr;
-  std::string key = pack::LookalikeKey(to);
   for (const char* list : {"male", "female", "everyone"}) {
     if (!m.doc.contains(list) || !m.doc[list].is_array()) continue;
     for (json& e : m.doc[list]) {
@@ -320,7 +320,10 @@ std::string PackShelf::RenameFace(const std::string& name, const std::string& fa
         entry = &e;
         continue;
       }
-      if (pack::LookalikeKey(other) == key) return "\u201c" + other + "\u201d is in this pack already";
+      if (pack::SameKey(other) == key)
+        return other == to ? "\u201c" + other + "\u201d is in this pack already"
+                           : "\u201c" + to + "\u201d reads the same as \u201c" + other +
+                                 "\u201d, who is in this pack already";
     }
   }
   if (!entry) return "there is no face called \u201c" + face + "\u201d in this pack";
@@ -390,17 +393,25 @@ std::string PackShelf::AddFace(const std::string& name, std::string& face, const
   if (!ReadManifest(folder, m)) return drop("the pack's list of faces cannot be read");
   if (!m.doc.contains("everyone") || !m.doc["everyone"].is_array())
     return drop("this pack is split into men and women; make it again with the new photos in their folders");
-  std::string base = pack::Nfc(pack::TrimName(face));
-  if (std::string why = pack::NameProblem(base); !why.empty()) return drop(why);
+  pack::NameCheck check = pack::CheckPersonName(face);
+  if (!check.ok()) return drop(check.problem);
+  const std::string base = check.normal;
   std::set<std::string> keys;
   for (const char* list : {"male", "female", "everyone"})
     if (m.doc.contains(list) && m.doc[list].is_array())
       for (const json& e : m.doc[list])
         if (e.is_object() && e.contains("name") && e["name"].is_string())
-          keys.insert(pack::LookalikeKey(e["name"].get<std::string>()));
+          keys.insert(pack::SameKey(e["name"].get<std::string>()));
+  // A name another face reads as gets " 2" (then 3...), its own letters cut
+  // between letters where the number would not fit beside them.
   std::string kept = base;
-  for (int k = 2; keys.count(pack::LookalikeKey(kept)); ++k) kept = base + " " + std::to_string(k);
-  if (std::string why = pack::NameProblem(kept); !why.empty()) return drop(why);
+  for (int k = 2; keys.count(pack::SameKey(kept)); ++k) {
+    const std::string tail = " " + std::to_string(k);
+    std::string stem = pack::FirstLetters(base, pack::kMaxNameChars - static_cast<int>(tail.size()));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    kept = stem + tail;
+  }
+  if (pack::NameCheck again = pack::CheckPersonName(kept); !again.ok()) return drop(again.problem);
   std::string stem = pack::Slug(kept);
   fs::path image = fs::path("everyone") / (stem + ".jpg");
   for (int k = 2; fs::exists(fs::path(folder) / image, ec); ++k)

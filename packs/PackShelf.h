@@ -82,9 +82,10 @@ class PackShelf {
   };
   // The faces of pack `name` in the manifest's order; empty when it has none.
   std::vector<Face> Faces(const std::string& name) const;
-  // Gives the face called `face` in pack `name` the name `to` (trimmed, in
-  // NFC; a name a button can show, not the name of another face there, nor
-  // one a player could not tell from it). The manifest is replaced whole,
+  // Gives the face called `face` in pack `name` the name `to`, by the one
+  // rule of every name (pack::CheckPersonName, kept in its normal form), and
+  // not one that reads the same as another face's there (pack::SameKey).
+  // The manifest is replaced whole,
   // and everything else in the folder (the other faces' study) stays.
   // Empty on success, else the reason in a player's words.
   std::string RenameFace(const std::string& name, const std::string& face, const std::string& to);
@@ -97,9 +98,10 @@ class PackShelf {
                              const int frame[4]);
   // Adds a face to pack `name` (one of a single group, "everyone"): the
   // picture file `made` (inside the shelf) goes in under a file name made
-  // from the name, and the manifest is replaced whole. A name a camera gave
-  // (or one another face has) is made unique with " 2", " 3" ...; `name`
-  // then holds the name kept. Empty on success, else the reason; `made` is
+  // from the name, and the manifest is replaced whole. The name follows the
+  // same rule as RenameFace; one that reads the same as another face's is
+  // made unique with " 2", " 3" ... (cut to make room); `face` then holds
+  // the name kept. Empty on success, else the reason; `made` is
   // gone either way.
   std::string AddFace(const std::string& pack, std::string& face, const std::string& made, const std::string& photo);
   // Takes face `face` out of pack `name` and removes its picture; refused

@@ -420,8 +420,8 @@ TEST_F(Naming, CameraPhotosAreNamedOneFaceAtATimeAndEachNameIsKeptAsItIsTyped) {
   sim_->Run("type Bea Mills\nframes 1");
   EXPECT_EQ(TextOf("naming count"), "Face 2 of 7");
   EXPECT_EQ(FaceNames()[1], "Bea Mills") << "kept on the shelf at once";
-  // A name the pack has already is refused, and the face stays.
-  sim_->Run("type bea mills\nframes 1");
+  // A name that reads as one the pack has already is refused, and the face stays.
+  sim_->Run("type Bea\xC2\xA0Mills\nframes 1");
   EXPECT_EQ(TextOf("naming count"), "Face 2 of 7");
   EXPECT_EQ(TextOf("naming status").rfind("Not kept: ", 0), 0u) << TextOf("naming status");
   sim_->Run("press Yourpeople.Nameskip\nframes 1");

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -290,6 +291,97 @@ TEST_F(Shelf, RenameChecksTheTitleTheMenuWillShow) {
   }
   // The folder keeps its name: nothing the player types reaches a path.
   EXPECT_TRUE(fs::exists(root_ / name / "manifest.json"));
+}
+
+// A face's name, renamed or added on the device, passes the one rule of
+// every name and is compared as every other door compares it.
+TEST_F(Shelf, FaceNamesFollowTheOneRuleOfNames) {
+  PackShelf shelf(root_.string());
+  std::string name = Adopted(shelf, "Class 4B");
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& f : shelf.Faces(name)) out.push_back(f.name);
+    return out;
+  };
+  // Forty letters, two of them carrying combining marks.
+  std::string forty = "Nguye\xCC\x82\xCC\x83n Thi\xCC\xA3 Minh Khai Ana Maria Jose Luis";
+  ASSERT_EQ(pack::Letters(forty), 40);
+  struct Case {
+    std::string to;
+    const char* problem;  // part of the reason; null when the name is kept
+    std::string kept;
+  } cases[] = {
+      {"  Nguy\xE1\xBB\x85n Th\xE1\xBB\x8B Minh Khai ", nullptr, "Nguy\xE1\xBB\x85n Th\xE1\xBB\x8B Minh Khai"},
+      {"Zoe\xCC\x88 Ma\xCC\x81rquez", nullptr, "Zo\xC3\xAB M\xC3\xA1rquez"},  // kept composed
+      {"Maximilian Alexander Schmidt", nullptr, "Maximilian Alexander Schmidt"},
+      {forty, nullptr, pack::CheckPersonName(forty).normal},
+      {forty + "s", "41 letters long", ""},
+      {"Ann\xC2\xA0Lee", nullptr, "Ann Lee"},
+      {"everyone 1", "\xE2\x80\x9C" "everyone 1\xE2\x80\x9D is in this pack already", ""},
+      {"everyone  1", "is in this pack already", ""},
+      {"everyone\xC2\xA0" "1", "is in this pack already", ""},
+      {"\xEF\xBD\x85very\xEF\xBD\x8F" "ne 1", "reads the same as \xE2\x80\x9C" "everyone 1\xE2\x80\x9D", ""},  // full width
+      {"every\xE2\x80\x8Done 2", "invisible", ""},  // a joiner between Latin letters
+      {"Everyone 1", nullptr, "Everyone 1"},  // case is seen on the button
+      {"", "empty", ""},
+      {"   ", "at least one letter", ""},
+      {"Zero\xE2\x80\x8Bwidth", "invisible", ""},
+      {"Tab\there", "control", ""},
+      {"Bad \xFF byte", "UTF-8", ""},
+  };
+  std::string current = "everyone 0";
+  for (const Case& c : cases) {
+    std::vector<std::string> before = names();
+    std::string why = shelf.RenameFace(name, current, c.to);
+    if (c.problem) {
+      EXPECT_NE(why.find(c.problem), std::string::npos) << "'" << c.to << "': " << why;
+      EXPECT_EQ(names(), before) << "'" << c.to << "'";
+    } else {
+      ASSERT_EQ(why, "") << "'" << c.to << "'";
+      EXPECT_EQ(names()[0], c.kept) << "'" << c.to << "'";
+      current = c.kept;
+    }
+  }
+
+  // An added face: the same rule, and a name another face reads as is told
+  // apart by a number, its letters cut to make room.
+  ASSERT_EQ(shelf.Rename(name, "Class 4B"), "");
+  std::string picture = shelf.Faces(name)[1].picture;
+  struct Added {
+    std::string face;
+    const char* problem;
+    std::string kept;
+  } added[] = {
+      {"Kai Lund", nullptr, "Kai Lund"},
+      {"everyone\xC2\xA0" "2", nullptr, "everyone 2 2"},
+      {"everyone 2", nullptr, "everyone 2 3"},
+      {"Mare\xCC\x8C Novak", nullptr, "Mar\xC4\x9B Novak"},
+      {forty, nullptr, pack::CheckPersonName(forty).normal},
+      {forty, nullptr, pack::FirstLetters(pack::CheckPersonName(forty).normal, 38) + " 2"},
+      {"Zero\xE2\x80\x8Bwidth", "invisible", ""},
+      {forty + "s", "41 letters long", ""},
+  };
+  for (const Added& a : added) {
+    std::string made = (root_ / "made.jpg").string();
+    fs::copy_file(picture, made, fs::copy_options::overwrite_existing);
+    std::string face = a.face;
+    std::vector<std::string> before = names();
+    std::string why = shelf.AddFace(name, face, made, "IMG_0001.jpg");
+    EXPECT_FALSE(fs::exists(made)) << "'" << a.face << "': the picture made is taken or removed";
+    if (a.problem) {
+      EXPECT_NE(why.find(a.problem), std::string::npos) << "'" << a.face << "': " << why;
+      EXPECT_EQ(names(), before) << "'" << a.face << "'";
+    } else {
+      ASSERT_EQ(why, "") << "'" << a.face << "'";
+      EXPECT_EQ(face, a.kept);
+      EXPECT_EQ(names().back(), a.kept);
+      EXPECT_EQ(pack::Letters(face), pack::Letters(a.kept));
+      EXPECT_TRUE(pack::CheckPersonName(face).ok()) << face;
+    }
+  }
+  // The pack as kept is one the game loads: no two names read the same.
+  std::set<std::string> keys;
+  for (const std::string& n : names()) EXPECT_TRUE(keys.insert(pack::SameKey(n)).second) << n;
 }
 
 TEST_F(Shelf, DeleteTakesEveryFileButNotThePackInPlay) {
