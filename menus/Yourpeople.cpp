@@ -101,6 +101,7 @@ void Yourpeople::Fields(FieldVisitor& v) {
 void Yourpeople::Ops(OpTable& t) {
   t.Add("Open", &Yourpeople::Open);
   t.Add("Choose", &Yourpeople::Choose);
+  t.Add("Openrow", &Yourpeople::Openrow);
   t.Add("Pageon", &Yourpeople::Pageon);
   t.Add("Pageback", &Yourpeople::Pageback);
   t.Add("Play", &Yourpeople::Play);
@@ -314,6 +315,12 @@ void Yourpeople::Choose(int row) {
   std::string line;
   for (const auto& [name, misses] : sum.missed) line += (line.empty() ? "" : ", ") + name + " (" + std::to_string(misses) + ")";
   if (!line.empty()) Say("Most missed: " + line);
+}
+
+void Yourpeople::Openrow(int row) {
+  Choose(row);
+  size_t at = static_cast<size_t>(page_ * kRows + row - 1);
+  if (row >= 1 && row <= kRows && at < list_.size() && list_[at].name == chosen_) Openpack();
 }
 
 void Yourpeople::Pageon() {
@@ -998,6 +1005,8 @@ void Yourpeople::Openpack() {
                       " new";
   // The pack's study progress, where the study screens show it, goes in
   // `packprogress` (an empty child of this page until then).
+  // Another pack opens at its first face; the same one where it was left.
+  if (std::exchange(shownPack_, e->name) != e->name) faceTop_ = 0;
   faceTop_ = std::clamp(faceTop_, 0, std::max(0, n - 1) / kCells * kCells);
   packpage->SetShown(true);
   ShowFaces();

@@ -26,8 +26,10 @@ class Yourpeople : public Behaviour {
 
   // Bound to the main menu's button: the list as the shelf has it now.
   void Open();
-  // Row 1..4 of the page shown.
+  // Row 1..4 of the page shown: chosen for the actions under the list.
   void Choose(int row);
+  // A tap on a row: chosen, and opened as its people (Openpack).
+  void Openrow(int row);
   void Pageon();
   void Pageback();
   void Play();
@@ -198,6 +200,7 @@ class Yourpeople : public Behaviour {
   std::vector<PackShelf::Face> packFaces_;
   std::vector<std::pair<std::string, std::string>> states_;  // face name, its state
   int faceTop_ = 0;
+  std::string shownPack_;  // the pack whose people were shown last
   size_t openFace_ = 0;
   std::string replacing_face_;  // the face whose photo the next pick replaces
   bool adding_ = false;         // the next pick adds people to the chosen pack

@@ -55,9 +55,12 @@ const Screen kScreens[] = {
               "tap pause btn\nseconds 1"},
     {"time's up", "frames 5\ntap play btn\nframes 5\ntap category men\nframes 5\ntap tier 1\nseconds 13"},
     {"your people, nothing kept here", "frames 5\ntap people btn\nframes 5"},
-    {"your people, a page of packs", "frames 5\ntap people btn\nframes 5\ntap people row 2\nframes 2", 5},
+    {"your people, a page of packs", "frames 5\ntap people btn\nframes 5", 5},
+    {"your people, a pack's people", "frames 5\ntap people btn\nframes 5\ntap people row 2\nframes 2", 5},
+    {"your people, a face's page", "frames 5\ntap people btn\nframes 5\ntap people row 1\nframes 2\n"
+                                   "tap pack face 2\nframes 2", 1},
     {"your people, delete asked", "frames 5\ntap people btn\nframes 5\ntap people row 1\nframes 2\n"
-                                  "tap people delete\nframes 2", 1},
+                                  "tap pack back\nframes 2\ntap people delete\nframes 2", 1},
     {"your people, problems", "frames 5\ntap people btn\nframes 5\ndrop /nonexistent/photos\nwait build\nframes 2", 1},
 };
 

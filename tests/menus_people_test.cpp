@@ -205,7 +205,7 @@ TEST_F(People, SharingLeavesAFileOfTheSameNameInTheTemporaryFolder) {
   const char* before = std::getenv("TMPDIR");
   std::string saved = before ? before : "";
   setenv("TMPDIR", tmp.c_str(), 1);
-  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Share\nframes 1");
+  sim_->Run("tap people row 1\nframes 1\ntap pack back\nframes 1\npress Yourpeople.Share\nframes 1");
   if (before) setenv("TMPDIR", saved.c_str(), 1);
   else unsetenv("TMPDIR");
   EXPECT_EQ(TextOf("people status"), "Sharing a pack is not offered on this device");
@@ -228,7 +228,7 @@ TEST_F(People, AShareThatFailsSaysWhyWithoutAPath) {
     if (e.path().extension() == ".jpg") picture = e.path();
   ASSERT_FALSE(picture.empty());
   fs::remove(picture);
-  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Share\nframes 1");
+  sim_->Run("tap people row 1\nframes 1\ntap pack back\nframes 1\npress Yourpeople.Share\nframes 1");
   const std::string said = TextOf("people status");
   EXPECT_EQ(said.rfind("Not shared: the pack cannot be read whole: ", 0), 0u) << said;
   EXPECT_NE(said.find(picture.filename().string()), std::string::npos) << "names the picture: " << said;
@@ -243,7 +243,7 @@ TEST_F(People, RenameAndDeleteTheChosenPack) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 8).string() + "\"\nwait build\nframes 1");
   sim_->Run("drop \"" + Photos("Year 2", 6).string() + "\"\nwait build\nframes 1");
   EXPECT_EQ(TextOf("people row 2 title"), "Year 2");
-  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Rename\nframes 1\ntype Year 2\nframes 1");
+  sim_->Run("tap people row 1\nframes 1\ntap pack back\nframes 1\npress Yourpeople.Rename\nframes 1\ntype Year 2\nframes 1");
   EXPECT_EQ(TextOf("people status"), "Not renamed: another pack is called \"Year 2\"");
   sim_->Run("press Yourpeople.Rename\nframes 1\ntype   Robins  \nframes 1");
   EXPECT_EQ(TextOf("people status"), "Renamed to \u201cRobins\u201d");
@@ -252,7 +252,7 @@ TEST_F(People, RenameAndDeleteTheChosenPack) {
   // The pack in play is deleted too: the game goes back to the sample cast first.
   sim_->Run("press Yourpeople.Play\nframes 2");
   EXPECT_EQ(sim_->GetEngine().GetContent().PackTitle(), "Robins");
-  sim_->Run("key back\nframes 1\ntap people btn\nframes 1\npress Yourpeople.Choose(1)\nframes 1");
+  sim_->Run("key back\nframes 1\ntap people btn\nframes 1\ntap people row 1\nframes 1\ntap pack back\nframes 1");
   sim_->Run("press Yourpeople.Remove\nframes 1");
   EXPECT_TRUE(Shown("people confirm"));
   EXPECT_EQ(TextOf("people confirm text"),
@@ -276,7 +276,7 @@ TEST_F(People, RenameAndDeleteTheChosenPack) {
 TEST_F(People, StudyPlaysThePackOnItsScheduleAndTheListCountsWhatIsLearned) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");
   EXPECT_EQ(TextOf("people row 1 count"), "9 faces");
-  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2");
+  sim_->Run("tap people row 1\nframes 1\ntap pack back\nframes 1\npress Yourpeople.Study\nframes 2");
   EXPECT_TRUE(Shown("study")) << "study's own screen comes first";
   sim_->Run("press Studyscreen.Recognise\nframes 1");
   ASSERT_NE(sim_->Get<Randomgenerate>(), nullptr);
@@ -288,19 +288,19 @@ TEST_F(People, StudyPlaysThePackOnItsScheduleAndTheListCountsWhatIsLearned) {
   sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
   EXPECT_EQ(TextOf("people row 1 count"), "9 faces, learned 0 of 9 (playing)");
   // A plain Play is not study mode.
-  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Play\nframes 2");
+  sim_->Run("tap people row 1\nframes 1\ntap pack back\nframes 1\npress Yourpeople.Play\nframes 2");
   EXPECT_EQ(sim_->Get<Randomgenerate>()->Study(), nullptr);
 }
 
 TEST_F(People, ChoosingAStudiedPackSaysWhoIsMostOftenMissed) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");
-  sim_->Run("press Yourpeople.Choose(1)\nframes 1");
+  sim_->Run("tap people row 1\nframes 1\ntap pack back\nframes 1");
   EXPECT_EQ(TextOf("people status").find("Most missed"), std::string::npos) << "nothing studied yet";
   sim_->Run("press Yourpeople.Study\nframes 2\npress Studyscreen.Recognise\nframes 1\npress GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
   const std::string missed = sim_->PhotoName(3);
   sim_->Run("wrong 3\nseconds 1\nanswer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
   sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
-  sim_->Run("press Yourpeople.Choose(1)\nframes 1");
+  sim_->Run("tap people row 1\nframes 1\ntap pack back\nframes 1");
   EXPECT_EQ(TextOf("people status").rfind("Most missed: ", 0), 0u) << TextOf("people status");
   EXPECT_NE(TextOf("people status").find(missed + " (1)"), std::string::npos) << TextOf("people status");
 }
@@ -359,7 +359,7 @@ TEST_F(People, ASharedPackDroppedWithPhotosIsReadToo) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Staff", 8).string() + "\"\nwait build\nframes 1");
   fs::path zip = dir_ / "staff.zip";
   ASSERT_TRUE(PackArchive::Export((dir_ / "shelf" / "staff").string(), zip.string(), false).ok());
-  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Remove\nframes 1\npress Yourpeople.Confirmyes\nframes 1");
+  sim_->Run("tap people row 1\nframes 1\ntap pack back\nframes 1\npress Yourpeople.Remove\nframes 1\npress Yourpeople.Confirmyes\nframes 1");
   ASSERT_TRUE(ShelfFolders().empty());
   std::ofstream(dir_ / "notes.zip") << "not an archive";
   const fs::path photos = Photos("Class 4B", 8);
@@ -371,6 +371,38 @@ TEST_F(People, ASharedPackDroppedWithPhotosIsReadToo) {
                        "Nothing was kept: notes.zip: ", 0),
             0u)
       << said;
+}
+
+// A tap on a pack's row opens its people; back on the list the row is still
+// the chosen one, and the actions under the list act on it.
+TEST_F(People, ATapOnARowOpensItsPeopleAndTheListActsOnItAfter) {
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 14).string() + "\"\nwait build\nframes 1");
+  sim_->Run("drop \"" + Photos("Year 2", 6).string() + "\"\nwait build\nframes 1");
+  ASSERT_EQ(TextOf("people row 2 title"), "Year 2");
+  sim_->Run("tap people row 1\nframes 1");
+  ASSERT_TRUE(Shown("people pack"));
+  EXPECT_EQ(TextOf("pack page title"), "Class 4B");
+  EXPECT_EQ(TextOf("pack page"), "1\u201312 of 14");
+  sim_->Run("tap pack next\nframes 1");
+  EXPECT_EQ(TextOf("pack page"), "13\u201314 of 14");
+  sim_->Run("key back\nframes 1");
+  EXPECT_FALSE(Shown("people pack"));
+  EXPECT_TRUE(Shown("people"));
+  // The same pack opens where it was left; another at its first face.
+  sim_->Run("tap people row 1\nframes 1");
+  EXPECT_EQ(TextOf("pack page"), "13\u201314 of 14");
+  sim_->Run("tap pack back\nframes 1\ntap people row 2\nframes 1");
+  EXPECT_EQ(TextOf("pack page title"), "Year 2");
+  EXPECT_TRUE(Shown("pack face 6"));
+  EXPECT_FALSE(Shown("pack face 7"));
+  sim_->Run("tap pack back\nframes 1\ntap people row 1\nframes 1");
+  EXPECT_EQ(TextOf("pack page"), "1\u201312 of 14");
+  sim_->Run("tap pack back\nframes 1");
+  // The list's own actions take the row tapped last.
+  sim_->Run("tap people rename\nframes 1\ntype Robins\nframes 1");
+  EXPECT_EQ(TextOf("people status"), "Renamed to \u201cRobins\u201d");
+  sim_->Run("tap people play\nframes 2");
+  EXPECT_EQ(sim_->GetEngine().GetContent().PackTitle(), "Robins");
 }
 
 TEST_F(People, AShelflessGameSaysSoAndBuildsNothing) {
@@ -504,7 +536,7 @@ std::map<std::string, std::string> Cards(const fs::path& file) {
 
 TEST_F(People, ThePackPageShowsItsPeopleAndEachChangeKeepsTheOthersStudy) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 14).string() + "\"\nwait build\nframes 1");
-  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2\npress Studyscreen.Recognise\nframes 1");
+  sim_->Run("tap people row 1\nframes 1\ntap pack back\nframes 1\npress Yourpeople.Study\nframes 2\npress Studyscreen.Recognise\nframes 1");
   sim_->Run("press GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
   sim_->Run("wrong 2\nseconds 1\nanswer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
   sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
@@ -512,7 +544,7 @@ TEST_F(People, ThePackPageShowsItsPeopleAndEachChangeKeepsTheOthersStudy) {
   std::map<std::string, std::string> before = Cards(study);
   ASSERT_GE(before.size(), 2u);
 
-  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Openpack\nframes 1");
+  sim_->Run("tap people row 1\nframes 1\ntap pack back\nframes 1\npress Yourpeople.Openpack\nframes 1");
   ASSERT_TRUE(Shown("people pack"));
   EXPECT_EQ(TextOf("pack page title"), "Class 4B");
   EXPECT_NE(TextOf("pack page count").find("14 people: "), std::string::npos) << TextOf("pack page count");
@@ -604,14 +636,14 @@ namespace {
 
 TEST_F(People, AddPeopleMakesEachNewPhotoAFaceAndNamesTheCameraOnes) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");
-  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Study\nframes 2\npress Studyscreen.Recognise\nframes 1");
+  sim_->Run("tap people row 1\nframes 1\ntap pack back\nframes 1\npress Yourpeople.Study\nframes 2\npress Studyscreen.Recognise\nframes 1");
   sim_->Run("press GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
   sim_->Run("answer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
   sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
   fs::path study = dir_ / "shelf" / "class-4b" / "study.txt";
   std::map<std::string, std::string> before = Cards(study);
   ASSERT_FALSE(before.empty());
-  sim_->Run("press Yourpeople.Choose(1)\nframes 1\npress Yourpeople.Openpack\nframes 1\npress Yourpeople.Addpeople\nframes 1");
+  sim_->Run("tap people row 1\nframes 1\ntap pack back\nframes 1\npress Yourpeople.Openpack\nframes 1\npress Yourpeople.Addpeople\nframes 1");
   EXPECT_EQ(TextOf("people status"), "Drop the new people's photos on this window");
   fs::path more = dir_ / "New staff";
   test::SavePng(more / "Nia Ortiz.png", test::Solid(300, 400, 10, 200, 10));

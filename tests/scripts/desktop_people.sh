@@ -31,7 +31,9 @@ drop "$tmp/Class 4B"
 wait build
 frames 5
 shot $tmp/built.png
-press Yourpeople.Choose(1)
+press Yourpeople.Openrow(1)
+frames 5
+press hide:people pack
 frames 5
 press Yourpeople.Rename
 frames 5
@@ -61,7 +63,9 @@ key back
 frames 5
 press Yourpeople.Open
 frames 5
-press Yourpeople.Choose(1)
+press Yourpeople.Openrow(1)
+frames 5
+press hide:people pack
 frames 5
 press Yourpeople.Remove
 frames 5

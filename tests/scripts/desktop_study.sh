@@ -23,7 +23,9 @@ frames 5
 drop "$tmp/Class 4B"
 wait build
 frames 5
-press Yourpeople.Choose(1)
+press Yourpeople.Openrow(1)
+frames 5
+press hide:people pack
 frames 5
 press Yourpeople.Study
 frames 10

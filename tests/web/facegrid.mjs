@@ -1,7 +1,7 @@
 // How soon a big pack shows as its people, for the bench table: a pack of N
 // faces (made with fourfaces-pack from made-up photos, shared as one zip and
 // picked on the page), then, with the CPU throttled 4x on a 360 x 800 phone,
-// the time from tapping "People" to the first page of faces all drawn.
+// the time from tapping the pack's row to the first page of faces all drawn.
 //   node facegrid.mjs N      prints {"faces": N, "firstPaintMs": ...}
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -29,10 +29,9 @@ try {
     await openPeople(page, cdp);
     await pickPhotos(page, cdp, [zip]);
     await until(page, () => window.fourfaces.where('people row 1').shown, null, { what: 'the pack on the shelf', timeout: 300000 });
-    await tapObject(page, cdp, 'people row 1');
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     const start = Date.now();
-    await tapObject(page, cdp, 'people faces');
+    await tapObject(page, cdp, 'people row 1');
     await until(page, () => window.fourfaces.where('people pack').shown, null, { what: 'the pack page', timeout: 60000 });
     const cells = [];
     for (let k = 1; k <= 12; k++) cells.push(await where(page, `pack face ${k} photo`));

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { tapObject } from './harness.mjs';
 
-import { photos, openPeople, pickPhotos, followBuild, peopleScreen, firstBoardOfPack, allDrawn, backToPeople } from './people.mjs';
+import { photos, openPeople, pickPhotos, followBuild, peopleScreen, firstBoardOfPack, allDrawn, backToPeople, openPack } from './people.mjs';
 
 test('the faces of a kept pack are drawn after leaving it, in study, and after an offline reload', { timeout: 300000 }, async () => {
   const shots = photos(25);
@@ -21,8 +21,8 @@ test('the faces of a kept pack are drawn after leaving it, in study, and after a
     await allDrawn(page, 'the first board');
     for (const mode of ['play', 'study', 'play']) {
       await backToPeople(page, cdp);
-      await tapObject(page, cdp, 'people row 1');
-      await tapObject(page, cdp, `people ${mode}`);
+      await openPack(page, cdp);
+      await tapObject(page, cdp, `pack ${mode}`);
       // Study's own screen first; recognising plays the pack's boards.
       if (mode === 'study') await tapObject(page, cdp, 'study recognise', { timeout: 15000 });
       await firstBoardOfPack(page, cdp);
@@ -31,8 +31,8 @@ test('the faces of a kept pack are drawn after leaving it, in study, and after a
     await context.setOffline(true);
     await page.reload();
     await openPeople(page, cdp);
-    await tapObject(page, cdp, 'people row 1');
-    await tapObject(page, cdp, 'people study');
+    await openPack(page, cdp);
+    await tapObject(page, cdp, 'pack study');
     await tapObject(page, cdp, 'study recognise', { timeout: 15000 });
     await firstBoardOfPack(page, cdp);
     await allDrawn(page, 'study after an offline reload');

@@ -9,7 +9,7 @@ import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { tapObject, until, where, nextFrame, settledAnswers, drag } from './harness.mjs';
-import { peopleScreen, pickPhotos, followBuild, firstBoardOfPack, allDrawn, backToPeople, colours, status } from './people.mjs';
+import { peopleScreen, pickPhotos, followBuild, firstBoardOfPack, allDrawn, backToPeople, colours, status, openPack } from './people.mjs';
 
 const NAMES = ['Ada Brook', 'Ben Carter', 'Cleo Dunn', 'Dev Patel', 'Eve Fox', 'Finn Gray', 'Gia Hart', 'Hugo Ives',
   'Ida Jones', 'Jon Kerr', 'Kai Lund', 'Lea Moss', 'Max Nolan', 'Nia Ortiz', 'Oscar Pike', 'Pia Quinn', 'Ravi Shah',
@@ -147,8 +147,8 @@ test('25 camera photos are named one face at a time on a phone, then played and 
 
     for (const mode of ['play', 'study']) {
       await backToPeople(page, cdp);
-      await tapObject(page, cdp, 'people row 1');
-      await tapObject(page, cdp, `people ${mode}`);
+      await openPack(page, cdp);
+      await tapObject(page, cdp, `pack ${mode}`);
       // Study's own screen first; recognising plays the pack's boards.
       if (mode === 'study') await tapObject(page, cdp, 'study recognise', { timeout: 15000 });
       await firstBoardOfPack(page, cdp);
@@ -157,9 +157,7 @@ test('25 camera photos are named one face at a time on a phone, then played and 
     // The pack as its people: twelve faces a page, each drawn, named and
     // with how far it is learned; a face opens on its own page.
     await backToPeople(page, cdp);
-    await tapObject(page, cdp, 'people row 1');
-    await tapObject(page, cdp, 'people faces');
-    await until(page, () => window.fourfaces.where('people pack').shown, null, { what: 'the pack page' });
+    await openPack(page, cdp);
     const cells = [];
     for (let k = 1; k <= 12; k++) cells.push(await where(page, `pack face ${k} photo`));
     const drawnBy = Date.now() + 10000;

@@ -50,6 +50,15 @@ export async function firstBoardOfPack(page, cdp) {
   await tapObject(page, cdp, 'tier 1');
 }
 
+// A tap on a pack's row of the people screen opens its people: waits for
+// that pack's page, whose Play and Study play it.
+export async function openPack(page, cdp, row = 1) {
+  const title = (await where(page, `people row ${row} title`)).text;
+  await tapObject(page, cdp, `people row ${row}`);
+  await until(page, (t) => window.fourfaces.where('people pack').shown && window.fourfaces.where('pack page title').text === t,
+    title, { what: `the people of ${title}` });
+}
+
 // Taps "add photos", then the page's "Choose photos", and hands the chooser
 // the files, as a player picking them would.
 export async function pickPhotos(page, cdp, files) {

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { open, until, tapObject, settledAnswers, where, nextFrame, drag, centre } from './harness.mjs';
 import { SMALL_PHONE, photos, openPeople, pickPhotos, followBuild, keptFiles, zipNames, peopleScreen, firstBoardOfPack,
-  assertNothingKept } from './people.mjs';
+  assertNothingKept, openPack } from './people.mjs';
 
 const controlled = (page) => until(page, async () => {
   const reg = await navigator.serviceWorker.getRegistration();
@@ -74,8 +74,8 @@ test('25 picked photos become a pack on the page, renamed, shared as one zip, ke
     await openPeople(page, cdp);
     const row = await where(page, 'people row 1 title');
     assert.equal(row.text, 'Class 4B', 'the kept pack is listed after the reload, under its new name');
-    await tapObject(page, cdp, 'people row 1');
-    await tapObject(page, cdp, 'people play');
+    await openPack(page, cdp);
+    await tapObject(page, cdp, 'pack play');
     await firstBoardOfPack(page, cdp);
     const board = await settledAnswers(page);
     for (const q of board) assert.match(q.name, /^Pupil \d{5}$/, 'names come from the picked files');

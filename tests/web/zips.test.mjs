@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { until, where, tapObject, settledAnswers, nextFrame, drag, centre } from './harness.mjs';
-import { photos, peopleScreen, pickPhotos, assertNothingKept, zipNames } from './people.mjs';
+import { photos, peopleScreen, pickPhotos, assertNothingKept, zipNames, openPack } from './people.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const bin = resolve(process.env.FF_BIN || join(here, '../../build/bin'));
@@ -96,8 +96,8 @@ test('zips made by zip -9 and by Python are taken in, a bomb is refused, and lon
     assert.equal((await where(page, 'people row 3')).shown, false, 'the bomb is not on the shelf');
 
     // Boards of the pack until both names have been on a button.
-    await tapObject(page, cdp, 'people row 1');
-    await tapObject(page, cdp, 'people play');
+    await openPack(page, cdp);
+    await tapObject(page, cdp, 'pack play');
     await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories of the pack' });
     await tapObject(page, cdp, 'category everyone');
     await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
