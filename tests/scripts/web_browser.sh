@@ -17,5 +17,9 @@ export FF_NODE_MODULES=${FF_NODE_MODULES:-$build/node/node_modules}
   { echo "FAIL: playwright-core is not installed; install with:"; echo "  tools/node_modules.sh $src/tests/web $build/node"; exit 1; }
 FF_WEB_DEPS=0 "$src/tools/web/build.sh" >"$build/web-build.log" 2>&1 || { tail -40 "$build/web-build.log"; exit 1; }
 
+# The test files run side by side: each opens a browser of its own with a
+# fresh profile and serves the build on a port of its own, so they share
+# nothing, and most of their time is spent waiting on the page.
+# FF_WEB_TEST_JOBS sets how many run at once.
 cd "$src/tests/web"
-node --test --test-concurrency=1 .
+node --test --test-concurrency="${FF_WEB_TEST_JOBS:-3}" .
