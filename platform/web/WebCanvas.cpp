@@ -1,6 +1,9 @@
 #include "platform/web/WebCanvas.h"
 
+#include <cstring>
+
 #include "platform/engine/DrawList.h"
+#include "platform/web/DrawRecord.h"
 #include "platform/web/WebJs.h"
 
 namespace ff::web {
@@ -32,16 +35,19 @@ void WebCanvas::Send(const DrawList& list) {
       textLen = static_cast<float>(c.text.size());
       text_ += c.text;
     }
-    float flags = (c.bold ? 1.0f : 0.0f) + (c.fade ? 2.0f : 0.0f) + (c.lifted ? 4.0f : 0.0f);
-    const float rec[kDrawStride] = {static_cast<float>(c.kind),
-                                    c.box.x, c.box.y, c.box.w, c.box.h,
-                                    c.color.r, c.color.g, c.color.b, c.color.a,
-                                    c.radius, c.shadow, c.fill, c.size, flags,
-                                    static_cast<float>(c.align), c.width,
-                                    static_cast<float>(c.first), static_cast<float>(c.count),
-                                    textAt, textLen,
-                                    static_cast<float>(c.kind == DrawCmd::kImage ? ImageId(c.file) : 0)};
-    records_.insert(records_.end(), rec, rec + kDrawStride);
+    const int flags = (c.bold ? kDrawBold : 0) | (c.fade ? kDrawFade : 0) | (c.lifted ? kDrawLifted : 0);
+    const DrawRecord rec{.kind = static_cast<float>(c.kind),
+                         .x = c.box.x, .y = c.box.y, .w = c.box.w, .h = c.box.h,
+                         .r = c.color.r, .g = c.color.g, .b = c.color.b, .a = c.color.a,
+                         .radius = c.radius, .shadow = c.shadow, .fill = c.fill, .size = c.size,
+                         .flags = static_cast<float>(flags),
+                         .align = static_cast<float>(c.align), .width = c.width,
+                         .first = static_cast<float>(c.first), .count = static_cast<float>(c.count),
+                         .textAt = textAt, .textLen = textLen,
+                         .picture = static_cast<float>(c.kind == DrawCmd::kImage ? ImageId(c.file) : 0)};
+    const size_t at = records_.size();
+    records_.resize(at + kDrawStride);
+    std::memcpy(records_.data() + at, &rec, sizeof rec);
   }
   points_.clear();
   for (const Vec2& p : list.Points()) {

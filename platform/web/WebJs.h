@@ -5,7 +5,7 @@
 #include <cstdint>
 
 extern "C" {
-// Paints one frame: `cmds` holds `count` records of kDrawStride floats,
+// Paints one frame: `cmds` holds `count` draw records (DrawRecord.h),
 // `points` the polyline points (x, y pairs), `text` the labels' UTF-8 bytes.
 void ffjs_draw(const float* cmds, int count, const float* points, const char* text, int background);
 // The height of the canvas the records are laid out on (720 wide).
@@ -76,10 +76,3 @@ int ffjs_pick_photos();
 // sheet with files where there is one) and removes it from the file system.
 int ffjs_offer_file(const char* path, const char* name);
 }
-
-namespace ff::web {
-// Floats per draw record: kind, box x y w h, colour r g b a, radius, shadow,
-// fill, size, flags (1 bold, 2 fade, 4 lifted: part of what a finger drags),
-// align, width, first, count, text offset, text length, picture id.
-constexpr int kDrawStride = 21;
-}  // namespace ff::web

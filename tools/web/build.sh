@@ -26,7 +26,8 @@ cmake --build "$obj" -j "$jobs"
 
 web=$root/platform/web/js
 # page DIR WASM_DIR SCRIPT...: one page in DIR, its script the parts given in
-# the order they rely on each other.
+# the order they rely on each other; a part the build writes (js/draw.js,
+# with the draw record's numbers) is taken from the build folder.
 page() {
   local dir=$1 wasm=$2
   shift 2
@@ -48,7 +49,9 @@ page() {
   ' "$root/platform/web/index.html" "$root/tools/art/svg/logo.svg" "$dir/index.html"
   cp -r "$root/platform/web/icons" "$dir/icons"
   local parts=()
-  for p in "$@"; do parts+=("$web/$p.js"); done
+  for p in "$@"; do
+    if [ -f "$obj/js/$p.js" ]; then parts+=("$obj/js/$p.js"); else parts+=("$web/$p.js"); fi
+  done
   cat "${parts[@]}" >"$dir/fourfaces.js"
   cp -r "$root/content" "$dir/content"
   # The browser takes the fonts as WOFF2, about half their TrueType size, and

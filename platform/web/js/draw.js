@@ -1,11 +1,11 @@
 // Paints the core's draw list on the page's canvas with Canvas 2D. The
-// records come straight out of the wasm heap (layout in WebJs.h); pictures
-// are decoded by the browser from their address the first time they are
-// drawn, and a soft placeholder stands in until they arrive.
+// records come straight out of the wasm heap (REC, KIND, FLAG: DrawRecord.h);
+// pictures are decoded by the browser from their address the first time they
+// are drawn, and a soft placeholder stands in until they arrive.
 (function () {
   'use strict';
   var FF = window.FFWeb = window.FFWeb || {};
-  var STRIDE = 21;
+  var STRIDE = REC.stride;
   var CANVAS_W = 720, CANVAS_H = 1280;
   var FONT = 'Quicksand, "Trebuchet MS", sans-serif';
 
@@ -231,13 +231,13 @@
   if (document.fonts) document.fonts.addEventListener('loadingdone', function () { layouts.clear(); stale = true; FF.wake(); });
 
   function drawText(f, at, bytes, base) {
-    var start = base + f[at + 18], len = f[at + 19];
+    var start = base + f[at + REC.textAt], len = f[at + REC.textLen];
     var text = decoder.decode(bytes.subarray(start, start + len));
-    var x = f[at + 1], y = f[at + 2], w = f[at + 3], h = f[at + 4];
-    var align = f[at + 14];
-    var l = layout(text, f[at + 12], (f[at + 13] & 1) !== 0, w, h);
+    var x = f[at + REC.x], y = f[at + REC.y], w = f[at + REC.w], h = f[at + REC.h];
+    var align = f[at + REC.align];
+    var l = layout(text, f[at + REC.size], (f[at + REC.flags] & FLAG.bold) !== 0, w, h);
     ctx.font = l.font;
-    ctx.fillStyle = rgba(f[at + 5], f[at + 6], f[at + 7], f[at + 8]);
+    ctx.fillStyle = rgba(f[at + REC.r], f[at + REC.g], f[at + REC.b], f[at + REC.a]);
     ctx.textBaseline = 'middle';
     ctx.textAlign = align < 0 ? 'left' : align > 0 ? 'right' : 'center';
     var tx = align < 0 ? x : align > 0 ? x + w : x + w / 2;
@@ -246,8 +246,8 @@
   }
 
   function drawRect(f, at) {
-    var x = f[at + 1], y = f[at + 2], w = f[at + 3], h = f[at + 4], a = f[at + 8];
-    var radius = f[at + 9], shadow = f[at + 10];
+    var x = f[at + REC.x], y = f[at + REC.y], w = f[at + REC.w], h = f[at + REC.h], a = f[at + REC.a];
+    var radius = f[at + REC.radius], shadow = f[at + REC.shadow];
     if (shadow > 0) {
       // A soft shadow drawn as two offset layers: blur filters cost too much
       // on phones without a GPU path for canvas.
@@ -257,7 +257,7 @@
       roundRect(x, y + shadow * 0.35, w, h, radius);
       ctx.fill();
     }
-    ctx.fillStyle = rgba(f[at + 5], f[at + 6], f[at + 7], a);
+    ctx.fillStyle = rgba(f[at + REC.r], f[at + REC.g], f[at + REC.b], a);
     if (radius > 0) {
       roundRect(x, y, w, h, radius);
       ctx.fill();
@@ -303,9 +303,9 @@
   }
 
   function drawImage(f, at) {
-    var x = f[at + 1], y = f[at + 2], w = f[at + 3], h = f[at + 4];
-    var r = f[at + 5], g = f[at + 6], b = f[at + 7], a = f[at + 8];
-    var radius = f[at + 9], fill = f[at + 11], id = f[at + 20];
+    var x = f[at + REC.x], y = f[at + REC.y], w = f[at + REC.w], h = f[at + REC.h];
+    var r = f[at + REC.r], g = f[at + REC.g], b = f[at + REC.b], a = f[at + REC.a];
+    var radius = f[at + REC.radius], fill = f[at + REC.fill], id = f[at + REC.picture];
     var img = picture(id);
     // The transform is a plain scale and offset (FF.view's).
     var m = ctx.getTransform(), dw = Math.round(w * m.a), dh = Math.round(h * m.d);
@@ -342,14 +342,14 @@
   }
 
   function drawLine(f, at, pts) {
-    var first = f[at + 16], count = f[at + 17];
+    var first = f[at + REC.first], count = f[at + REC.count];
     if (count < 2) return;
-    var r = f[at + 5], g = f[at + 6], b = f[at + 7], a = f[at + 8];
-    ctx.lineWidth = f[at + 15];
+    var r = f[at + REC.r], g = f[at + REC.g], b = f[at + REC.b], a = f[at + REC.a];
+    ctx.lineWidth = f[at + REC.width];
     ctx.lineCap = 'round';
     ctx.lineJoin = 'round';
     var p = first * 2;
-    if ((f[at + 13] & 2) === 0) {
+    if ((f[at + REC.flags] & FLAG.fade) === 0) {
       ctx.strokeStyle = rgba(r, g, b, a);
       ctx.beginPath();
       ctx.moveTo(pts[p], pts[p + 1]);
@@ -403,9 +403,9 @@
   // The area a record may paint, in canvas units: its box, with room for
   // shadows, round line caps and a label that could not shrink to fit.
   function extent(f, c, pts) {
-    var kind = f[c];
-    if (kind === 3) {
-      var first = f[c + 16] * 2, n = f[c + 17], half = f[c + 15] / 2 + 2;
+    var kind = f[c + REC.kind];
+    if (kind === KIND.polyline) {
+      var first = f[c + REC.first] * 2, n = f[c + REC.count], half = f[c + REC.width] / 2 + 2;
       var x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
       for (var i = 0; i < n; i++) {
         var px = pts[first + 2 * i], py = pts[first + 2 * i + 1];
@@ -416,8 +416,8 @@
       }
       return n ? [x0 - half, y0 - half, x1 + half, y1 + half] : null;
     }
-    var x = f[c + 1], y = f[c + 2], w = f[c + 3], h = f[c + 4];
-    var pad = kind === 0 ? 2 + f[c + 10] * 0.6 : kind === 2 ? 4 + Math.max(w * 0.25, f[c + 12]) : 2;
+    var x = f[c + REC.x], y = f[c + REC.y], w = f[c + REC.w], h = f[c + REC.h];
+    var pad = kind === KIND.rect ? 2 + f[c + REC.shadow] * 0.6 : kind === KIND.text ? 4 + Math.max(w * 0.25, f[c + REC.size]) : 2;
     return [x - pad, y - pad, x + w + pad, y + h + pad];
   }
 
@@ -440,10 +440,10 @@
   // text sit in this frame's buffers, and those alike.
   function same(a, i, aPts, aText, b, j, bPts, bText) {
     for (var k = 0; k < STRIDE; k++) {
-      if (k !== 16 && k !== 18 && a[i + k] !== b[j + k]) return false;
+      if (k !== REC.first && k !== REC.textAt && a[i + k] !== b[j + k]) return false;
     }
-    if (a[i] === 2) return sameRange(aText, a[i + 18], bText, b[j + 18], a[i + 19]);
-    if (a[i] === 3) return sameRange(aPts, a[i + 16] * 2, bPts, b[j + 16] * 2, a[i + 17] * 2);
+    if (a[i + REC.kind] === KIND.text) return sameRange(aText, a[i + REC.textAt], bText, b[j + REC.textAt], a[i + REC.textLen]);
+    if (a[i + REC.kind] === KIND.polyline) return sameRange(aPts, a[i + REC.first] * 2, bPts, b[j + REC.first] * 2, a[i + REC.count] * 2);
     return true;
   }
 
@@ -463,8 +463,8 @@
     var textEnd = 0, ptsEnd = 0, i, j, c, n = lastCmds.length / STRIDE;
     for (i = 0; i < count; i++) {
       c = i * STRIDE;
-      if (cmds[c] === 2) textEnd = Math.max(textEnd, cmds[c + 18] + cmds[c + 19]);
-      else if (cmds[c] === 3) ptsEnd = Math.max(ptsEnd, (cmds[c + 16] + cmds[c + 17]) * 2);
+      if (cmds[c + REC.kind] === KIND.text) textEnd = Math.max(textEnd, cmds[c + REC.textAt] + cmds[c + REC.textLen]);
+      else if (cmds[c + REC.kind] === KIND.polyline) ptsEnd = Math.max(ptsEnd, (cmds[c + REC.first] + cmds[c + REC.count]) * 2);
     }
     var boxes = [], all = stale || background !== lastBackground;
     var alike = function (i, j) { return same(cmds, i * STRIDE, pts, text, lastCmds, j * STRIDE, lastPts, lastText); };
@@ -481,7 +481,7 @@
     j = 0;
     while (!all && (i < count || j < n)) {
       if (i < count && j < n && alike(i, j)) {
-        if (arrived.length && cmds[i * STRIDE] === 1 && arrived.indexOf(cmds[i * STRIDE + 20]) >= 0) around(i);
+        if (arrived.length && cmds[i * STRIDE + REC.kind] === KIND.image && arrived.indexOf(cmds[i * STRIDE + REC.picture]) >= 0) around(i);
         i++;
         j++;
         continue;
@@ -563,11 +563,11 @@
   };
 
   function paint(f, c, bytes, textPtr, pts) {
-    switch (f[c]) {
-      case 0: drawRect(f, c); break;
-      case 1: drawImage(f, c); break;
-      case 2: drawText(f, c, bytes, textPtr); break;
-      case 3: drawLine(f, c, pts); break;
+    switch (f[c + REC.kind]) {
+      case KIND.rect: drawRect(f, c); break;
+      case KIND.image: drawImage(f, c); break;
+      case KIND.text: drawText(f, c, bytes, textPtr); break;
+      case KIND.polyline: drawLine(f, c, pts); break;
     }
   }
 
@@ -741,14 +741,13 @@
   // screen-sized bitmap, so while the name moves over a still board only
   // this small one is drawn. The lifted records, when nothing drawn after
   // them covers them; otherwise they are painted in place like the rest.
-  var LIFTED = 4;
   var layer = null, lctx = null, layerOn = false, lastLift = null, canvasBox = null;
   FF.layerPaints = 0;
 
   function liftedRun(f, at, count, pts) {
     var from = -1, to = -1, box = null, i;
     for (i = 0; i < count; i++) {
-      if (f[at + i * STRIDE + 13] & LIFTED) {
+      if (f[at + i * STRIDE + REC.flags] & FLAG.lifted) {
         if (from < 0) from = i;
         to = i + 1;
       }
@@ -806,8 +805,8 @@
     FF.layerPaints++;
     var ptsEnd = 0, textEnd = 0;
     for (var i = 0; i < cmds.length; i += STRIDE) {
-      if (cmds[i] === 2) textEnd = Math.max(textEnd, cmds[i + 18] + cmds[i + 19]);
-      else if (cmds[i] === 3) ptsEnd = Math.max(ptsEnd, (cmds[i + 16] + cmds[i + 17]) * 2);
+      if (cmds[i + REC.kind] === KIND.text) textEnd = Math.max(textEnd, cmds[i + REC.textAt] + cmds[i + REC.textLen]);
+      else if (cmds[i + REC.kind] === KIND.polyline) ptsEnd = Math.max(ptsEnd, (cmds[i + REC.first] + cmds[i + REC.count]) * 2);
     }
     lastLift = { cmds: cmds.slice(), pts: pts.slice(0, ptsEnd), text: text.slice(0, textEnd) };
   }
