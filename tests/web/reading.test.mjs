@@ -1,0 +1,110 @@
+// What a player reads on the smallest phone (360 x 800, touch): every line of
+// reading text that is not on a button (captions, the tip, the fact, the
+// numbers of the bar on top, the notes of a lock, the study screen) is laid
+// out at 16 CSS px or more, on every screen that shows it, after the game
+// has fitted it to its box. A label the game had to shrink to fit counts at
+// the size it is drawn.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { open, until, atMenu, tapObject, settledAnswers, nextFrame } from './harness.mjs';
+import { photos, pickPhotos, followBuild, openPeople } from './people.mjs';
+
+const SMALLEST = { viewport: { width: 360, height: 800 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+// The drawn size, in CSS px, of each named text on screen: the size its box
+// made it (the page's own layout of that text) times the canvas's scale.
+const sizes = (page, names) => page.evaluate((list) => {
+  const F = window.FFWeb, scale = document.getElementById('game').getBoundingClientRect().width / F.canvasSize().width;
+  return list.map((name) => {
+    const r = window.fourfaces.where(name);
+    if (!r || !r.shown || !r.text) return { name, missing: JSON.stringify(r) };
+    const l = F.layoutOf(r.text);
+    return { name, text: r.text, css: l ? l.px * scale : null, lines: l ? l.lines : null };
+  });
+}, names);
+
+// A whole frame drawn after the screen settles, so each text is laid out
+// in the box it has now.
+async function settle(page) {
+  await nextFrame(page, 30);
+  await page.evaluate(() => window.FFWeb.repaint());
+  await nextFrame(page, 3);
+}
+
+async function checkReading(page, screen, names) {
+  await settle(page);
+  for (const s of await sizes(page, names)) {
+    assert.ok(!s.missing, `${screen}: '${s.name}' is not on screen (${s.missing})`);
+    assert.ok(s.css !== null, `${screen}: '${s.name}' ("${s.text}") was never laid out`);
+    assert.ok(s.css >= 15.95, `${screen}: '${s.name}' ("${s.text}") is drawn at ${s.css.toFixed(1)} CSS px in ${JSON.stringify(s.lines)}`);
+  }
+}
+
+test('reading text on the menus, the board and its panels is 16 CSS px or more', { timeout: 120000 }, async () => {
+  const b = await open({ device: SMALLEST });
+  try {
+    const { page, cdp, url } = b;
+    await page.goto(`${url}?seed=7`);
+    await atMenu(page);
+    await checkReading(page, 'main menu', ['subtitle', 'tip title', 'tip', 'facts', 'coins2', 'hint2']);
+
+    await tapObject(page, cdp, 'shop btn');
+    await checkReading(page, 'shop', ['shop caption']);
+    await tapObject(page, cdp, 'shop close');
+    await tapObject(page, cdp, 'options btn');
+    await checkReading(page, 'options', ['music icon caption', 'sound icon caption']);
+    await tapObject(page, cdp, 'options close');
+
+    await tapObject(page, cdp, 'play btn');
+    await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories' });
+    await tapObject(page, cdp, 'category women');
+    await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
+    await checkReading(page, 'tiers', ['m3 caption']);
+
+    await tapObject(page, cdp, 'tier 1');
+    await settledAnswers(page);
+    await tapObject(page, cdp, 'mode timer');
+    await until(page, () => window.fourfaces.where('mode caption').shown, null, { what: 'the mode caption' });
+    await checkReading(page, 'board', ['level caption', 'coins', 'hint', 'timer', 'mode caption']);
+
+    // The clock runs out by itself: the panel it opens.
+    await until(page, () => window.fourfaces.where('failed').shown, null, { what: "the time's up panel", timeout: 60000 });
+    await checkReading(page, "time's up", ['failed caption']);
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test('reading text on the splash is 16 CSS px or more', { timeout: 60000 }, async () => {
+  const b = await open({ device: SMALLEST });
+  try {
+    const { page, url } = b;
+    await page.goto(`${url}?splash=1`);
+    await until(page, () => window.fourfaces && window.fourfaces.ready() &&
+      window.fourfaces.where('splash caption').shown, null, { what: 'the splash' });
+    await checkReading(page, 'splash', ['splash caption', 'splash loading']);
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test("the study screen's lines and chart labels are 16 CSS px or more", { timeout: 240000 }, async () => {
+  const pics = photos(6);
+  const b = await open({ device: SMALLEST });
+  try {
+    const { page, cdp, url } = b;
+    await page.goto(`${url}?seed=3`);
+    await openPeople(page, cdp);
+    await pickPhotos(page, cdp, pics.files);
+    assert.match((await followBuild(page)).pop(), /is ready/);
+    await tapObject(page, cdp, 'people study');
+    await until(page, () => window.fourfaces.where('study').shown, null, { what: 'the study screen' });
+    await checkReading(page, 'study', ['study due', 'study learned', 'study chart top', 'study chart caption',
+      'study missed title']);
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+  }
+});
