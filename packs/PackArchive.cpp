@@ -17,6 +17,7 @@
 #include "platform/formats/Crc32.h"
 #include "platform/io/FileSink.h"
 #include "platform/io/Files.h"
+#include "platform/io/FolderSwap.h"
 #include "platform/io/TempClaim.h"
 
 #if defined(FF_HAVE_ZLIB)
@@ -463,40 +464,27 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
           return false;
         }
         if (there) {
-          TempClaim aside;
-          std::string why;
-          const fs::path old = aside.TakeFree(
-              (dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()) + "-old")).string(), why);
-          if (old.empty()) {
-            End({Kind::kFailed, "the pack there cannot be replaced", "", dest.string() + ": cannot be replaced (" + why + ")"});
-            return false;
-          }
-          fs::rename(dest, old, ec);
-          if (ec) {
-            aside.Release();
-            End({Kind::kFailed, "the pack there cannot be replaced (" + ec.message() + ")", "",
-                 dest.string() + ": cannot be replaced (" + ec.message() + ")"});
-            return false;
-          }
           // Checked again once it is aside: what became of it meanwhile is put back.
-          if (!HoldsAPack(old)) {
-            std::error_code back;
-            fs::rename(old, dest, back);
-            if (!back) aside.Release();
-            End({Kind::kFailed, kNotAPackThere, "", dest.string() + " is there and is not a pack; nothing was replaced"});
-            return false;
-          }
-          fs::rename(tmp, dest, ec);
-          if (ec) {
-            std::error_code back;
-            fs::rename(old, dest, back);
-            if (!back) aside.Release();
-            End({Kind::kFailed, "the pack there cannot be replaced (" + ec.message() + ")", "",
-                 dest.string() + ": cannot be replaced (" + ec.message() + ")"});
+          io::SwapSteps steps;
+          steps.aside = [&](const fs::path& old) -> std::string { return HoldsAPack(old) ? "" : "not a pack"; };
+          const io::Swap swap = io::SwapFolder(
+              tmp, dest, (dest.parent_path() / (dest.filename().string() + ".import-" + std::to_string(::getpid()) + "-old")).string(),
+              steps);
+          if (swap.step != io::Swap::kDone) {
+            Result r{Kind::kFailed, "the pack there cannot be replaced (" + swap.why + ")", "",
+                     dest.string() + ": cannot be replaced (" + swap.why + ")"};
+            if (swap.step == io::Swap::kNotClaimed) r.message = "the pack there cannot be replaced";
+            if (swap.step == io::Swap::kStopped)
+              r = {Kind::kFailed, kNotAPackThere, "", dest.string() + " is there and is not a pack; nothing was replaced"};
+            // Where the earlier pack stays when it could not go back.
+            if (!swap.kept.empty()) {
+              r.message += "; the earlier pack is kept beside it";
+              r.detail += "; the earlier pack is kept as " + swap.kept;
+            }
+            End(std::move(r));
             return false;
           }
           claim_.Release();
-          aside.Remove();
         } else {
           fs::rename(tmp, dest, ec);
           if (ec) {

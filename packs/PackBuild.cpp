@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/io/FolderSwap.h"
 #include "platform/io/TempClaim.h"
 #include "packs/Names.h"
 #include "packs/Resample.h"
@@ -192,43 +193,42 @@ std::string FinishPack(const fs::path& out, bool replace, const fs::path& tmp, c
     return "changed while the pack was made (it now holds " + other + ")";
   };
   if (std::string other = NotOnlyAPack(out, &files); !other.empty()) return changed(other);
-  TempClaim aside;
-  std::string why;
-  fs::path old = aside.TakeFree((out.parent_path() / (out.filename().string() + ".old-" + std::to_string(getpid()))).string(), why);
-  if (old.empty()) return "cannot move the earlier pack aside (" + why + ")";
-  fs::rename(out, old, ec);
-  if (ec) {
-    aside.Release();
-    return "cannot move the earlier pack aside (" + ec.message() + ")";
-  }
-  auto back = [&](const std::string& problem) {
-    std::error_code undo;
-    fs::rename(old, out, undo);
-    if (!undo) aside.Release();
-    return problem;
-  };
-  if (std::string other = NotOnlyAPack(old, &files); !other.empty()) return back(changed(other));
-  // The study of the faces goes on in the new pack.
-  for (const fs::path& rel : files.kept) {
-    fs::rename(old / rel, tmp / rel, ec);
-    if (ec) {
-      for (const fs::path& moved : files.kept) fs::rename(tmp / moved, old / moved, ec);
-      return back("cannot keep its " + rel.string() + " (" + ec.message() + ")");
+  io::SwapSteps steps;
+  steps.aside = [&](const fs::path& old) -> std::string {
+    if (std::string other = NotOnlyAPack(old, &files); !other.empty()) return changed(other);
+    // The study of the faces goes on in the new pack.
+    for (const fs::path& rel : files.kept) {
+      fs::rename(old / rel, tmp / rel, ec);
+      if (ec) {
+        for (const fs::path& moved : files.kept) fs::rename(tmp / moved, old / moved, ec);
+        return "cannot keep its " + rel.string() + " (" + ec.message() + ")";
+      }
     }
-  }
-  fs::rename(tmp, out, ec);
-  if (ec) {
+    return "";
+  };
+  steps.undo = [&](const fs::path& old) {
     std::error_code undo;
     for (const fs::path& rel : files.kept) fs::rename(tmp / rel, old / rel, undo);
-    return back("cannot move the pack into place (" + ec.message() + ")");
+  };
+  steps.remove = [&](const fs::path& old) {
+    files.kept.clear();
+    return RemovePack(old, files);
+  };
+  const io::Swap swap =
+      io::SwapFolder(tmp, out, (out.parent_path() / (out.filename().string() + ".old-" + std::to_string(getpid()))).string(), steps);
+  const std::string keptAs = swap.kept.empty() ? "" : "; the earlier pack is kept as " + fs::path(swap.kept).filename().string();
+  switch (swap.step) {
+    case io::Swap::kNotClaimed:
+    case io::Swap::kNotAside: return "cannot move the earlier pack aside (" + swap.why + ")";
+    case io::Swap::kStopped: return swap.why + keptAs;
+    case io::Swap::kNotIn: return "cannot move the pack into place (" + swap.why + ")" + keptAs;
+    case io::Swap::kDone: break;
   }
-  files.kept.clear();
-  if (std::string left = RemovePack(old, files); !left.empty()) {
+  if (!swap.kept.empty()) {
     // Not ours to remove: it stays, unmarked, for whoever wrote it.
-    warning = "the earlier pack is kept as " + old.filename().string() + " beside it: it holds \"" + left +
-              "\", written there while the pack was made";
+    warning = "the earlier pack is kept as " + fs::path(swap.kept).filename().string() + " beside it: it holds \"" +
+              swap.why + "\", written there while the pack was made";
   }
-  aside.Release();
   return "";
 }
 

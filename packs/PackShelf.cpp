@@ -14,6 +14,7 @@
 #include "packs/Names.h"
 #include "platform/formats/PackManifest.h"
 #include "platform/io/Files.h"
+#include "platform/io/FolderSwap.h"
 
 namespace ff {
 
@@ -28,23 +29,6 @@ constexpr int kFacesNeeded = 6;
 constexpr const char* kTempPrefix = ".build-";
 constexpr const char* kOldPrefix = ".old-";
 constexpr size_t kMaxNameBytes = 64;
-
-// Moves the pack `folder` (called `name`) to a ".old-" folder beside it under
-// `aside`'s claim, so that a kill halfway leaves it to the next start's sweep.
-// The folder it went to, or "" with `why` saying what stopped it.
-std::string MoveAside(const std::string& root, const std::string& folder, const std::string& name, TempClaim& aside,
-                      std::string& why) {
-  std::string old = aside.TakeFree((fs::path(root) / (kOldPrefix + name)).string(), why);
-  if (old.empty()) return "";
-  std::error_code ec;
-  fs::rename(folder, old, ec);
-  if (ec) {
-    aside.Release();
-    why = ec.message();
-    return "";
-  }
-  return old;
-}
 
 // Lower-case ASCII letters and digits joined by single hyphens; everything
 // else only separates. A title with nothing left is "pack".
@@ -93,6 +77,41 @@ bool ReadManifest(const fs::path& folder, Manifest& m) {
     m.title = n.normal;
   else m.title = folder.filename().string();
   return true;
+}
+
+// The picture file a change to a pack's faces brings: removed with the
+// reason whenever the change stops.
+struct Brought {
+  const std::string& made;
+  std::string operator()(std::string why) const {
+    std::error_code ec;
+    fs::remove(made, ec);
+    return why;
+  }
+};
+
+// The folder and manifest of pack `name` on `shelf`, for a change to its
+// faces: empty, or why there are none.
+std::string OpenFaces(const PackShelf& shelf, const std::string& name, std::string& folder, Manifest& m) {
+  folder = shelf.Path(name);
+  if (folder.empty()) return "there is no such pack";
+  if (!ReadManifest(folder, m)) return "the pack's list of faces cannot be read";
+  return "";
+}
+
+// The folder of pack `name` on `shelf`, to be replaced or removed: empty, or
+// why it may not be (none such, or the pack being played).
+std::string Unplayed(const PackShelf& shelf, const std::string& name, std::string& folder) {
+  folder = shelf.Path(name);
+  if (folder.empty()) return "there is no pack " + name;
+  if (name == shelf.InUse()) return "that pack is being played";
+  return "";
+}
+
+// Where pack `name` lies while it is replaced or removed: a name List skips
+// and the next start's sweep takes, once its claim has gone with a kill.
+std::string AsideBase(const std::string& root, const std::string& name) {
+  return (fs::path(root) / (kOldPrefix + name)).string();
 }
 
 // Replaces `file` by `text` in one rename, so a kill leaves the old or the new.
@@ -232,23 +251,17 @@ std::string PackShelf::Adopt(const std::string& built, std::string& name) {
 }
 
 std::string PackShelf::Replace(const std::string& built, const std::string& name) {
-  std::string target = Path(name);
-  if (target.empty()) return "there is no pack " + name;
-  if (name == inUse_) return "that pack is being played";
-  TempClaim aside;
-  std::string why;
-  std::string old = MoveAside(root_, target, name, aside, why);
-  if (old.empty()) return "cannot move the old pack aside (" + why + ")";
-  std::error_code ec;
-  fs::rename(built, target, ec);
-  if (ec) {
-    std::error_code back;
-    fs::rename(old, target, back);
-    if (!back) aside.Release();
-    return "cannot move the new pack in (" + ec.message() + ")";
+  std::string target;
+  if (std::string why = Unplayed(*this, name, target); !why.empty()) return why;
+  const io::Swap swap = io::SwapFolder(built, target, AsideBase(root_, name));
+  if (swap.step == io::Swap::kNotClaimed || swap.step == io::Swap::kNotAside)
+    return "cannot move the old pack aside (" + swap.why + ")";
+  if (swap.step != io::Swap::kDone) {
+    std::string why = "cannot move the new pack in (" + swap.why + ")";
+    if (!swap.kept.empty()) why += "; the old pack is kept as " + fs::path(swap.kept).filename().string();
+    return why;
   }
   Settled(built);
-  aside.Remove();
   Changed();
   return "";
 }
@@ -337,14 +350,10 @@ std::string PackShelf::RenameFace(const std::string& name, const std::string& fa
 std::string PackShelf::ReplacePicture(const std::string& name, const std::string& face, const std::string& made,
                                       const int frame[4]) {
   std::error_code ec;
-  auto drop = [&](const std::string& why) {
-    fs::remove(made, ec);
-    return why;
-  };
-  std::string folder = Path(name);
-  if (folder.empty()) return drop("there is no such pack");
+  const Brought drop{made};
+  std::string folder;
   Manifest m;
-  if (!ReadManifest(folder, m)) return drop("the pack's list of faces cannot be read");
+  if (std::string why = OpenFaces(*this, name, folder, m); !why.empty()) return drop(why);
   json* entry = nullptr;
   for (const char* list : {"male", "female", "everyone"})
     if (m.doc.contains(list) && m.doc[list].is_array())
@@ -383,14 +392,10 @@ std::string PackShelf::ReplacePicture(const std::string& name, const std::string
 std::string PackShelf::AddFace(const std::string& name, std::string& face, const std::string& made,
                                const std::string& photo) {
   std::error_code ec;
-  auto drop = [&](const std::string& why) {
-    fs::remove(made, ec);
-    return why;
-  };
-  std::string folder = Path(name);
-  if (folder.empty()) return drop("there is no such pack");
+  const Brought drop{made};
+  std::string folder;
   Manifest m;
-  if (!ReadManifest(folder, m)) return drop("the pack's list of faces cannot be read");
+  if (std::string why = OpenFaces(*this, name, folder, m); !why.empty()) return drop(why);
   if (!m.doc.contains("everyone") || !m.doc["everyone"].is_array())
     return drop("this pack is split into men and women; make it again with the new photos in their folders");
   pack::NameCheck check = pack::CheckPersonName(face);
@@ -432,10 +437,9 @@ std::string PackShelf::AddFace(const std::string& name, std::string& face, const
 }
 
 std::string PackShelf::RemoveFace(const std::string& name, const std::string& face) {
-  std::string folder = Path(name);
-  if (folder.empty()) return "there is no such pack";
+  std::string folder;
   Manifest m;
-  if (!ReadManifest(folder, m)) return "the pack's list of faces cannot be read";
+  if (std::string why = OpenFaces(*this, name, folder, m); !why.empty()) return why;
   if (m.faces <= kFacesNeeded) return "a pack needs at least " + std::to_string(kFacesNeeded) + " people";
   std::string image;
   for (const char* list : {"male", "female", "everyone"}) {
@@ -457,14 +461,14 @@ std::string PackShelf::RemoveFace(const std::string& name, const std::string& fa
 }
 
 std::string PackShelf::Delete(const std::string& name) {
-  std::string folder = Path(name);
-  if (folder.empty()) return "there is no pack " + name;
-  if (name == inUse_) return "that pack is being played";
+  std::string folder;
+  if (std::string why = Unplayed(*this, name, folder); !why.empty()) return why;
   // Moved aside first, so a kill halfway leaves no half pack in the list,
   // under a claim, so the next start finishes what a kill cut short.
   TempClaim aside;
   std::string why;
-  if (MoveAside(root_, folder, name, aside, why).empty()) return "cannot remove the pack (" + why + ")";
+  if (io::SetAside(folder, AsideBase(root_, name), aside, why).empty())
+    return "cannot remove the pack (" + why + ")";
   aside.Remove();
   Changed();
   return "";
