@@ -22,7 +22,7 @@
 file(GLOB FF_ENGINE_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/engine/*.cpp)
 file(GLOB FF_FORMATS_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/formats/*.cpp)
 file(GLOB FF_IO_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/io/*.cpp)
-set(FF_PACKBUILD_SOURCES Names.cpp NamesCsv.cpp Image.cpp Resample.cpp BaselineJpeg.cpp Scan.cpp PackBuild.cpp)
+set(FF_PACKBUILD_SOURCES Names.cpp NamesCsv.cpp Image.cpp Scan.cpp PackBuild.cpp)
 set(FF_PACKBUILD_NATIVE_SOURCES Decode.cpp PngWrite.cpp JpegWrite.cpp Pack.cpp)
 set(FF_PACKBUILD_WEB_SOURCES NormalizeWeb.cpp)
 set(FF_PACKMAKER_SOURCES PackMakerThread.cpp)

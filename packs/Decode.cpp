@@ -8,7 +8,7 @@
 #include <jerror.h>
 #include <png.h>
 
-#include "packs/Resample.h"
+#include "platform/formats/Resample.h"
 
 // The native decoders: libjpeg and libpng.
 namespace ff::pack {

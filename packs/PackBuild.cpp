@@ -11,7 +11,7 @@
 #include "platform/io/FolderSwap.h"
 #include "platform/io/TempClaim.h"
 #include "packs/Names.h"
-#include "packs/Resample.h"
+#include "platform/formats/Resample.h"
 #include "platform/io/Files.h"
 
 namespace ff::pack {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "packs/Image.h"
-#include "packs/Resample.h"
+#include "platform/formats/Resample.h"
 #include "packs/Scan.h"
 #include "platform/formats/PackManifest.h"
 #include "platform/io/TempClaim.h"

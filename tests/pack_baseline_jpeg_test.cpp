@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "tests/pack_photos.h"
-#include "packs/BaselineJpeg.h"
+#include "platform/formats/BaselineJpeg.h"
 #include "packs/Image.h"
 #include "packs/JpegWrite.h"
 

@@ -9,7 +9,7 @@
 #include "tests/pack_photos.h"
 #include "packs/Image.h"
 #include "packs/PngWrite.h"
-#include "packs/Resample.h"
+#include "platform/formats/Resample.h"
 
 namespace ff::pack {
 namespace {

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/pack_photos.h"
-#include "packs/BaselineJpeg.h"
+#include "platform/formats/BaselineJpeg.h"
 #include "packs/Image.h"
 #include "packs/PackBuild.h"
 

@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "platform/web/WebJs.h"
-#include "packs/BaselineJpeg.h"
+#include "platform/formats/BaselineJpeg.h"
 #include "packs/Image.h"
 #include "packs/JpegWrite.h"  // the quality the native tool writes at
 #include "packs/PackBuild.h"
-#include "packs/Resample.h"
+#include "platform/formats/Resample.h"
 
 namespace ff::web {
 

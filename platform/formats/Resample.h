@@ -1,7 +1,7 @@
 // From a photo of any shape to the quarter: the largest centred window of the
 // quarter's aspect, then resampled to the quarter's size.
 #pragma once
-#include "packs/Image.h"
+#include "platform/formats/Pixels.h"
 
 namespace ff::pack {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "packs/Image.h"
+#include "platform/formats/Pixels.h"
 
 namespace ff::pack {
 

@@ -1,4 +1,4 @@
-#include "packs/Resample.h"
+#include "platform/formats/Resample.h"
 
 #include <algorithm>
 #include <cmath>

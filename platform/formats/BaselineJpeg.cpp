@@ -1,4 +1,4 @@
-#include "packs/BaselineJpeg.h"
+#include "platform/formats/BaselineJpeg.h"
 
 #include <algorithm>
 #include <array>
