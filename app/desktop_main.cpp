@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/OptionValues.h"
-
+#include "packs/PackMakerThread.h"
 #include "platform/sdl/DesktopApp.h"
 #ifdef FF_TEST_HOOKS
 #include "testkit/BoardProbe.h"
@@ -92,5 +92,6 @@ int main(int argc, char** argv) {
 #ifdef FF_TEST_HOOKS
   o.answers = ff::BoardProbe::FindAnswer;
 #endif
+  o.makeMaker = [] { return std::make_unique<ff::PackMakerThread>(); };
   return ff::RunDesktop(o);
 }

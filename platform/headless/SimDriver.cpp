@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "app/App.h"
+#include "app/PackMaking.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
-#include "packs/PackMaker.h"
 #include "platform/io/FileSink.h"
 #include "platform/engine/PrefStore.h"
 #include "app/Script.h"

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/PackMaking.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Engine.h"
 #include "platform/io/FileSink.h"
-#include "packs/PackMakerThread.h"
 #include "platform/engine/PrefStore.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlScript.h"
@@ -147,7 +147,7 @@ int RunDesktop(const DesktopOptions& o) {
     return 3;
   }
   Engine& engine = app->GetEngine();
-  app->SetPackMaker(std::make_unique<PackMakerThread>());
+  if (o.makeMaker) app->SetPackMaker(o.makeMaker());
   engine.GetLog().echo = [](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); };
   SdlSystem system(engine);
   engine.SetSystem(&system);

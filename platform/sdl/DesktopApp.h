@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/PackMaking.h"
 #include "app/Script.h"
 
 namespace ff {
@@ -24,6 +25,9 @@ struct DesktopOptions : AppOptions {
   // by the test build (fourfaces-test), so the game a player runs has no such
   // commands.
   ScriptReader::AnswerFinder answers;
+  // The pack builder (the native one, packs/PackMakerThread, which the
+  // program hands in); unset, the game cannot build packs.
+  MakePackMaker makeMaker;
 };
 
 // Runs the game until it quits. Exit codes: 0 done, 1 no display, 3 content

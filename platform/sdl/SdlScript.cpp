@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/PackMaking.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Engine.h"
-#include "packs/PackMaker.h"
 #include "app/SimAds.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlSystem.h"

@@ -12,8 +12,10 @@
 #                                   game, packs, engine, formats, io
 #   app/ (the core)                 app, game, packs, engine, formats, io
 #   app/*_main.cpp (entry points)   all of the above, the front ends, testkit
-#   platform/headless|sdl|web/      its own folder, app, packs, engine, formats,
-#                                   io (never the game, never another front end)
+#   platform/headless|sdl|web/      its own folder, app, engine, formats, io
+#                                   (never the game, never another front end);
+#                                   packs/ only from platform/web/, whose pack
+#                                   builder runs the builder's rules in the page
 #   testkit/                        anything but tools/
 #   tests/, bench/, */tests/        anything but tools/
 #   tools/                          tools, packs, engine, formats, io
@@ -72,6 +74,9 @@ function allowed(from, to, hooked) {
     if (to == from) return ""
     if (to ~ /^frontend:/) return "a front end includes another front end"
     if (to == "game") return "a front end includes the game"
+    # The pack builder is seen through app/PackMaking.h; only the page, which
+    # runs the builder rules itself with the browser as its decoder, reaches it.
+    if (to == "packs" && from != "frontend:web") return "a front end includes packs/ (app/PackMaking.h gives what it needs)"
     return (to ~ /^(app|packs|engine|formats|io|testkit)$/) ? "" : "a front end includes " to
   }
   if (to ~ /^frontend:/) return "the " from " layer includes a front end"
