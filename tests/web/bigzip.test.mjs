@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { until, where, tapObject } from './harness.mjs';
-import { photos, peopleScreen, pickPhotos, firstBoardOfPack, allDrawn } from './people.mjs';
+import { photos, peopleScreen, pickPhotos, firstBoardOfPack, allDrawn, openPack } from './people.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const bin = resolve(process.env.FF_BIN || join(here, '../../build/bin'));
@@ -55,8 +55,8 @@ test('a zip larger than a slice is taken in and its faces are drawn', { timeout:
     await until(page, () => /is on the shelf|Nothing was kept/.test(window.fourfaces.where('people status').text), null,
       { what: 'the import to end', timeout: 120000 });
     assert.match((await where(page, 'people status')).text, /is on the shelf: 8 faces/);
-    await tapObject(page, cdp, 'people row 1');
-    await tapObject(page, cdp, 'people play');
+    await openPack(page, cdp);
+    await tapObject(page, cdp, 'pack play');
     await firstBoardOfPack(page, cdp);
     await allDrawn(page, 'the first board of the big pack');
     await page.screenshot({ path: join(tmpdir(), 'fourfaces-bigzip-board.png') });
