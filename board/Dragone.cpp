@@ -35,7 +35,11 @@ void Dragone::Fields(FieldVisitor& v) {
 
 void Dragone::Ops(OpTable& t) {}
 
-void Dragone::Awake() { cg = GetObject().canvasGroup ? &*GetObject().canvasGroup : nullptr; }
+// An option is drawn raised off the board, as what a finger picks up.
+void Dragone::Awake() {
+  cg = GetObject().canvasGroup ? &*GetObject().canvasGroup : nullptr;
+  if (GetObject().image) GetObject().image->raised = true;
+}
 
 void Dragone::OnPointerDown() {
   if (auto* am = GetScene().Find<Audiomanager>()) am->Dragsound();

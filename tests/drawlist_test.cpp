@@ -8,6 +8,7 @@
 #include "platform/engine/DrawList.h"
 #include "app/SimAds.h"
 #include "tests/EngineFixture.h"
+#include "tests/SimFixture.h"
 
 namespace ff::test {
 namespace {
@@ -101,6 +102,58 @@ TEST(DrawListScene, ButtonsAndPanelsAreRoundedWhileBackdropsStaySquare) {
   EXPECT_GT(rects[2]->shadow, 0) << "a button floats";
   EXPECT_GT(rects[3]->radius, 0);
   EXPECT_EQ(rects[3]->shadow, 0) << "a plain element lies flat";
+}
+
+// A shadow follows what the scene says of an object (a button, "raised"),
+// never its tag.
+TEST(DrawListScene, WhatTheSceneRaisesFloatsAsAButtonDoesWhateverItsTag) {
+  EngineRig rig(json::parse(R"([
+    {"name": "ok", "size": [200, 80], "image": {"color": "#3B6EA8"}, "button": {}},
+    {"name": "chip", "size": [200, 80], "image": {"color": "#FFFFFF", "raised": true}},
+    {"name": "tagged", "tag": "options", "size": [200, 80], "image": {"color": "#FFFFFF"}}
+  ])"));
+  DrawList l = Draw(rig);
+  auto rects = OfKind(l, DrawCmd::kRect);
+  ASSERT_EQ(rects.size(), 3u);
+  EXPECT_GT(rects[0]->shadow, 0) << "a button floats";
+  EXPECT_EQ(rects[1]->shadow, rects[0]->shadow) << "raised, it floats as a button does";
+  EXPECT_EQ(rects[2]->shadow, 0) << "a tag alone changes nothing";
+}
+
+// The board's options float because the game raises what a finger picks
+// up: the board draws the same, command for command, with their buttons
+// taken away.
+TEST(DrawListBoard, TheOptionsFloatAsTheGameRaisesThemButtonOrNot) {
+  Sim sim;
+  sim.Run("pref ads 3\nframes 1\ncall GameMenu.Sizedeclare(240)\ncall Randomgenerate.Setno(3)\nframes 90");
+  Engine& engine = sim.GetEngine();
+  auto draw = [&] {
+    DrawList l(&engine.GetContent());
+    l.AddScene(*engine.Current());
+    return l.Commands();
+  };
+  const std::vector<DrawCmd> asPlayed = draw();
+  Object* first = sim.Find("btn 1");
+  const Box option = DrawList::ToCanvas(first->WorldRect(), engine.camera.CanvasH());
+  auto shadowOf = [&](const std::vector<DrawCmd>& cmds) {
+    for (const DrawCmd& c : cmds)
+      if (c.kind == DrawCmd::kRect && c.box == option) return c.shadow;
+    return -1.0f;
+  };
+  EXPECT_GT(shadowOf(asPlayed), 0) << "an option floats";
+  for (int n = 1; n <= 6; ++n) sim.Find("btn " + std::to_string(n))->button.reset();
+  const std::vector<DrawCmd> unbuttoned = draw();
+  EXPECT_EQ(shadowOf(unbuttoned), shadowOf(asPlayed));
+  ASSERT_EQ(unbuttoned.size(), asPlayed.size());
+  for (size_t i = 0; i < asPlayed.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(unbuttoned[i].kind, asPlayed[i].kind);
+    EXPECT_EQ(unbuttoned[i].box, asPlayed[i].box);
+    EXPECT_EQ(unbuttoned[i].shadow, asPlayed[i].shadow);
+    EXPECT_EQ(unbuttoned[i].radius, asPlayed[i].radius);
+    EXPECT_EQ(unbuttoned[i].color, asPlayed[i].color);
+    EXPECT_EQ(unbuttoned[i].text, asPlayed[i].text);
+  }
 }
 
 TEST(DrawListScene, TextKeepsItsStyleAndSitsInItsObjectsBox) {

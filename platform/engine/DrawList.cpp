@@ -41,10 +41,11 @@ float StyleRadius(const Box& b) {
   return std::min(18.0f, m * 0.5f);
 }
 
-// Buttons, the draggable options and large panels float over the page.
+// Buttons, what the scene raises (the draggable options) and large panels
+// float over the page.
 float StyleShadow(const Object& o, const Box& b, float alpha) {
   if (alpha < 0.5f || b.w >= kW - 0.5f || b.w < 40 || b.h < 40) return 0;
-  if (o.button || o.tag == "options") return 10;
+  if (o.button || (o.image && o.image->raised)) return 10;
   if (b.w >= 300 && b.h >= 200) return 18;
   return 0;
 }

@@ -8,8 +8,9 @@
 // letterboxed viewport. Commands come back to front.
 //
 // Style rules decided here, the same on every backend:
-//  - plain-colour buttons and panels get rounded corners and a soft shadow;
-//    full-canvas and full-width backdrops stay square;
+//  - plain-colour buttons, panels and what the scene marks "raised" get
+//    rounded corners and a soft shadow; full-canvas and full-width
+//    backdrops stay square;
 //  - an image with a slider shows the slider's value as its fill;
 //  - an image that the scene marks with "badges" (the options) carries a
 //    tick badge while green and a cross badge while red, so colour is never

@@ -31,6 +31,9 @@ struct Image {
   // Scene data: a green colour carries a tick badge and a red one a cross
   // badge, so that a judged control never tells right from wrong by colour alone.
   bool badges = false;
+  // Drawn raised off the page with a button's soft shadow, button or not:
+  // scene data, or set by the game on what a finger picks up (the options).
+  bool raised = false;
 };
 
 struct Text {

@@ -153,6 +153,7 @@ struct Loader {
       im.fill = Number(name, j, "fill", 1, 0, 1);
       im.raycast = Flag(name, j, "raycast", true);
       im.badges = Flag(name, j, "badges", false);
+      im.raised = Flag(name, j, "raised", false);
       if (j.contains("material")) {
         im.ownMaterial = true;
         im.material = ParseColor(name, j["material"]);
