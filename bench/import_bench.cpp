@@ -6,7 +6,11 @@
 //                          Take) takes while the thread imports
 //   BM_ImportLongestStep   the longest share of the import in steps of 4 MB
 //                          (the page's share of one frame), natively
-// FF_BENCH_IMPORT_MB sets the zip's size (1024; the tests' short run takes less).
+//   BM_ImportLongestStepManyFaces  the same for a zip of many small
+//                          pictures, where the work is per entry and per
+//                          picture checked rather than per byte
+// FF_BENCH_IMPORT_MB sets the zip's size (1024; the tests' short run takes
+// less); FF_BENCH_IMPORT_FACES the faces of the second zip (6000).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -65,6 +69,33 @@ const std::string& BigZip() {
   return zip;
 }
 
+// A pack zip of FF_BENCH_IMPORT_FACES faces, each the sample picture with a
+// tail of its own.
+const std::string& ManyFacesZip() {
+  static const std::string zip = [] {
+    const char* env = std::getenv("FF_BENCH_IMPORT_FACES");
+    const int faces = env ? std::max(6, std::atoi(env)) : 6000;
+    std::string t = "/tmp/ffbench-manyzip-XXXXXX";
+    const std::string dir = mkdtemp(t.data());
+    const std::string pools = std::string(FF_SOURCE_DIR) + "/content/pools/";
+    nlohmann::json cast = nlohmann::json::parse(std::ifstream(pools + "manifest.json"));
+    std::ifstream in(pools + cast["male"][0]["image"].get<std::string>(), std::ios::binary);
+    const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json list = nlohmann::json::array();
+    fs::create_directories(dir + "/pack/everyone");
+    for (int i = 0; i < faces; ++i) {
+      std::string file = "everyone/p" + std::to_string(i) + ".png";
+      std::ofstream(dir + "/pack/" + file, std::ios::binary) << sample << std::to_string(i);
+      list.push_back({{"name", "Person " + std::to_string(i)}, {"image", file}});
+    }
+    std::ofstream(dir + "/pack/manifest.json") << nlohmann::json{{"format", "fourfaces-pack"}, {"version", 1}, {"everyone", list}}.dump();
+    ff::PackArchive::Result r = ff::PackArchive::Export(dir + "/pack", dir + "/many.zip", false);
+    fs::remove_all(dir + "/pack");
+    return r.ok() ? dir + "/many.zip" : std::string();
+  }();
+  return zip;
+}
+
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_ImportLongestFrame(benchmark::State& state) {
@@ -92,8 +123,7 @@ void BM_ImportLongestFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportLongestFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_ImportLongestStep(benchmark::State& state) {
-  const std::string& zip = BigZip();
+void LongestStep(benchmark::State& state, const std::string& zip) {
   if (zip.empty()) return state.SkipWithError("the zip could not be made");
   const std::string out = fs::path(zip).parent_path() / "shelf" / "steps";
   for (auto _ : state) {
@@ -111,6 +141,13 @@ void BM_ImportLongestStep(benchmark::State& state) {
     fs::remove_all(out);
   }
 }
+void BM_ImportLongestStep(benchmark::State& state) { LongestStep(state, BigZip()); }
 BENCHMARK(BM_ImportLongestStep)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ImportLongestStepManyFaces(benchmark::State& state) {
+  LongestStep(state, ManyFacesZip());
+  if (!ManyFacesZip().empty()) state.counters["MB"] = static_cast<double>(fs::file_size(ManyFacesZip()) >> 20);
+}
+BENCHMARK(BM_ImportLongestStepManyFaces)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

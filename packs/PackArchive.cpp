@@ -139,7 +139,11 @@ std::string CentralEntry(const unsigned char* h, const std::string& name, uint64
 
 // Zip work that costs little per byte still costs something per entry: each
 // entry's headers count as this many bytes of a step's share.
-constexpr uint64_t kEntryWork = 4096;
+constexpr uint64_t kEntryWork = 16 * 1024;
+// And each file an import makes, and each picture the pack check opens
+// (its start and its end are read).
+constexpr uint64_t kFileWork = 64 * 1024;
+constexpr uint64_t kPictureWork = 64 * 1024;
 
 
 // Whether `dir` holds a pack of the game: a folder with a pack manifest.
@@ -436,8 +440,22 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
         break;
       case Stage::kManifest:
         if (manifest_ != SIZE_MAX && !Write(manifest_, bytes)) return true;
-        if (stage_ == Stage::kManifest) Listed();
-        break;
+        if (stage_ != Stage::kManifest) break;
+        stage_ = Stage::kListed;
+        return true;  // reading the manifest's list is a share of its own
+      case Stage::kListed: {
+        // The game's check of the pack reads the manifest first: what it
+        // lists is what is written.
+        if (!check_) check_ = std::make_unique<Content::PackCheck>(tmp_);
+        const bool more = check_->Step(static_cast<size_t>(std::max<uint64_t>(1, bytes / kPictureWork)));
+        if (check_->Listed()) {
+          Listed();
+          return true;
+        }
+        if (more) return true;
+        End(Refuse(zip_, "does not hold a pack the game can play: " + Unrooted(check_->Problem(), tmp_)));
+        return false;
+      }
       case Stage::kEntries:
         while (next_ < queue_.size()) {
           if (!Write(queue_[next_], bytes)) return true;
@@ -447,7 +465,12 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
         if (stage_ == Stage::kEntries) stage_ = Stage::kCheck;
         return true;  // the check is a share of its own
       case Stage::kCheck: {
-        if (std::string why = Content::PackProblem(tmp_); !why.empty()) {
+        // The rest of the game's check of the pack, as at a start: a
+        // share of its pictures at a time.
+        if (check_->Step(static_cast<size_t>(std::max<uint64_t>(1, bytes / kPictureWork)))) return true;
+        const std::string why = check_->Problem();
+        check_.reset();
+        if (!why.empty()) {
           // The check names files in the temporary folder; the player knows the zip.
           End(Refuse(zip_, "does not hold a pack the game can play: " + Unrooted(why, tmp_)));
           return false;
@@ -699,7 +722,7 @@ bool PackArchive::Importer::Locals(uint64_t& bytes) {
   byPlace_.clear();
   next_ = 0;
   stage_ = Stage::kPrepare;
-  return true;
+  return false;  // making the temporary folder is the next step's
 }
 
 // The temporary folder beside the destination, once the zip is known good.
@@ -737,18 +760,7 @@ void PackArchive::Importer::Prepare() {
 // study file, are written.
 void PackArchive::Importer::Listed() {
   std::set<std::string> listed = {kStudyFile};
-  if (manifest_ != SIZE_MAX) {
-    try {
-      nlohmann::json m = ReadJson((fs::path(tmp_) / "manifest.json").string());
-      for (const char* pool : {"male", "female", "everyone"})
-        if (m.is_object() && m.contains(pool) && m[pool].is_array())
-          for (const auto& e : m[pool])
-            if (e.is_object() && e.contains("image") && e["image"].is_string())
-              listed.insert(fs::path(e["image"].get<std::string>()).lexically_normal().generic_string());
-    } catch (const std::exception&) {
-      // The pack check says what is wrong with the manifest, in its words.
-    }
-  }
+  for (const std::string& f : check_->Files()) listed.insert(fs::path(f).lexically_normal().generic_string());
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (i == manifest_ || entries_[i].folder) continue;
     if (listed.count(entries_[i].name)) {
@@ -765,6 +777,7 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
   const Entry& en = entries_[at];
   const fs::path file = fs::path(tmp_) / en.name;
   const std::string q = "entry " + Quoted(en.name);
+  if (!started_ && bytes == 0) return false;  // the next entry is the next step's
   if (!started_) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
@@ -777,6 +790,7 @@ bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
     inflated_ = false;
     written_ = 0;
     crc_ = 0;
+    bytes -= std::min(bytes, kFileWork);
     if (en.method == 8) {
       if (!inflater_) {
         End(Refuse(zip_, "is compressed (" + q + "), and this device reads only zips without compression (zip -0)"));

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Content.h"
 #include "platform/io/Files.h"
 #include "platform/io/TempClaim.h"
 
@@ -137,7 +138,7 @@ class PackArchive {
     };
 
    private:
-    enum class Stage { kOpen, kTail, kDirectory, kFolders, kLocals, kPrepare, kManifest, kEntries, kCheck, kPlace, kEnded };
+    enum class Stage { kOpen, kTail, kDirectory, kFolders, kLocals, kPrepare, kManifest, kListed, kEntries, kCheck, kPlace, kEnded };
     enum class Got { kHere, kWaiting, kShort };
     Got Bytes(uint64_t offset, size_t n, const unsigned char*& p);
     void End(Result r);
@@ -169,6 +170,7 @@ class PackArchive {
     uint32_t count_ = 0;
     std::set<std::string> seen_, files_;
     std::vector<size_t> byPlace_;
+    std::unique_ptr<Content::PackCheck> check_;
     Stage stage_ = Stage::kOpen;
     Result result_;
     std::vector<Entry> entries_;

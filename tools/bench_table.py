@@ -28,6 +28,7 @@ BUDGETS = {
     "BM_ImportLongestFrame": ("longest frame, 1 GB zip importing", 50, "ms"),
     # The page's share of a frame, measured natively: a phone 4x slower stays under 50 ms.
     "BM_ImportLongestStep": ("longest 4 MB step of a 1 GB import", 12.5, "ms"),
+    "BM_ImportLongestStepManyFaces": ("longest 4 MB step, import of 6,000 small faces", 12.5, "ms"),
     "cold_start": ("cold start to first game frame", 150, "ms"),
     "peak_rss": ("peak RSS with the sample pack", 60, "MB"),
     "board_draw": ("draw one board frame (software)", 4, "ms"),

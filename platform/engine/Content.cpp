@@ -192,22 +192,58 @@ std::string Content::DefaultRoot() {
 }
 
 std::string Content::PackProblem(const std::string& folder, std::vector<std::string>* files) {
-  Content c;
-  c.packDir_ = folder;
-  const std::string manifest = (fs::path(folder) / ff::manifest::kFile).string();
+  PackCheck check(folder);
+  while (check.Step(SIZE_MAX)) {
+  }
+  if (files && check.Problem().empty()) *files = check.Files();
+  return check.Problem();
+}
+
+Content::PackCheck::PackCheck(std::string folder)
+    : content_(std::make_unique<Content>()),
+      folder_(std::move(folder)),
+      manifest_((fs::path(folder_) / ff::manifest::kFile).string()) {
+  content_->packDir_ = folder_;
+  content_->listFirst_ = true;
+}
+
+Content::PackCheck::~PackCheck() = default;
+
+bool Content::PackCheck::Step(size_t pictures) {
+  if (ended_) return false;
   try {
-    c.LoadPools(manifest);
-    c.CheckPictures(SIZE_MAX);
+    if (!started_) {
+      started_ = true;
+      content_->BeginPools(manifest_, PackPictures::kAtStart);
+      return true;
+    }
+    if (!listed_) {
+      // Names cost far less than pictures: many of them to a share.
+      if (content_->PoolsPart(pictures > SIZE_MAX / 16 ? SIZE_MAX : pictures * 16)) return true;
+      listed_ = true;
+      return true;
+    }
+    if (content_->CheckPictures(pictures)) return true;
+    problem_ = fault_;
+  } catch (const ListFault& e) {
+    // A fault of the list comes after any of the pictures listed before it,
+    // which may not be there yet (an import writes them once it knows them).
+    fault_ = e.what();
+    listed_ = true;
+    return true;
   } catch (const ContentError& e) {
-    return e.what();
+    problem_ = e.what();
   } catch (const json::exception& e) {
-    return manifest + ": " + e.what();
+    problem_ = manifest_ + ": " + e.what();
   }
-  if (files) {
-    files->clear();
-    for (const Sprite& sp : c.sprites_) files->push_back(fs::path(sp.file).lexically_relative(folder).generic_string());
-  }
-  return "";
+  ended_ = true;
+  return false;
+}
+
+std::vector<std::string> Content::PackCheck::Files() const {
+  std::vector<std::string> files;
+  for (const Sprite& sp : content_->sprites_) files.push_back(fs::path(sp.file).lexically_relative(folder_).generic_string());
+  return files;
 }
 
 std::string Content::PathOf(const std::string& relative) const {
@@ -355,16 +391,27 @@ void Content::ExpandRoot(const std::string& file, json& node, int depth, json& o
 }
 
 void Content::LoadPools(const std::string& file, PackPictures pictures) {
+  BeginPools(file, pictures);
+  while (PoolsPart(SIZE_MAX)) {
+  }
+}
+
+// A fault found in the list comes after any fault of the pictures before
+// it, as if each picture were checked as it is read.
+void Content::PoolsFail(const std::string& file, const std::string& what) {
+  poolsRead_.reset();
+  if (listFirst_) throw ListFault(file + ": " + what);
+  CheckPictures(SIZE_MAX);
+  throw ContentError(file + ": " + what);
+}
+
+void Content::BeginPools(const std::string& file, PackPictures pictures) {
+  poolsRead_.reset();
   json m = ReadJson(file);
   poolDir_ = fs::path(file).parent_path().string();
   unchecked_.clear();
   checked_ = 0;
-  // A fault found in the list comes after any fault of the pictures before
-  // it, as if each picture were checked as it is read.
-  auto fail = [&](const std::string& what) {
-    CheckPictures(SIZE_MAX);
-    throw ContentError(file + ": " + what);
-  };
+  auto fail = [&](const std::string& what) { PoolsFail(file, what); };
   if (!manifest::IsManifest(m)) fail("not a Four Faces pack manifest (\"format\" must be \"fourfaces-pack\")");
   if (!m.contains("version") || IntOf(m["version"]) != manifest::kVersion) fail("unsupported pack version");
   if (m.contains("quarter")) {
@@ -392,48 +439,67 @@ void Content::LoadPools(const std::string& file, PackPictures pictures) {
   bool split = m.contains(kMale) || m.contains(kFemale);
   if (split && m.contains(kEveryone)) fail("has both \"male\"/\"female\" and \"everyone\" lists; a pack is split or not");
   if (!split && !m.contains(kEveryone)) fail("no \"male\" and \"female\" lists and no \"everyone\" list");
-  std::map<std::string, std::pair<std::string, std::string>> names;  // look -> name, entry
-  auto read = [&](const char* pool) {
-    if (!m.contains(pool) || !m[pool].is_array()) fail(std::string("no \"") + pool + "\" list");
-    auto& list = pools_[pool];
-    size_t i = 0;
-    for (const json& e : m[pool]) {
-      std::string where = std::string(pool) + " entry " + std::to_string(i++);
-      if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("image") || !e["image"].is_string())
-        fail(where + ": needs \"name\" and \"image\" texts");
-      std::string name = e["name"], image = e["image"];
-      // The rules of fourfaces-pack and of a name typed in the game; two
-      // names that look the same on a button would make a board nobody
-      // can answer.
-      if (pack::NameCheck check = pack::CheckPersonName(name); !check.ok()) fail(where + ": " + check.problem);
-      auto [seen, fresh] = names.emplace(pack::SameKey(name), std::pair{name, where});
-      if (!fresh && seen->second.first == name) fail(where + ": two pictures are named \"" + name + "\"");
-      if (!fresh)
-        fail(where + ": \"" + name + "\" looks the same as \"" + seen->second.first + "\" (" + seen->second.second +
-             "); players cannot tell them apart");
-      std::string path = (fs::path(poolDir_) / image).string();
-      if (Escapes(image)) fail(where + ": image path \"" + image + "\" leaves the pack folder");
-      if (pictures == PackPictures::kAtStart) unchecked_.push_back({file, where, name, path});
-      sprites_.push_back({name, path});
-      list.push_back(&sprites_.back());
+  poolsRead_ = std::make_unique<PoolsRead>();
+  poolsRead_->doc = std::move(m);
+  poolsRead_->file = file;
+  poolsRead_->pictures = pictures;
+  poolsRead_->split = split;
+}
+
+// Up to `most` entries of the lists; true while some are left.
+bool Content::PoolsPart(size_t most) {
+  if (!poolsRead_) return false;
+  PoolsRead& r = *poolsRead_;
+  const std::string file = r.file;
+  auto fail = [&](const std::string& what) { PoolsFail(file, what); };
+  using manifest::kEveryone, manifest::kFemale, manifest::kMale;
+  const std::vector<const char*> lists = r.split ? std::vector<const char*>{kMale, kFemale} : std::vector<const char*>{kEveryone};
+  for (; most > 0 && r.list < lists.size(); --most) {
+    const char* pool = lists[r.list];
+    if (!r.doc.contains(pool) || !r.doc[pool].is_array()) fail(std::string("no \"") + pool + "\" list");
+    const json& entries = r.doc[pool];
+    if (r.entry >= entries.size()) {
+      ++r.list;
+      r.entry = 0;
+      continue;
     }
-  };
+    auto& list = pools_[pool];
+    const json& e = entries[r.entry];
+    std::string where = std::string(pool) + " entry " + std::to_string(r.entry++);
+    if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("image") || !e["image"].is_string())
+      fail(where + ": needs \"name\" and \"image\" texts");
+    std::string name = e["name"], image = e["image"];
+    // The rules of fourfaces-pack and of a name typed in the game; two
+    // names that look the same on a button would make a board nobody
+    // can answer.
+    if (pack::NameCheck check = pack::CheckPersonName(name); !check.ok()) fail(where + ": " + check.problem);
+    auto [seen, fresh] = r.names.emplace(pack::SameKey(name), std::pair{name, where});
+    if (!fresh && seen->second.first == name) fail(where + ": two pictures are named \"" + name + "\"");
+    if (!fresh)
+      fail(where + ": \"" + name + "\" looks the same as \"" + seen->second.first + "\" (" + seen->second.second +
+           "); players cannot tell them apart");
+    std::string path = (fs::path(poolDir_) / image).string();
+    if (Escapes(image)) fail(where + ": image path \"" + image + "\" leaves the pack folder");
+    if (r.pictures == PackPictures::kAtStart) unchecked_.push_back({file, where, name, path});
+    sprites_.push_back({name, path});
+    list.push_back(&sprites_.back());
+  }
+  if (r.list < lists.size()) return true;
   auto& both = pools_["both"];
-  if (split) {
-    read(kMale);
-    read(kFemale);
+  if (r.split) {
     both = pools_[kMale];
     both.insert(both.end(), pools_[kFemale].begin(), pools_[kFemale].end());
   } else {
-    read(kEveryone);
     both = pools_[kEveryone];
     pools_.erase(kEveryone);
     pools_[kMale];  // empty: an unsplit pack offers only "everyone"
     pools_[kFemale];
   }
+  poolsRead_.reset();
   if (both.size() < kFacesNeeded)
     fail("has " + std::to_string(both.size()) + " pictures; a pack needs at least " + std::to_string(kFacesNeeded) +
          " (a board of four and two other names)");
+  return false;
 }
 
 bool Content::CheckPictures(size_t most) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,28 @@ class Content {
   // and every picture): empty when it can be played, else the one line.
   // `files` then holds the manifest's picture paths, relative to the folder.
   static std::string PackProblem(const std::string& folder, std::vector<std::string>* files = nullptr);
+  // The same check in shares, for a caller that keeps drawing frames: the
+  // manifest first, then up to `pictures` pictures a Step; true while some
+  // are left and nothing was found wrong. Problem() is then the one line,
+  // or empty.
+  class PackCheck {
+   public:
+    explicit PackCheck(std::string folder);
+    ~PackCheck();
+    bool Step(size_t pictures);
+    const std::string& Problem() const { return problem_; }
+    // True once the manifest has been read as far as it goes: Files() are
+    // then its pictures up to a fault of its list, if it has one, which
+    // Problem() says once those pictures are checked, by the Steps after.
+    bool Listed() const { return listed_ && problem_.empty(); }
+    // The manifest's picture paths, relative to the folder, once it has passed.
+    std::vector<std::string> Files() const;
+
+   private:
+    std::unique_ptr<Content> content_;
+    std::string folder_, manifest_, problem_, fault_;
+    bool started_ = false, listed_ = false, ended_ = false;
+  };
 
   const std::string& Root() const { return root_; }
   std::string PathOf(const std::string& relative) const;
@@ -119,6 +142,26 @@ class Content {
   // unchecked_ for CheckPictures, which a load takes a share at a time (the
   // checks are most of what a load costs).
   void LoadPools(const std::string& manifestFile, PackPictures pictures = PackPictures::kAtStart);
+  // LoadPools in parts: the file and its header, then up to `most` entries
+  // of its lists a part, true while some are left. Throws as LoadPools.
+  void BeginPools(const std::string& manifestFile, PackPictures pictures);
+  bool PoolsPart(size_t most);
+  [[noreturn]] void PoolsFail(const std::string& file, const std::string& what);
+  struct PoolsRead {
+    nlohmann::json doc;
+    std::string file;
+    PackPictures pictures = PackPictures::kAtStart;
+    bool split = false;
+    size_t list = 0, entry = 0;
+    std::map<std::string, std::pair<std::string, std::string>> names;  // look -> name, entry
+  };
+  std::unique_ptr<PoolsRead> poolsRead_;
+  // A pack check reads the list before the pictures are there to check: a
+  // fault of the list is then a ListFault, and the pictures before it wait.
+  struct ListFault : ContentError {
+    using ContentError::ContentError;
+  };
+  bool listFirst_ = false;
   // Checks up to `most` waiting pictures, in the manifest's order; true
   // while some wait.
   bool CheckPictures(size_t most);

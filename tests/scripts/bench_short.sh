@@ -11,7 +11,7 @@ src=${FF_SRC:?}
 need core python3
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-FF_BENCH_IMPORT_MB=32 "$bin/fourfaces_bench" --benchmark_min_time=0.001 --benchmark_format=json --benchmark_out="$out/core.json" \
+FF_BENCH_IMPORT_MB=32 FF_BENCH_IMPORT_FACES=200 "$bin/fourfaces_bench" --benchmark_min_time=0.001 --benchmark_format=json --benchmark_out="$out/core.json" \
   --benchmark_out_format=json >"$out/run.txt" 2>&1 || { tail -20 "$out/run.txt"; echo "FAIL: fourfaces_bench"; exit 1; }
 python3 - "$out/core.json" <<'PY' || exit 1
 import json, sys
