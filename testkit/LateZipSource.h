@@ -1,6 +1,7 @@
 // A zip read as the page reads the one the player picked: in slices of a
 // given size, each answered only when the importer next looks (as the
-// browser answers between frames). It counts the bytes it fetched.
+// browser answers between frames), or at once when `late` is false. It
+// counts the bytes it fetched.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,13 +13,13 @@ namespace ff::testkit {
 
 class LateZipSource : public ZipSource {
  public:
-  LateZipSource(const std::string& path, size_t slice, uint64_t* fetched = nullptr)
-      : file_(FileSource(path)), slice_(slice), fetched_(fetched) {}
+  LateZipSource(const std::string& path, size_t slice, uint64_t* fetched = nullptr, bool late = true)
+      : file_(FileSource(path)), slice_(slice), fetched_(fetched), late_(late) {}
   io::Regular Check(uint64_t largest) override { return file_->Check(largest); }
   size_t Slice() const override { return slice_; }
   void Fetch(uint64_t offset, size_t n) override {
     file_->Fetch(offset, n);
-    looked_ = false;
+    looked_ = !late_;
     if (fetched_) *fetched_ += n;
   }
   bool Fetched(const unsigned char*& data, size_t& got) override {
@@ -33,6 +34,7 @@ class LateZipSource : public ZipSource {
   std::unique_ptr<ZipSource> file_;
   size_t slice_;
   uint64_t* fetched_;
+  bool late_;
   bool looked_ = true;
 };
 

@@ -705,6 +705,17 @@ namespace {
 TEST_F(PackArchiveTest, AZipReadASliceAtATimeImportsWholeReadingItAboutOnce) {
   std::vector<Part> stored = PackParts(12);
   stored.push_back({"junk/unlisted.bin", std::string(300'000, 'j')});
+  // A picture of many slices: a private chunk of filler before its end.
+  for (Part& p : stored)
+    if (p.name == "everyone/person-0.png") {
+      const std::string filler(200'000, 'x'), chunk = "prVt" + filler;
+      std::string head(4, '\0'), crc(4, '\0');
+      for (int k = 0; k < 4; ++k) {
+        head[k] = static_cast<char>(filler.size() >> (24 - 8 * k));
+        crc[k] = static_cast<char>(Crc32(chunk) >> (24 - 8 * k));
+      }
+      p.data.insert(p.data.rfind("IEND") - 4, head + chunk + crc);
+    }
   std::vector<Part> mixed = stored;
   for (size_t i = 0; i < mixed.size(); i += 2) mixed[i] = DeflatedPart(mixed[i].name, mixed[i].data);
   struct Case {
@@ -737,6 +748,21 @@ TEST_F(PackArchiveTest, AZipReadASliceAtATimeImportsWholeReadingItAboutOnce) {
     EXPECT_EQ(Files(shelf_ / "late"), files) << c.what;
     for (const std::string& f : files) EXPECT_EQ(Slurp(shelf_ / "late" / f), Slurp(shelf_ / "once" / f)) << c.what << ": " << f;
     EXPECT_LE(fetched, 2 * c.bytes.size() + 4 * c.slice + 70'000) << c.what << ": read over and over";
+
+    // With the answers at once, each step reads about its share and no more.
+    fs::remove_all(shelf_ / "late");
+    uint64_t read = 0, most = 0;
+    PackArchive::Importer now(zip.string(), (shelf_ / "late").string(), false, NativeInflater(),
+                              std::make_unique<testkit::LateZipSource>(zip.string(), c.slice, &read, false));
+    // (The first step reads the zip's end, up to 64 KB of comment with it.)
+    now.Step(c.step);
+    for (bool more = true; more;) {
+      const uint64_t before = read;
+      more = now.Step(c.step);
+      most = std::max(most, read - before);
+    }
+    ASSERT_TRUE(now.Outcome().ok()) << c.what << ": " << now.Outcome().message;
+    EXPECT_LE(most, c.step + 2 * c.slice) << c.what << ": a step read far past its share";
   }
 }
 
