@@ -20,7 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +35,19 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// The zips' folders go when the benchmarks end: a gigabyte a run otherwise.
+struct Leftovers {
+  std::vector<std::string> dirs;
+  ~Leftovers() {
+    std::error_code ec;
+    for (const std::string& d : dirs) fs::remove_all(d, ec);
+  }
+};
+Leftovers& Made() {
+  static Leftovers made;
+  return made;
+}
+
 // A pack zip of about FF_BENCH_IMPORT_MB megabytes: pictures of 16 MB each
 // (a sample-cast picture carrying a chunk of filler), six at least.
 const std::string& BigZip() {
@@ -41,6 +56,7 @@ const std::string& BigZip() {
     const int mb = env ? std::max(16, std::atoi(env)) : 1024;
     std::string t = "/tmp/ffbench-bigzip-XXXXXX";
     const std::string dir = mkdtemp(t.data());
+    Made().dirs.push_back(dir);
     const std::string pools = std::string(FF_SOURCE_DIR) + "/content/pools/";
     nlohmann::json cast = nlohmann::json::parse(std::ifstream(pools + "manifest.json"));
     std::ifstream in(pools + cast["male"][0]["image"].get<std::string>(), std::ios::binary);
@@ -77,6 +93,7 @@ const std::string& ManyFacesZip() {
     const int faces = env ? std::max(6, std::atoi(env)) : 6000;
     std::string t = "/tmp/ffbench-manyzip-XXXXXX";
     const std::string dir = mkdtemp(t.data());
+    Made().dirs.push_back(dir);
     const std::string pools = std::string(FF_SOURCE_DIR) + "/content/pools/";
     nlohmann::json cast = nlohmann::json::parse(std::ifstream(pools + "manifest.json"));
     std::ifstream in(pools + cast["male"][0]["image"].get<std::string>(), std::ios::binary);
