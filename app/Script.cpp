@@ -109,7 +109,7 @@ bool ReadPref(const ScriptReader&, ScriptLine& l) {
   return true;
 }
 
-bool ReadWait(const ScriptReader& r, ScriptLine& l) {
+bool ReadFrames(const ScriptReader& r, ScriptLine& l) {
   double v = -1;
   if (!(l.in >> v) || !std::isfinite(v) || v < 0) return l.Fail(l.cmd + " needs a positive number");
   // Counted in a double: 4000000000 frames or 1e12 seconds must not wrap.
@@ -294,7 +294,7 @@ bool ReadType(const ScriptReader&, ScriptLine& l) {
   return true;
 }
 
-bool ReadWaitFor(const ScriptReader&, ScriptLine& l) {
+bool ReadWait(const ScriptReader&, ScriptLine& l) {
   if (l.rest != "build" && l.rest != "chooser") return l.Fail("wait needs 'build' or 'chooser'");
   l.steps.push_back({l.rest == "build" ? ScriptStep::kWaitBuild : ScriptStep::kWaitChooser, {}, {}});
   return true;
@@ -309,8 +309,8 @@ bool ReadQuit(const ScriptReader&, ScriptLine& l) {
 
 const std::vector<ScriptCommand>& ScriptCommands() {
   static const std::vector<ScriptCommand> table = {
-      {"frames", "N", "let N frames pass", "frames 30", false, false, ReadWait},
-      {"seconds", "S", "let S seconds of frames pass", "seconds 0.5", false, false, ReadWait},
+      {"frames", "N", "let N frames pass", "frames 30", false, false, ReadFrames},
+      {"seconds", "S", "let S seconds of frames pass", "seconds 0.5", false, false, ReadFrames},
       {"tap", "NAME | X,Y", "press and release on an object, or on a world point", "tap 0,-200", false, false,
        ReadTap},
       {"drag", "NAME TO", "press on NAME, move in 8 steps to TO (an object or X,Y), release", "drag btn 1 -180,268",
@@ -337,7 +337,7 @@ const std::vector<ScriptCommand>& ScriptCommands() {
       {"type", "TEXT", "type TEXT into the line the game asks for, replacing it, and confirm it", "type Our class",
        false, false, ReadType},
       {"wait", "build | chooser", "let frames pass until the pack being built or read is done, or the file chooser has closed",
-       "wait build", false, false, ReadWaitFor},
+       "wait build", false, false, ReadWait},
       {"pack", "export DIR FILE [study] | import FILE DIR [replace]",
        "write a pack folder as a zip (with its study file), or make a zip a pack folder; prints the result as JSON",
        "pack export no-such-pack no-such-pack.zip study", false, false, ReadPack},
