@@ -247,6 +247,11 @@ void Yourpeople::Refresh() {
   PackShelf* shelf = host.Shelf();
   list_ = shelf ? shelf->List() : std::vector<PackShelf::Entry>{};
   if (!Chosen()) chosen_.clear();
+  // A screen opened afresh (a new start, a reload) has the pack in play
+  // chosen, or the only pack there is: its actions work at once.
+  if (chosen_.empty())
+    for (const PackShelf::Entry& e : list_)
+      if (e.name == host.Playing() || list_.size() == 1) chosen_ = e.name;
   int pages = std::max<int>(1, (static_cast<int>(list_.size()) + kRows - 1) / kRows);
   page_ = std::clamp(page_, 0, pages - 1);
   for (int r = 0; r < kRows; ++r) {

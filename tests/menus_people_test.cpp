@@ -405,6 +405,36 @@ TEST_F(People, ATapOnARowOpensItsPeopleAndTheListActsOnItAfter) {
   EXPECT_EQ(sim_->GetEngine().GetContent().PackTitle(), "Robins");
 }
 
+// A new start (on the page, a reload) opens the list with nothing tapped yet:
+// the only pack there is is chosen, so its actions work at once; of two,
+// none is chosen until the player picks one.
+TEST_F(People, AListOpenedAfreshHasItsOnlyPackChosen) {
+  auto restart = [&] {
+    SimDriver::Options o;
+    o.shelf = (dir_ / "shelf").string();
+    o.makeMaker = [] { return std::make_unique<PackMakerThread>(); };
+    sim_.reset();
+    sim_ = std::make_unique<test::Sim>(o);
+    sim_->Run("tap people btn\nframes 1");
+  };
+  auto playable = [&] {
+    Object* play = sim_->Find("people play");
+    return play && play->button && play->button->interactable;
+  };
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 8).string() + "\"\nwait build\nframes 1");
+  restart();
+  ASSERT_EQ(TextOf("people row 1 title"), "Class 4B");
+  EXPECT_TRUE(playable());
+  sim_->Run("press Yourpeople.Play\nframes 2");
+  EXPECT_EQ(sim_->GetEngine().GetContent().PackName(), "Class 4B");
+
+  sim_->Run("key back\nframes 1\ntap people btn\nframes 1\ndrop \"" + Photos("Year 2", 6).string() +
+            "\"\nwait build\nframes 1");
+  restart();
+  ASSERT_EQ(TextOf("people row 2 title"), "Year 2");
+  EXPECT_FALSE(playable()) << "of two packs, neither is chosen for the player";
+}
+
 TEST_F(People, AShelflessGameSaysSoAndBuildsNothing) {
   sim_.reset();
   sim_ = std::make_unique<test::Sim>();
