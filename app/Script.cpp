@@ -109,7 +109,7 @@ bool ReadPref(const ScriptReader&, ScriptLine& l) {
   return true;
 }
 
-bool ReadWait(const ScriptReader& r, ScriptLine& l) {
+bool ReadFrames(const ScriptReader& r, ScriptLine& l) {
   double v = -1;
   if (!(l.in >> v) || !std::isfinite(v) || v < 0) return l.Fail(l.cmd + " needs a positive number");
   // Counted in a double: 4000000000 frames or 1e12 seconds must not wrap.
@@ -188,6 +188,12 @@ bool ReadKey(const ScriptReader&, ScriptLine& l) {
     l.steps.push_back({ScriptStep::kBack, {}, {}});
     return true;
   }
+  if (l.rest == "plus" || l.rest == "minus") {
+    ScriptStep step{ScriptStep::kZoomKey, {}, l.rest};
+    step.factor = l.rest == "plus" ? Engine::kZoomStep : 1 / Engine::kZoomStep;
+    l.steps.push_back(step);
+    return true;
+  }
   if (l.rest == "enter" || l.rest == "space") {
     l.steps.push_back({ScriptStep::kActivate, {}, l.rest});
     return true;
@@ -197,7 +203,37 @@ bool ReadKey(const ScriptReader&, ScriptLine& l) {
       l.steps.push_back({ScriptStep::kFocus, {}, l.rest, key});
       return true;
     }
-  return l.Fail("keys: back, tab, shift-tab, left, right, up, down, enter, space");
+  return l.Fail("keys: back, tab, shift-tab, left, right, up, down, enter, space, plus, minus");
+}
+
+// A pinch by a factor, or the wheel by whole notches, about a place.
+bool ReadZoom(const ScriptReader&, ScriptLine& l) {
+  const bool wheel = l.cmd == "wheel";
+  // The place may hold blanks ("naming photo"); the number is the last word.
+  size_t cut = l.rest.find_last_of(' ');
+  double amount = 0;
+  bool read = cut != std::string::npos;
+  if (read) {
+    try {
+      size_t used = 0;
+      amount = std::stod(l.rest.substr(cut + 1), &used);
+      read = used == l.rest.size() - cut - 1;
+    } catch (const std::exception&) {
+      read = false;
+    }
+  }
+  if (!wheel && !(amount >= 0.05 && amount <= 20)) read = false;
+  if (wheel && !(amount == std::floor(amount) && std::fabs(amount) >= 1 && std::fabs(amount) <= 50)) read = false;
+  if (!read)
+    return l.Fail(wheel ? "wheel needs a place and a whole number of notches, 1 to 50 either way: '" + l.rest + "'"
+                        : "pinch needs a place and a factor from 0.05 to 20: '" + l.rest + "'");
+  Vec2 w;
+  if (!PointAt(l.engine, Trim(l.rest.substr(0, cut)), w, l.error)) return false;
+  ScriptStep step{ScriptStep::kZoom, l.Cam().WorldToScreen({w.x, w.y, 0}), wheel ? "wheel" : ""};
+  step.factor = wheel ? static_cast<float>(std::pow(Engine::kZoomStep, amount)) : static_cast<float>(amount);
+  if (wheel) step.frames = static_cast<int>(amount);
+  l.steps.push_back(step);
+  return true;
 }
 
 bool ReadCall(const ScriptReader&, ScriptLine& l) {
@@ -294,7 +330,7 @@ bool ReadType(const ScriptReader&, ScriptLine& l) {
   return true;
 }
 
-bool ReadWaitFor(const ScriptReader&, ScriptLine& l) {
+bool ReadWait(const ScriptReader&, ScriptLine& l) {
   if (l.rest != "build" && l.rest != "chooser") return l.Fail("wait needs 'build' or 'chooser'");
   l.steps.push_back({l.rest == "build" ? ScriptStep::kWaitBuild : ScriptStep::kWaitChooser, {}, {}});
   return true;
@@ -309,17 +345,22 @@ bool ReadQuit(const ScriptReader&, ScriptLine& l) {
 
 const std::vector<ScriptCommand>& ScriptCommands() {
   static const std::vector<ScriptCommand> table = {
-      {"frames", "N", "let N frames pass", "frames 30", false, false, ReadWait},
-      {"seconds", "S", "let S seconds of frames pass", "seconds 0.5", false, false, ReadWait},
+      {"frames", "N", "let N frames pass", "frames 30", false, false, ReadFrames},
+      {"seconds", "S", "let S seconds of frames pass", "seconds 0.5", false, false, ReadFrames},
       {"tap", "NAME | X,Y", "press and release on an object, or on a world point", "tap 0,-200", false, false,
        ReadTap},
       {"drag", "NAME TO", "press on NAME, move in 8 steps to TO (an object or X,Y), release", "drag btn 1 -180,268",
        false, false, ReadDrag},
       {"press", "ACTION", "tap the shown button bound to ACTION as the scene writes it (\"GameMenu.Sizedeclare(121)\")",
        "press Dropone.Tapoption(1)", false, false, ReadPress},
-      {"key", "back | tab | shift-tab | left | right | up | down | enter | space",
-       "the back key; keyboard play: move the focus, or tap the focused control (enter, space)", "key shift-tab",
-       false, false, ReadKey},
+      {"key", "back | tab | shift-tab | left | right | up | down | enter | space | plus | minus",
+       "the back key; keyboard play: move the focus (or what the arrows move), tap the focused control (enter, "
+       "space), zoom in or out (plus, minus)",
+       "key shift-tab", false, false, ReadKey},
+      {"pinch", "NAME | X,Y FACTOR", "two fingers pinching about a place: a FACTOR above 1 spreads them (closer)",
+       "pinch 0,230 1.5", false, false, ReadZoom},
+      {"wheel", "NAME | X,Y N", "the pointer on a place, the wheel turned N notches (away from the player: closer)",
+       "wheel 0,230 -2", false, false, ReadZoom},
       {"call", "Class.Op[(N)]", "perform a bound operation directly, as a control would", "call Progressdata.Hintstart",
        false, false, ReadCall},
       {"pref", "KEY VALUE", "write a store key (before the first frame too)", "pref koins 500", false, true, ReadPref},
@@ -337,7 +378,7 @@ const std::vector<ScriptCommand>& ScriptCommands() {
       {"type", "TEXT", "type TEXT into the line the game asks for, replacing it, and confirm it", "type Our class",
        false, false, ReadType},
       {"wait", "build | chooser", "let frames pass until the pack being built or read is done, or the file chooser has closed",
-       "wait build", false, false, ReadWaitFor},
+       "wait build", false, false, ReadWait},
       {"pack", "export DIR FILE [study] | import FILE DIR [replace]",
        "write a pack folder as a zip (with its study file), or make a zip a pack folder; prints the result as JSON",
        "pack export no-such-pack no-such-pack.zip study", false, false, ReadPack},

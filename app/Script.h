@@ -53,12 +53,15 @@ struct ScriptStep {
     kType,       // `file` typed into the text the game asks for, then confirmed
     kWaitBuild,  // repeats, a frame at a time, while a pack is being built
     kWaitChooser,  // repeats, a frame at a time, while the system's file chooser is open
+    kZoom,         // a zoom by `factor` about `screen`: a pinch, or the wheel (`file` "wheel")
+    kZoomKey,      // + (`factor` above 1) or -
   } kind = kIdle;
   Vec2 screen;       // pointer steps, in screen pixels
   std::string file;  // kShot; kType: the text
   FocusKey focus = FocusKey::kNext;  // kFocus: Tab, Shift+Tab or an arrow
   std::vector<std::string> paths = {};  // kDrop
-  int frames = 1;                       // kIdle: how many frames pass, one step for them all
+  int frames = 1;                       // kIdle: how many frames pass, one step for them all; a wheel's notches
+  float factor = 1;                     // kZoom, kZoomKey
 };
 
 // What one `frames` or `seconds` line may ask for, and the frame times a

@@ -16,4 +16,16 @@ void Framedrag::OnDrag() {
   last_ = now;
 }
 
+void Framedrag::OnZoom(std::optional<Vec3> at, float factor) {
+  auto* people = GetScene().Find<Yourpeople>();
+  if (!people) return;
+  if (at) people->FrameZoomAt(at->x, at->y, factor);
+  else people->FrameZoom(factor);
+}
+
+bool Framedrag::OnArrow(FocusKey key) {
+  auto* people = GetScene().Find<Yourpeople>();
+  return people && people->FrameArrow(key);
+}
+
 }  // namespace ff

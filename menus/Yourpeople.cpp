@@ -847,8 +847,12 @@ bool Yourpeople::ShowFrame() {
   return true;
 }
 
+bool Yourpeople::Framing() const {
+  return !naming_.faces.empty() && naming && naming->Shown() && namingedges[0] && namingedges[0]->Shown();
+}
+
 void Yourpeople::FrameBy(float dx, float dy) {
-  if (naming_.faces.empty()) return;
+  if (!Framing()) return;
   const PackShelf::Face& f = naming_.faces[naming_.at];
   if (f.photoW <= 0 || f.photoH <= 0) return;
   double s = std::min(kPhotoBoxW / f.photoW, kPhotoBoxH / f.photoH);
@@ -859,12 +863,52 @@ void Yourpeople::FrameBy(float dx, float dy) {
   ShowFrame();
 }
 
-void Yourpeople::Framezoom(int step) {
-  if (naming_.faces.empty()) return;
+void Yourpeople::Framezoom(int step) { FrameZoom(step > 0 ? Engine::kZoomStep : 1 / Engine::kZoomStep); }
+
+void Yourpeople::FrameZoom(double factor) {
+  if (!Framing() || !namingphoto) return;
+  const Naming::Frame& fr = naming_.frames[naming_.at];
+  const PackShelf::Face& f = naming_.faces[naming_.at];
+  if (f.photoW <= 0 || f.photoH <= 0) return;
+  double s = std::min(kPhotoBoxW / f.photoW, kPhotoBoxH / f.photoH);
+  Vec3 photo = namingphoto->WorldPosition();
+  FrameZoomAt(photo.x + static_cast<float>((fr.cx - f.photoW / 2.0) * s),
+              photo.y - static_cast<float>((fr.cy - f.photoH / 2.0) * s), factor);
+}
+
+void Yourpeople::FrameZoomAt(float x, float y, double factor) {
+  if (!Framing() || !namingphoto || !(factor > 0)) return;
+  const PackShelf::Face& f = naming_.faces[naming_.at];
+  if (f.photoW <= 0 || f.photoH <= 0) return;
+  double s = std::min(kPhotoBoxW / f.photoW, kPhotoBoxH / f.photoH);
+  // The point in the upright photo's pixels (the photo is drawn centred).
+  Vec3 photo = namingphoto->WorldPosition();
+  double px = f.photoW / 2.0 + (x - photo.x) / s, py = f.photoH / 2.0 - (y - photo.y) / s;
   Naming::Frame& fr = naming_.frames[naming_.at];
-  fr.zoom = std::clamp(fr.zoom * (step > 0 ? 1.25 : 0.8), 1.0, kMostZoom);
+  double zoom = std::clamp(fr.zoom * factor, 1.0, kMostZoom), k = zoom / fr.zoom;
+  fr.cx = px + (fr.cx - px) / k;
+  fr.cy = py + (fr.cy - py) / k;
+  fr.zoom = zoom;
   fr.moved = true;
   ShowFrame();
+}
+
+bool Yourpeople::FrameArrow(FocusKey key) {
+  if (!Framing()) return false;
+  const PackShelf::Face& f = naming_.faces[naming_.at];
+  double s = std::min(kPhotoBoxW / f.photoW, kPhotoBoxH / f.photoH);
+  const Naming::Frame& fr = naming_.frames[naming_.at];
+  // A tenth of the frame's width across, of its height up and down.
+  float across = static_cast<float>(std::min<double>(f.photoW, f.photoH * 336.0 / 264) / fr.zoom * s / 10);
+  float up = across * 264 / 336;
+  switch (key) {
+    case FocusKey::kLeft: FrameBy(-across, 0); break;
+    case FocusKey::kRight: FrameBy(across, 0); break;
+    case FocusKey::kUp: FrameBy(0, up); break;
+    case FocusKey::kDown: FrameBy(0, -up); break;
+    default: return false;
+  }
+  return true;
 }
 
 // A face whose frame the player moved is made again from its photo, in the

@@ -58,6 +58,15 @@ class Yourpeople : public Behaviour {
   // menus/Framedrag), or made smaller (+1, closer) or larger (-1).
   void FrameBy(float dx, float dy);
   void Framezoom(int step);
+  // A zoom about a point of the canvas (a pinch, the wheel): the frame
+  // grows `factor` times closer (or wider, below 1) about the photo's point
+  // there, which keeps its place in the frame, within the frame's limits.
+  void FrameZoomAt(float x, float y, double factor);
+  // The same about the frame's own centre (+ and - on the keyboard).
+  void FrameZoom(double factor);
+  // An arrow key moves the frame a tenth of its size; false when no frame
+  // is shown (the key then moves the focus).
+  bool FrameArrow(FocusKey key);
   // The pack chosen, as its people: a page of face thumbnails with names
   // and how far each is learned; a face opens on its own page.
   void Openpack();
@@ -96,6 +105,8 @@ class Yourpeople : public Behaviour {
   // The frame of the face shown over its photo; false when the face has no
   // photo to frame (the pack's picture is shown as it is).
   bool ShowFrame();
+  // Whether the frame of the face shown is over its photo, to be moved.
+  bool Framing() const;
   // Starts the next picture to make again with its new frame, and keeps
   // the one made.
   void FollowReframes();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,26 @@ class ProbeOps : public Behaviour {
   }
 };
 FF_CONTROLLER(ProbeOps)
+
+// Takes zooms and, while `arrows` is on, the arrow keys.
+class ProbeZoom : public Behaviour {
+ public:
+  FF_CLASS_NAME;
+  unsigned Handles() const override { return kZoom | kArrows; }
+  void OnZoom(std::optional<Vec3> at, float factor) override {
+    char line[96];
+    if (at) std::snprintf(line, sizeof line, "zoom %s %.2f at %.0f,%.0f", GetObject().Name().c_str(), factor, at->x, at->y);
+    else std::snprintf(line, sizeof line, "zoom %s %.2f", GetObject().Name().c_str(), factor);
+    Events().push_back(line);
+  }
+  bool OnArrow(FocusKey key) override {
+    if (!arrows) return false;
+    Events().push_back("arrow " + GetObject().Name() + " " + std::to_string(static_cast<int>(key)));
+    return true;
+  }
+  static inline bool arrows = true;
+};
+FF_CONTROLLER(ProbeZoom)
 
 namespace {
 
@@ -249,6 +271,61 @@ TEST_F(EngineInput, ASceneLoadTakesEffectAfterTheFrameAndEndsItsSequences) {
   rig.Frames(20);
   EXPECT_EQ(std::count(Events().begin(), Events().end(), "start 5"), 1);
   EXPECT_EQ(std::count(Events().begin(), Events().end(), "stale sequence"), 0);
+}
+
+// A zoom goes to what takes zooms under its point (through a child that does
+// not), nowhere else; + and - go to the topmost shown one with no point; the
+// arrows go to an object that takes them before they move the focus.
+TEST(EngineZoom, AZoomReachesWhatTakesItUnderItsPointAndTheArrowsComeFirstToIt) {
+  test::EngineRig rig(json::parse(R"J([
+    {"name": "root", "canvas": {"plane": 100}, "size": [720, 1280], "children": [
+      {"name": "photo", "pos": [0, 200], "size": [400, 300], "image": {}, "controllers": [{"class": "ProbeZoom"}],
+       "children": [{"name": "label", "pos": [0, -100], "size": [200, 60], "image": {}}]},
+      {"name": "plain", "pos": [0, -300], "size": [200, 80], "image": {}},
+      {"name": "first", "pos": [-200, -500], "size": [200, 80], "image": {}, "button": {"onClick": []}},
+      {"name": "second", "pos": [200, -500], "size": [200, 80], "image": {}, "button": {"onClick": []}}
+    ]}])J"));
+  rig.Frames(1);
+  Events().clear();
+  Engine& e = rig.engine;
+  auto at = [&](float x, float y) { return e.camera.WorldToScreen({x, y, 0}); };
+  e.Zoom(at(50, 250), 1.5f);
+  e.Zoom(at(10, 100), 0.5f);    // on the label, a child of the photo
+  e.Zoom(at(0, -300), 2);       // on something that takes no zoom
+  e.Zoom(at(300, 600), 2);      // on nothing
+  e.Zoom(at(50, 250), 0);       // no scale at all
+  e.Zoom(at(50, 250), -1);
+  e.ZoomKey(Engine::kZoomStep);
+  rig.Frames(1);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"zoom photo 1.50 at 50,250", "zoom photo 0.50 at 10,100",
+                                                "zoom photo 1.25"}));
+  Events().clear();
+  // The arrows: taken while the photo takes them, the focus stays; left to
+  // the focus when it does not; Tab always moves the focus.
+  e.FocusMove(FocusKey::kRight);
+  e.FocusMove(FocusKey::kDown);
+  rig.Frames(1);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"arrow photo 3", "arrow photo 5"}));
+  EXPECT_EQ(e.Focused(), nullptr);
+  e.FocusMove(FocusKey::kNext);
+  rig.Frames(1);
+  ASSERT_NE(e.Focused(), nullptr);
+  EXPECT_EQ(e.Focused()->Name(), "first");
+  ProbeZoom::arrows = false;
+  e.FocusMove(FocusKey::kRight);
+  rig.Frames(1);
+  ProbeZoom::arrows = true;
+  EXPECT_EQ(e.Focused()->Name(), "second");
+  // Hidden, it takes nothing: the arrows move the focus again, and a zoom
+  // on its place goes nowhere.
+  Events().clear();
+  rig.Find("photo")->SetShown(false);
+  e.FocusMove(FocusKey::kLeft);
+  e.Zoom(at(50, 250), 2);
+  e.ZoomKey(2);
+  rig.Frames(1);
+  EXPECT_TRUE(Events().empty()) << Events().front();
+  EXPECT_EQ(e.Focused()->Name(), "first");
 }
 
 TEST(EngineCamera, ScreenAndWorldRoundTripWithLetterboxing) {

@@ -540,6 +540,96 @@ TEST_F(Naming, AFaceFramedByADragIsMadeAgainFromItsPhotoAndKeepsItsFrame) {
   EXPECT_EQ(faces()[1].frame[1], before.frame[1]);
 }
 
+// The frame over the photo, in canvas units, from its four edges (each
+// drawn just outside it).
+struct FrameBox {
+  float l, t, r, b;
+  float W() const { return r - l; }
+  float H() const { return t - b; }
+};
+
+TEST_F(Naming, APinchTheWheelAndTheKeysFrameTheFaceAboutTheirPointWithinItsLimits) {
+  fs::path at = dir_ / "Staff";
+  for (int i = 0; i < 6; ++i)
+    test::SavePng(at / ("IMG_20" + std::to_string(i) + ".png"), test::Solid(600, 800, 40, static_cast<uint8_t>(i * 30), 90));
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + at.string() + "\"\nwait build\nframes 1");
+  ASSERT_TRUE(Shown("people naming"));
+  auto rect = [&](const std::string& name) { return sim_->Find(name)->WorldRect(); };
+  auto frame = [&] {
+    Rect t = rect("naming edge top"), b = rect("naming edge bottom"), l = rect("naming edge left"), r = rect("naming edge right");
+    return FrameBox{l.cx + l.w / 2, t.cy - t.h / 2, r.cx - r.w / 2, b.cy + b.h / 2};
+  };
+  const Rect photo = rect("naming photo");
+  const float widest = std::min(photo.w, photo.h * 336 / 264);
+  auto inside = [&](const FrameBox& f) {
+    const float e = 0.01f;
+    return f.l >= photo.cx - photo.w / 2 - e && f.r <= photo.cx + photo.w / 2 + e && f.b >= photo.cy - photo.h / 2 - e &&
+           f.t <= photo.cy + photo.h / 2 + e;
+  };
+  auto point = [](float x, float y) { return std::to_string(x) + "," + std::to_string(y); };
+  FrameBox a = frame();
+  ASSERT_NEAR(a.W(), widest, 0.5f) << "a portrait opens at its widest frame";
+
+  // Two fingers spread to twice their distance about a point off the
+  // frame's centre: half as wide, and the point keeps its place in it.
+  float px = a.l + 0.25f * a.W(), py = a.t - 0.3f * a.H();
+  sim_->Run("pinch " + point(px, py) + " 2\nframes 1");
+  FrameBox b = frame();
+  EXPECT_NEAR(b.W(), a.W() / 2, 0.01f);
+  EXPECT_NEAR(b.H(), a.H() / 2, 0.01f);
+  EXPECT_NEAR((px - b.l) / b.W(), 0.25f, 1e-3f);
+  EXPECT_NEAR((b.t - py) / b.H(), 0.3f, 1e-3f);
+  // The wheel, a notch toward the player, about another point.
+  px = b.l + 0.6f * b.W(), py = b.t - 0.5f * b.H();
+  sim_->Run("wheel " + point(px, py) + " -1\nframes 1");
+  FrameBox c = frame();
+  EXPECT_NEAR(c.W(), b.W() * 1.25f, 0.01f);
+  EXPECT_NEAR((px - c.l) / c.W(), 0.6f, 1e-3f);
+  EXPECT_NEAR((c.t - py) / c.H(), 0.5f, 1e-3f);
+  // + and - about the frame's own centre.
+  sim_->Run("key plus\nframes 1");
+  FrameBox d = frame();
+  EXPECT_NEAR(d.W(), c.W() / 1.25f, 0.01f);
+  EXPECT_NEAR(d.l + d.r, c.l + c.r, 0.01f);
+  EXPECT_NEAR(d.t + d.b, c.t + c.b, 0.01f);
+  sim_->Run("key minus\nframes 1");
+  EXPECT_NEAR(frame().W(), c.W(), 0.01f);
+
+  // The limits: four times closer than the widest at most, never wider
+  // than the widest, always inside the photo, wherever the fingers are.
+  const float corner[2] = {photo.cx + photo.w / 2 - 1, photo.cy - photo.h / 2 + 1};
+  sim_->Run("pinch " + point(corner[0], corner[1]) + " 20\nframes 1");
+  FrameBox e = frame();
+  EXPECT_NEAR(e.W(), widest / 4, 0.01f);
+  EXPECT_TRUE(inside(e));
+  sim_->Run("pinch " + point(corner[0], corner[1]) + " 0.05\nframes 1\npinch naming photo 0.5\nframes 1");
+  EXPECT_NEAR(frame().W(), widest, 0.01f);
+  EXPECT_TRUE(inside(frame()));
+
+  // The arrows move the frame a tenth of its size, not the focus.
+  sim_->Run("pinch naming photo 2\nframes 1");
+  FrameBox f = frame();
+  sim_->Run("key left\nframes 1\nkey down\nframes 1");
+  FrameBox g = frame();
+  EXPECT_NEAR(g.l, f.l - f.W() / 10, 0.01f);
+  EXPECT_NEAR(g.t, f.t - f.H() / 10, 0.01f);
+  EXPECT_EQ(sim_->GetEngine().Focused(), nullptr);
+  // A pinch on the words under the photo frames nothing.
+  sim_->Run("pinch naming count 3\nframes 1");
+  EXPECT_NEAR(frame().W(), g.W(), 0.01f);
+
+  // What is kept is the frame shown, in the photo's pixels.
+  sim_->Run("type Ada Brook\nframes 2");
+  ASSERT_EQ(TextOf("naming count"), "Face 2 of 6");
+  PackShelf::Face kept = PackShelf((dir_ / "shelf").string()).Faces("staff")[0];
+  ASSERT_EQ(kept.name, "Ada Brook");
+  const float k = 600 / photo.w;
+  EXPECT_NEAR(kept.frame[0], (g.l - (photo.cx - photo.w / 2)) * k, 1);
+  EXPECT_NEAR(kept.frame[1], ((photo.cy + photo.h / 2) - g.t) * k, 1);
+  EXPECT_NEAR(kept.frame[2], g.W() * k, 1);
+  EXPECT_NEAR(kept.frame[3], g.H() * k, 1);
+}
+
 }  // namespace
 }  // namespace ff
 

@@ -164,6 +164,53 @@ TEST(ScriptLanguage, TheHeadlessDriverPlaysAnswersAndPressesAsTheDesktopDoes) {
 
 // A wait is one step however long, and a wait no run could sit through is
 // refused with a line instead of reserving memory for every frame of it.
+// A pinch and the wheel are read as one zoom step about their place; what
+// cannot be a zoom is refused with the form it needs.
+TEST(ScriptLanguage, PinchesAndWheelsAreOneZoomAboutTheirPlace) {
+  test::Sim sim;
+  sim.Run("frames 1");
+  Engine& engine = sim.GetEngine();
+  const Vec2 centre = engine.camera.WorldToScreen({0, 0, 0}), spot = engine.camera.WorldToScreen({10, -20, 0});
+  struct Row {
+    const char* line;
+    float factor;       // 0 when refused
+    Vec2 at;
+    const char* error;  // part of the refusal
+  } rows[] = {
+      {"pinch 10,-20 2", 2, spot, ""},
+      {"pinch 10,-20 0.5", 0.5f, spot, ""},
+      {"wheel 10,-20 2", 1.5625f, spot, ""},
+      {"wheel 0,0 -1", 0.8f, centre, ""},
+      {"key plus", 1.25f, {}, ""},
+      {"key minus", 0.8f, {}, ""},
+      {"pinch 10,-20", 0, {}, "pinch needs a place and a factor"},
+      {"pinch 10,-20 0", 0, {}, "from 0.05 to 20"},
+      {"pinch 10,-20 nan", 0, {}, "pinch needs"},
+      {"pinch 10,-20 2x", 0, {}, "pinch needs"},
+      {"wheel 10,-20 1.5", 0, {}, "whole number of notches"},
+      {"wheel 10,-20 0", 0, {}, "whole number of notches"},
+      {"wheel no such thing 2", 0, {}, "unknown object 'no such thing'"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    ScriptReader reader;
+    std::vector<ScriptStep> steps;
+    std::ostringstream out;
+    std::string error;
+    bool read = reader.Read(r.line, engine, steps, out, error);
+    EXPECT_EQ(read, r.factor > 0) << error;
+    EXPECT_NE(error.find(r.error), std::string::npos) << error;
+    if (!read) continue;
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_NEAR(steps[0].factor, r.factor, 1e-4f);
+    EXPECT_EQ(steps[0].kind, std::string(r.line).rfind("key", 0) == 0 ? ScriptStep::kZoomKey : ScriptStep::kZoom);
+    if (steps[0].kind == ScriptStep::kZoom) {
+      EXPECT_NEAR(steps[0].screen.x, r.at.x, 1e-3f);
+      EXPECT_NEAR(steps[0].screen.y, r.at.y, 1e-3f);
+    }
+  }
+}
+
 TEST(ScriptLanguage, WaitsAreBoundedAndReserveNothingPerFrame) {
   test::Sim sim;
   sim.Run("frames 1");

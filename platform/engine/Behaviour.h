@@ -8,9 +8,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/FocusRing.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -103,13 +105,20 @@ class Behaviour {
 
   // Pointer, drag and drop handlers; `Handles` says which ones a class has, so
   // that events bubble up to the nearest object that takes them.
-  enum Handler : unsigned { kPointerDown = 1, kDrag = 2, kDrop = 4, kTrigger = 8 };
+  enum Handler : unsigned { kPointerDown = 1, kDrag = 2, kDrop = 4, kTrigger = 8, kZoom = 16, kArrows = 32 };
   virtual unsigned Handles() const { return 0; }
   virtual void OnPointerDown() {}
   virtual void OnBeginDrag() {}
   virtual void OnDrag() {}
   virtual void OnEndDrag() {}
   virtual void OnDrop() {}
+  // A zoom (Engine::Zoom) by `factor` (above 1: closer) about the world
+  // point `at`; none from the keyboard (Engine::ZoomKey): about what the
+  // object zooms about of itself.
+  virtual void OnZoom(std::optional<Vec3> at, float factor) {}
+  // An arrow key, offered to a shown object that takes them before it moves
+  // the focus; false leaves it to the focus.
+  virtual bool OnArrow(FocusKey key) { return false; }
   virtual void OnTriggerEnter2D(Object& other) {}
   virtual void OnTriggerExit2D(Object& other) {}
 

@@ -163,6 +163,12 @@ void Engine::PointerMove(Vec2 s) { queue_.push_back({PointerEvent::kMove, s}); }
 void Engine::PointerUp(Vec2 s) { queue_.push_back({PointerEvent::kUp, s}); }
 void Engine::PointerCancel() { queue_.push_back({PointerEvent::kCancel, {}}); }
 void Engine::BackKey() { backQueued_ = true; }
+void Engine::Zoom(Vec2 s, float factor) {
+  if (std::isfinite(factor) && factor > 0) queue_.push_back({PointerEvent::kZoom, s, false, factor});
+}
+void Engine::ZoomKey(float factor) {
+  if (std::isfinite(factor) && factor > 0) queue_.push_back({PointerEvent::kZoomKey, {}, false, factor});
+}
 void Engine::FocusMove(FocusKey key) { keys_.push_back(key); }
 void Engine::FocusActivate() { activateQueued_ = true; }
 
@@ -297,6 +303,8 @@ void Engine::DispatchInput() {
       case PointerEvent::kMove: OnMove(e.screen); break;
       case PointerEvent::kUp: OnUp(e.screen); break;
       case PointerEvent::kCancel: CancelPointer(); break;
+      case PointerEvent::kZoom:
+      case PointerEvent::kZoomKey: OnZoom(e); break;
     }
   }
   DispatchKeys();
@@ -318,7 +326,13 @@ void Engine::DispatchKeys() {
   bool activate = std::exchange(activateQueued_, false);
   if (!scene_ || pending_ >= 0) return;
   Object* before = focus_;
-  for (FocusKey k : keys) focus_ = FocusRing::Move(*this, focus_, k);
+  bool moved = false;
+  for (FocusKey k : keys) {
+    if (OnArrow(k)) continue;
+    focus_ = FocusRing::Move(*this, focus_, k);
+    moved = true;
+  }
+  if (!moved) keys.clear();
   // A screen reader hears where the focus went.
   if (focus_ && (focus_ != before || !keys.empty())) {
     std::string said = SpokenName(*focus_);
@@ -331,6 +345,40 @@ void Engine::DispatchKeys() {
   focusTapAt_ = camera.WorldToScreen({r.cx, r.cy, 0});
   OnDown(focusTapAt_);
   focusTapHeld_ = pressed_;
+}
+
+// The topmost shown object whose controller takes `handler`.
+namespace {
+Object* TopmostTaking(Scene& scene, unsigned handler) {
+  const auto& order = scene.DrawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if ((*it)->Shown())
+      for (Behaviour* b : (*it)->Behaviours())
+        if (b->Handles() & handler) return *it;
+  return nullptr;
+}
+}  // namespace
+
+void Engine::OnZoom(const PointerEvent& e) {
+  Object* target = nullptr;
+  std::optional<Vec3> at;
+  if (e.kind == PointerEvent::kZoom) {
+    at = camera.ScreenToWorld(e.screen);
+    auto hits = HitsAt(*at);
+    target = hits.empty() ? nullptr : Bubble(hits.front(), Behaviour::kZoom);
+  } else {
+    target = TopmostTaking(*scene_, Behaviour::kZoom);
+  }
+  Each(target, Behaviour::kZoom, [&](Behaviour* b) { b->OnZoom(at, e.factor); });
+}
+
+// Arrows go to a shown object that moves by them before they move the focus.
+bool Engine::OnArrow(FocusKey key) {
+  if (key == FocusKey::kNext || key == FocusKey::kPrevious) return false;
+  Object* o = TopmostTaking(*scene_, Behaviour::kArrows);
+  bool taken = false;
+  Each(o, Behaviour::kArrows, [&](Behaviour* b) { taken = b->OnArrow(key) || taken; });
+  return taken;
 }
 
 void Engine::OnDown(Vec2 s, bool touch) {

@@ -89,6 +89,16 @@ class Engine {
   // screen turned): a drag ends with no drop and a press clicks nothing.
   void PointerCancel();
   void BackKey();
+  // A zoom by `factor` (above 1: closer) about a point in screen pixels: the
+  // middle of a two-finger pinch, the pointer under a turned wheel. Queued
+  // with the pointer's events; it goes to the nearest object under the point
+  // whose controller takes zooms (Behaviour::kZoom), and nowhere else.
+  void Zoom(Vec2 screen, float factor);
+  // The same from the keyboard (+ and -): to the topmost shown object that
+  // takes zooms, with no point.
+  void ZoomKey(float factor);
+  // What one notch of a wheel, or one press of + or -, zooms by.
+  static constexpr float kZoomStep = 1.25f;
   // Keyboard play (platform/engine/FocusRing.h): a key moves the focus among the
   // controls on screen; Enter or Space taps the focused one at its centre.
   void FocusMove(FocusKey key);
@@ -190,10 +200,13 @@ class Engine {
 
  private:
   struct PointerEvent {
-    enum Kind { kDown, kMove, kUp, kCancel } kind;
+    enum Kind { kDown, kMove, kUp, kCancel, kZoom, kZoomKey } kind;
     Vec2 screen;
     bool touch = false;
+    float factor = 1;
   };
+  void OnZoom(const PointerEvent& e);
+  bool OnArrow(FocusKey key);
   void SwitchScene();
   void DispatchInput();
   void OnDown(Vec2 screen, bool touch = false);

@@ -97,6 +97,8 @@ bool SimDriver::Command(const std::string& line, std::ostream& out, std::string&
       case ScriptStep::kUp: engine_->PointerUp(step.screen); break;
       case ScriptStep::kBack: engine_->BackKey(); break;
       case ScriptStep::kFocus: engine_->FocusMove(step.focus); break;
+      case ScriptStep::kZoom: engine_->Zoom(step.screen, step.factor); break;
+      case ScriptStep::kZoomKey: engine_->ZoomKey(step.factor); break;
       case ScriptStep::kActivate: engine_->FocusActivate(); break;
       case ScriptStep::kCloseAd: app_->Ads().CloseCard(); break;
       case ScriptStep::kShot: break;  // the reader refuses it here: nothing is drawn

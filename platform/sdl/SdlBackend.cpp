@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefStore.h"
@@ -184,6 +185,16 @@ bool SdlProcessEvent(SdlBackend& b, Engine& engine, const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       engine.PointerMove(ToPixels(b, e.motion.x, e.motion.y));
       break;
+    case SDL_MOUSEWHEEL: {
+      // Away from the player brings the view closer, about the pointer.
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches != 0)
+        engine.Zoom(ToPixels(b, static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+                    std::pow(Engine::kZoomStep, notches));
+      break;
+    }
     case SDL_FINGERDOWN:
       if (b.finger != -1) break;  // the primary pointer only
       b.finger = e.tfinger.fingerId;
@@ -209,6 +220,12 @@ bool SdlProcessEvent(SdlBackend& b, Engine& engine, const SDL_Event& e) {
         case SDLK_RIGHT: engine.FocusMove(FocusKey::kRight); break;
         case SDLK_UP: engine.FocusMove(FocusKey::kUp); break;
         case SDLK_DOWN: engine.FocusMove(FocusKey::kDown); break;
+        // + (or = on its key, unshifted) and -: closer and wider.
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS: engine.ZoomKey(Engine::kZoomStep); break;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS: engine.ZoomKey(1 / Engine::kZoomStep); break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:

@@ -87,6 +87,25 @@ void PushPlayKey(const ScriptStep& step) {
   PushKey(SDL_KEYUP, sym, code, mod);
 }
 
+// The wheel turned `notches` (away from the player: positive) with the
+// pointer at `screen`, one event a notch, as a mouse sends them.
+void PushWheel(SdlBackend& b, Vec2 screen, int notches) {
+  Vec2 w = SdlPixelsToWindow(b, screen);
+  Uint32 window = b.window ? SDL_GetWindowID(b.window) : 0;
+  for (int k = 0; k < std::abs(notches); ++k) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = window;
+    e.wheel.which = 0;
+    e.wheel.y = notches > 0 ? 1 : -1;
+    e.wheel.preciseY = static_cast<float>(e.wheel.y);
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = static_cast<int>(std::lround(w.x));
+    e.wheel.mouseY = static_cast<int>(std::lround(w.y));
+    SDL_PushEvent(&e);
+  }
+}
+
 // As a file manager drops: a begin, one file event per path, a complete.
 void PushDrop(SdlBackend& b, const std::vector<std::string>& paths) {
   Uint32 window = b.window ? SDL_GetWindowID(b.window) : 0;
@@ -199,6 +218,21 @@ bool SdlScript::Step(Engine& engine, SdlBackend& b, std::string& error) {
       break;
     }
     case ScriptStep::kDrop: PushDrop(b, step.paths); break;
+    case ScriptStep::kZoom:
+      if (step.file != "wheel") {
+        error = "a pinch needs a touch screen: on the desktop, turn the wheel (wheel NAME N)";
+        return false;
+      }
+      PushMouse(b, SDL_MOUSEMOTION, step.screen, last_);
+      last_ = step.screen;
+      PushWheel(b, step.screen, step.frames);
+      break;
+    case ScriptStep::kZoomKey: {
+      bool in = step.factor > 1;
+      PushKey(SDL_KEYDOWN, in ? SDLK_PLUS : SDLK_MINUS, in ? SDL_SCANCODE_KP_PLUS : SDL_SCANCODE_MINUS);
+      PushKey(SDL_KEYUP, in ? SDLK_PLUS : SDLK_MINUS, in ? SDL_SCANCODE_KP_PLUS : SDL_SCANCODE_MINUS);
+      break;
+    }
     case ScriptStep::kType: PushTyping(step.file); break;
     case ScriptStep::kWaitChooser:
       if (auto* sys = dynamic_cast<SdlSystem*>(&engine.System()); sys && sys->Choosing()) steps_.push_front(step);

@@ -1,7 +1,9 @@
 // The desktop's answer to SystemCalls::AskText: one line of text typed over
 // the game, drawn simply (a card with the question, the text and a caret).
 // While it shows it takes every key and pointer event, so nothing reaches the
-// game beneath; Return keeps the text, Escape (the back key) cancels. The
+// game beneath, but the wheel, which it has no use for: the game in view
+// above it (a face being named) still zooms. Return keeps the text, Escape
+// (the back key) cancels. The
 // first key typed replaces the text it started with, as a selected field does.
 //
 // Supports: SDL text input (any script the font has), Backspace by whole

@@ -159,6 +159,12 @@ void WebApp::Key(int code) {
   else app_->GetEngine().FocusMove(static_cast<FocusKey>(code));
 }
 
+void WebApp::Zoom(float x, float y, float factor, bool key) {
+  if (quit_ || app_->Stopped()) return;
+  if (key) app_->GetEngine().ZoomKey(factor);
+  else app_->GetEngine().Zoom({x, y}, factor);
+}
+
 void WebApp::Resize(float w, float h) { app_->Resize(w, h); }
 
 void WebApp::Flush() { app_->Flush(); }
@@ -230,6 +236,10 @@ EMSCRIPTEN_KEEPALIVE void ff_back() {
 }
 EMSCRIPTEN_KEEPALIVE void ff_key(int code) {
   if (gApp) gApp->Key(code);
+  ffjs_wake();
+}
+EMSCRIPTEN_KEEPALIVE void ff_zoom(float x, float y, float factor, int key) {
+  if (gApp) gApp->Zoom(x, y, factor, key != 0);
   ffjs_wake();
 }
 EMSCRIPTEN_KEEPALIVE void ff_resize(float w, float h) {

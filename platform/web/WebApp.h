@@ -55,6 +55,9 @@ class WebApp {
   void Back();
   // Keyboard play: 0 next, 1 previous, 2 left, 3 right, 4 up, 5 down, 6 press.
   void Key(int code);
+  // A pinch or the wheel, by `factor` about a point of the canvas (pixels of
+  // its buffer, as Pointer); `key`: + or - from the keyboard, no point.
+  void Zoom(float x, float y, float factor, bool key);
   void Resize(float pixelW, float pixelH);
   // Saves now (the page is going to the background or away).
   void Flush();

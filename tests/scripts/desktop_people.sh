@@ -158,7 +158,9 @@ if got != ("Robins", "25 faces"):
 PY
 # Photos as a phone names them (IMG_0001.jpg ..., portraits), dropped as a
 # folder: each face is named through the typed line, and the pack plays
-# with those names.
+# with those names. The first face is framed by the wheel over its photo
+# (the line stays open), the second by + and an arrow key once Esc has left
+# the line.
 "$photos" 8 "$tmp/Staff" camera 1200 1600 >/dev/null
 names=("Ada Brook" "Ben Carter" "Cleo Dunn" "Dev Patel" "Eve Fox" "Finn Gray" "Gia Hart" "Hugo Ives")
 {
@@ -171,6 +173,10 @@ names=("Ada Brook" "Ben Carter" "Cleo Dunn" "Dev Patel" "Eve Fox" "Finn Gray" "G
   echo "shot $tmp/naming.png"
   echo "dump"
   for n in "${names[@]}"; do
+    if [ "$n" = "Ada Brook" ]; then printf 'wheel naming photo 2\nframes 3\n'; fi
+    if [ "$n" = "Ben Carter" ]; then
+      printf 'key back\nframes 3\nkey plus\nframes 3\nkey left\nframes 3\npress Yourpeople.Nametype\nframes 3\n'
+    fi
     echo "type $n"
     echo "frames 3"
   done
@@ -207,6 +213,15 @@ if not all(n in typed for n in shown):
 manifest = json.load(open(os.path.join(sys.argv[2], "staff", "manifest.json")))
 if {e["name"] for e in manifest["everyone"]} != typed:
     fail.append("the pack's names are %r" % [e["name"] for e in manifest["everyone"]])
+# The frames kept, in the 1200 x 1600 photos' pixels: two notches of the
+# wheel over the photo's middle make the widest frame 1.5625 times closer
+# about it; + makes it 1.25 times closer about its own middle, and the left
+# arrow moves it a tenth of its width to the left.
+faces = {e["name"]: e for e in manifest["everyone"]}
+for name, width, left in (("Ada Brook", 768, 216), ("Ben Carter", 960, 24)):
+    x, y, w, h = faces[name].get("frame", [0, 0, 0, 0])
+    if abs(w - width) > 2 or abs(x - left) > 2 or not faces[name]["image"].endswith("-f2.jpg"):
+        fail.append("%s was not framed as asked: %r" % (name, faces[name]))
 for f in fail:
     print("FAIL:", f)
 sys.exit(1 if fail else 0)

@@ -146,6 +146,23 @@ export async function flick(page, cdp, from, to, { steps = 6, after = 3 } = {}) 
   await nextFrame(page, after);
 }
 
+// Two fingers put down side by side about `at`, `from` CSS px apart, drawn
+// apart (or together) to `to` px in small steps a frame apart, then lifted.
+export async function pinch(page, cdp, at, from, to, steps = 10) {
+  const points = (d) => [{ x: at.x - d / 2, y: at.y, id: 1 }, { x: at.x + d / 2, y: at.y, id: 2 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(from).slice(0, 1) });
+  await nextFrame(page, 2);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(from) });
+  await nextFrame(page, 2);
+  for (let i = 1; i <= steps; i++) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(from + (to - from) * i / steps) });
+    await nextFrame(page);
+  }
+  await nextFrame(page, 2);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await nextFrame(page, 2);
+}
+
 export const centre = (r) => ({ x: r.cx, y: r.cy });
 
 // From the main menu to the first board of a category and tier, tapped as a

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { tapObject, until, where, nextFrame, settledAnswers, drag } from './harness.mjs';
+import { tapObject, until, where, nextFrame, settledAnswers, drag, pinch } from './harness.mjs';
 import { peopleScreen, pickPhotos, followBuild, firstBoardOfPack, allDrawn, backToPeople, colours, status, openPack } from './people.mjs';
 
 const NAMES = ['Ada Brook', 'Ben Carter', 'Cleo Dunn', 'Dev Patel', 'Eve Fox', 'Finn Gray', 'Gia Hart', 'Hugo Ives',
@@ -50,6 +50,21 @@ async function cameraPhotos(page, n) {
   }
   return files;
 }
+
+// Where the head of every portrait is (its centre, and its top row).
+const HEAD = { x: 600, y: 320, top: 120 };
+
+// A point of a 1200x1600 photo on the screen, in CSS px, from the photo's box.
+const onPhoto = (box, px, py) => ({ x: box.x + px * box.w / 1200, y: box.y + py * box.h / 1600 });
+
+// The frame drawn over the photo being named, in CSS px (y down), from its
+// four edges, each drawn just outside it.
+async function frameShown(page) {
+  const [t, b, l, r] = await Promise.all(['top', 'bottom', 'left', 'right'].map((e) => where(page, `naming edge ${e}`)));
+  return { l: l.x + l.w, r: r.x, t: t.y + t.h, b: b.y };
+}
+// Where a point lies in a frame, from 0 to 1 across and down.
+const within = (f, p) => [(p.x - f.l) / (f.r - f.l), (p.y - f.t) / (f.b - f.t)];
 
 // The rows of a made picture where the head's red shows, read from the
 // pack's own file on the shelf.
@@ -115,12 +130,21 @@ test('25 camera photos are named one face at a time on a phone, then played and 
       }
       if (k === 0) {
         await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-naming.png') });
-        // Framed by the finger: closer, and the frame dragged down the photo.
-        await tapObject(page, cdp, 'naming zoom in');
-        const edge = await where(page, 'naming edge top');
-        await drag(page, cdp, { x: edge.cx, y: edge.cy + 20 }, { x: edge.cx, y: edge.cy + 60 });
-        const moved = await where(page, 'naming edge top');
-        assert.ok(moved.cy > edge.cy + 20, `the frame follows the finger: ${edge.cy} -> ${moved.cy}`);
+        // Framed by the fingers: spread about the head, which keeps its place
+        // in the frame, then the frame drawn up by a finger to centre it.
+        const head = onPhoto(await where(page, 'naming photo'), HEAD.x, HEAD.y);
+        const before = await frameShown(page);
+        await pinch(page, cdp, head, 40, 64);
+        const pinched = await frameShown(page);
+        const closer = (before.r - before.l) / (pinched.r - pinched.l);
+        assert.ok(Math.abs(closer - 1.6) < 0.08, `the frame is 1.6 times closer: ${closer}`);
+        const [u0, v0] = within(before, head), [u1, v1] = within(pinched, head);
+        assert.ok(Math.abs(u1 - u0) < 0.02 && Math.abs(v1 - v0) < 0.02,
+          `the head keeps its place under the fingers: ${[u0, v0]} -> ${[u1, v1]}`);
+        const middle = { x: (pinched.l + pinched.r) / 2, y: (pinched.t + pinched.b) / 2 };
+        await drag(page, cdp, middle, { x: middle.x, y: middle.y - (middle.y - head.y) });
+        const centred = await frameShown(page);
+        assert.ok(Math.abs(within(centred, head)[1] - 0.5) < 0.03, `the frame follows the finger: ${JSON.stringify(centred)}`);
         await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-framing.png') });
       }
       await field.fill(NAMES[k]);
@@ -128,13 +152,19 @@ test('25 camera photos are named one face at a time on a phone, then played and 
       steps += 2;  // the name typed, Enter
     }
     await until(page, () => !window.fourfaces.where('people naming').shown, null, { what: 'the naming to end' });
-    // The first face was made again with its new frame, under a file of its own.
+    // The first face was made again with its new frame, under a file of its own:
+    // the frame chosen, 1.6 times closer about the head, and the whole head in it.
     const first = await until(page, (dir) => {
       const m = JSON.parse(new TextDecoder().decode(window.Module.FS.readFile(dir + '/manifest.json')));
       const e = m.everyone.find((f) => f.name === 'Ada Brook');
       return e && /-f2\.jpg$/.test(e.image) && e;
     }, shelf[0], { what: 'the framed face in the manifest' });
-    assert.ok(first.frame[1] > 0 && first.frame[2] < 1200, JSON.stringify(first));
+    const [fx, fy, fw, fh] = first.frame;
+    assert.ok(Math.abs(fw - 1200 / 1.6) < 40 && Math.abs(fx + fw / 2 - HEAD.x) < 20 && Math.abs(fy + fh / 2 - HEAD.y) < 20,
+      `the frame kept is the one chosen: ${JSON.stringify(first)}`);
+    const framed = await headRows(page, shelf[0] + '/' + first.image);
+    assert.ok(framed.first > 0 && framed.last < framed.h - 1 && Math.abs((framed.first + framed.last) / 2 - framed.h / 2) < framed.h * 0.08,
+      `the whole head, in the middle of the picture made: ${JSON.stringify(framed)}`);
     assert.match(await status(page), /every face has its name/);
     await tapObject(page, cdp, 'people play');
     await firstBoardOfPack(page, cdp);
@@ -172,6 +202,24 @@ test('25 camera photos are named one face at a time on a phone, then played and 
       assert.match((await where(page, `pack face ${k} state text`)).text, /New|Learning|Learned/);
     }
     assert.equal((await where(page, 'pack page')).text, '1\u201312 of 25');
+    // The reframed face's thumbnail shows the frame chosen: the head where
+    // the frame put it, the ground just above the head's top.
+    let cell = 0;
+    for (let k = 1; k <= 12 && !cell; k++) if ((await where(page, `pack face ${k} name`)).text === 'Ada Brook') cell = k;
+    assert.ok(cell > 0, 'Ada Brook is on the first page');
+    const thumb = await where(page, `pack face ${cell} photo`);
+    const at = (px, py) => ({ x: thumb.x + (px - fx) / fw * thumb.w, y: thumb.y + (py - fy) / fh * thumb.h });
+    const marks = [[at(HEAD.x, HEAD.y), true], [at(HEAD.x, HEAD.top + fh * 0.05), true], [at(HEAD.x, HEAD.top - fh * 0.05), false],
+      [at(HEAD.x - 240, HEAD.y), false]];
+    const reds = await until(page, (points) => {
+      const c = document.getElementById('game').getBoundingClientRect(), k = window.FFWeb.canvasSize().width / c.width;
+      const red = points.map(([p]) => {
+        const px = window.FFWeb.pixel((p.x - c.left) * k, (p.y - c.top) * k);
+        return px[0] > 170 && px[1] < 100 && px[2] < 100;
+      });
+      return red.every((r, i) => r === points[i][1]) && red;
+    }, marks, { what: `the thumbnail to show the frame chosen (${JSON.stringify(marks)})` });
+    assert.deepEqual(reds, marks.map((m) => m[1]));
     await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-grid.png') });
     await tapObject(page, cdp, 'pack face 2');
     await until(page, () => window.fourfaces.where('people face').shown, null, { what: 'the face page' });

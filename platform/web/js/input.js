@@ -1,6 +1,9 @@
 // Touch, mouse and keys for the game. Only the primary pointer drags; a
-// cancelled touch is reported as such (phase 3), never as a release. The
-// canvas suppresses scrolling and zoom (touch-action: none in the page).
+// cancelled touch is reported as such (phase 3), never as a release. Two
+// fingers pinch: the press of the first is taken back (phase 3) and each move
+// is a zoom by the change of their distance about the point between them;
+// the wheel and the + and - keys zoom too. The canvas suppresses the
+// browser's own scrolling and zoom (touch-action: none in the page).
 // Escape and the browser's Back are the back key: a history entry is pushed at
 // start, and each Back pops it, reaches the game and pushes it again. A reload
 // finds its entry already there and pushes none, so leaving by Back never
@@ -11,6 +14,8 @@
 
   FF.startInput = function (canvas, M) {
     var active = null;
+    var fingers = {};   // pointerId: where each finger on the canvas is, in canvas pixels
+    var pinch = null;   // while two fingers are down: { a, b, d } their ids and last distance
 
     function toCanvas(e) {
       var r = canvas.getBoundingClientRect(), size = FF.canvasSize();
@@ -22,9 +27,46 @@
       M._ff_pointer(phase, p[0], p[1], e.pointerType === 'touch' ? 1 : 0);
     }
 
+    function spread() {
+      var p = fingers[pinch.a], q = fingers[pinch.b];
+      return Math.sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]));
+    }
+    // A second finger down: the first one's press is let go of, unjudged.
+    function startPinch() {
+      var ids = Object.keys(fingers);
+      if (pinch || ids.length < 2) return;
+      if (active !== null) {
+        active = null;
+        M._ff_pointer(3, 0, 0, 0);
+      }
+      pinch = { a: ids[0], b: ids[1], d: 0 };
+      pinch.d = spread();
+    }
+    function movePinch() {
+      var d = spread(), p = fingers[pinch.a], q = fingers[pinch.b];
+      // Fingers a few pixels apart say nothing of a scale.
+      if (pinch.d < 8 || d < 8 || Math.abs(d - pinch.d) < 1) return;
+      M._ff_zoom((p[0] + q[0]) / 2, (p[1] + q[1]) / 2, d / pinch.d, 0);
+      pinch.d = d;
+    }
+    function liftFinger(e) {
+      if (!(e.pointerId in fingers)) return;
+      delete fingers[e.pointerId];
+      if (pinch && (String(e.pointerId) === pinch.a || String(e.pointerId) === pinch.b)) pinch = null;
+    }
+
     canvas.addEventListener('pointerdown', function (e) {
       FF.resumeAudio();
-      if (!e.isPrimary || active !== null) return;
+      if (e.pointerType === 'touch') {
+        fingers[e.pointerId] = toCanvas(e);
+        if (Object.keys(fingers).length >= 2) {
+          startPinch();
+          try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable */ }
+          e.preventDefault();
+          return;
+        }
+      }
+      if (!e.isPrimary || active !== null || pinch) return;
       if (e.pointerType === 'mouse' && e.button !== 0) return;
       active = e.pointerId;
       try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable */ }
@@ -32,11 +74,17 @@
       e.preventDefault();
     });
     canvas.addEventListener('pointermove', function (e) {
+      if (e.pointerId in fingers) fingers[e.pointerId] = toCanvas(e);
+      if (pinch) {
+        if (String(e.pointerId) === pinch.a || String(e.pointerId) === pinch.b) movePinch();
+        return;
+      }
       if (e.pointerId === active) send(1, e);
     });
     function release(e) {
       // iOS lets sound start only from the end of a touch.
       FF.resumeAudio();
+      liftFinger(e);
       if (e.pointerId !== active) return;
       active = null;
       send(2, e);
@@ -51,17 +99,32 @@
       M._ff_pointer(3, 0, 0, 0);
     }
     canvas.addEventListener('pointercancel', function (e) {
+      liftFinger(e);
       if (e.pointerId === active) cancel();
     });
-    window.addEventListener('blur', cancel);
+    // The wheel (or a trackpad's pinch, which the browser sends as a wheel
+    // with Ctrl): away from the player is closer, a notch a step.
+    canvas.addEventListener('wheel', function (e) {
+      var notches = -e.deltaY / (e.deltaMode === 1 ? 3 : e.deltaMode === 2 ? 1 : 100);
+      if (!notches) return;
+      var p = toCanvas(e);
+      M._ff_zoom(p[0], p[1], Math.pow(1.25, Math.max(-4, Math.min(4, notches))), 0);
+      e.preventDefault();
+    }, { passive: false });
+    window.addEventListener('blur', function () {
+      fingers = {};
+      pinch = null;
+      cancel();
+    });
     window.addEventListener('orientationchange', cancel);
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden') cancel();
     });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
-    // Keyboard play: Tab and the arrows move the game's focus, Enter or Space
-    // presses the focused control.
+    // Keyboard play: Tab and the arrows move the game's focus (or what the
+    // arrows move, such as a face's frame), Enter or Space presses the
+    // focused control; + and - zoom.
     var moves = { ArrowLeft: 2, ArrowRight: 3, ArrowUp: 4, ArrowDown: 5 };
     window.addEventListener('keydown', function (e) {
       FF.resumeAudio();
@@ -78,6 +141,9 @@
         e.preventDefault();
       } else if ((e.key === 'Enter' || e.key === ' ') && !e.repeat) {
         M._ff_key(6);
+        e.preventDefault();
+      } else if (e.key === '+' || e.key === '=' || e.key === '-') {
+        M._ff_zoom(0, 0, e.key === '-' ? 1 / 1.25 : 1.25, 1);
         e.preventDefault();
       }
     });
