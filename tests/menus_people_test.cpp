@@ -504,6 +504,31 @@ TEST_F(Naming, CameraPhotosAreNamedOneFaceAtATimeAndEachNameIsKeptAsItIsTyped) {
   EXPECT_TRUE(bea);
 }
 
+// Camera photos in a zip are named as those of a folder are: their photos
+// unpacked stay while the faces are named and framed, and go after.
+TEST_F(Naming, CameraPhotosFromAZipAreNamedAndWhatWasUnpackedGoesAfter) {
+  if (std::system("command -v zip >/dev/null") != 0) GTEST_SKIP() << "no zip program";
+  const fs::path photos = CameraPhotos();
+  ASSERT_EQ(std::system(("cd \"" + dir_.string() + "\" && zip -q -9 -r class5.zip \"Class 5\"").c_str()), 0);
+  fs::remove_all(photos);
+  sim_->Run("tap people btn\nframes 1\ndrop " + (dir_ / "class5.zip").string() + "\nwait build\nframes 2\nwait build\nframes 1");
+  ASSERT_TRUE(Shown("people naming"));
+  EXPECT_EQ(TextOf("naming count"), "Face 1 of 7");
+  Object* photo = sim_->Find("naming photo");
+  ASSERT_TRUE(photo && photo->image && photo->image->sprite);
+  const fs::path shown = photo->image->sprite->file;
+  EXPECT_EQ(shown.filename(), "IMG_0010.png");
+  EXPECT_TRUE(fs::exists(shown)) << "the photo unpacked is there while it is named";
+  EXPECT_EQ(shown.parent_path().filename(), "Class 5");
+  sim_->Run("type Bea Mills\nframes 1\nkey back\nframes 2");
+  EXPECT_FALSE(Shown("people naming"));
+  const std::vector<std::string> names = FaceNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "Bea Mills"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "IMG_0010"), names.end()) << "the face named is the one shown";
+  EXPECT_FALSE(fs::exists(shown.parent_path())) << "what was unpacked is gone";
+  EXPECT_EQ(ShelfFolders(), std::vector<std::string>{"class-5"});
+}
+
 TEST_F(Naming, AFaceFramedByADragIsMadeAgainFromItsPhotoAndKeepsItsFrame) {
   // A portrait whose upper half is red, lower half blue: the default frame
   // shows mostly red; dragged down to the foot, it shows blue.
