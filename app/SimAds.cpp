@@ -344,7 +344,7 @@ void SimAds::Draw(DrawList& list) const {
     list.Rect({0, bar.y, kW, 2}, WithAlpha(kInk, 0.15f));
     list.Rect({12, bar.y + 11, 52, 38}, kGold, 6);
     list.Text({12, bar.y + 11, 52, 38}, "Ad", 28, kInk, true);
-    list.Text({76, bar.y, kW - 90, 60}, "Four Faces: a new board every day", 28, kInk, false, -1);
+    list.Text({76, bar.y, kW - 90, 60}, "Four Faces: a new board every day", 32, kInk, false, -1);
   }
   const SimAds::Card& card = CurrentCard();
   if (card.kind == SimAds::Card::kNone) return;
@@ -354,7 +354,7 @@ void SimAds::Draw(DrawList& list) const {
   const float dy = (h - Camera::kCanvasH) * 0.5f;
   Box panel{60, 230 + dy, 600, 820};
   list.Rect(panel, kPaper, 28, 24);
-  list.Text({panel.x, panel.y + 20, panel.w, 40}, rewarded ? "Rewarded video" : "Advertisement", 28,
+  list.Text({panel.x, panel.y + 20, panel.w, 40}, rewarded ? "Rewarded video" : "Advertisement", 32,
             WithAlpha(kInk, 0.6f));
   // The house ad's picture: four faces, as four tiles.
   const Color tiles[] = {kGold, kBlue, {0.84f, 0.27f, 0.27f, 1}, {0.18f, 0.62f, 0.36f, 1}};
@@ -366,7 +366,7 @@ void SimAds::Draw(DrawList& list) const {
   }
   list.Text({panel.x, panel.y + 440, panel.w, 80}, "Four Faces", 60, kInk, true);
   list.Text({panel.x + 40, panel.y + 530, panel.w - 80, 90},
-            rewarded ? "Watch to the end for your reward." : "Name the four faces. A new board every day!", 30,
+            rewarded ? "Watch to the end for your reward." : "Name the four faces. A new board every day!", 32,
             kInk);
   Box close = CloseBox(h);
   if (rewarded) {
@@ -377,7 +377,7 @@ void SimAds::Draw(DrawList& list) const {
     list.Rect({track.x, track.y, track.w * done, track.h}, kGold, 12);
     std::string line = card.countdown > 0
                            ? "Reward in " + std::to_string(static_cast<int>(std::ceil(card.countdown - 1e-6))) + " s"
-                           : "Reward earned! Close to collect.";
+                           : "Reward earned! Close to go on.";
     list.Text({panel.x, panel.y + 700, panel.w, 60}, line, 32, kInk, true);
     if (!CloseControlActive()) {
       // No way out until the video ends: the corner shows the seconds left.

@@ -9,9 +9,9 @@
 
 #include "app/App.h"
 #include "app/PackMaking.h"
+#include "app/Store.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
-#include "platform/io/FileSink.h"
 #include "platform/engine/PrefStore.h"
 #include "app/Script.h"
 #include "app/SimAds.h"
@@ -26,8 +26,7 @@ constexpr std::chrono::minutes kLongestBuild{10};
 }  // namespace
 
 SimDriver::SimDriver(Options options) : options_(std::move(options)) {
-  auto prefs = options_.prefs.empty() ? std::make_unique<PrefStore>()
-                                     : std::make_unique<PrefStore>(std::make_unique<FileSink>(options_.prefs));
+  auto prefs = options_.prefs.empty() ? std::make_unique<PrefStore>() : FileStore(options_.prefs);
   std::string verdict;
   app_ = App::Start(options_, std::move(prefs), verdict);
   if (!app_) throw ContentError(verdict);

@@ -15,10 +15,10 @@
 
 #include "app/App.h"
 #include "app/PackMaking.h"
+#include "app/Store.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Engine.h"
-#include "platform/io/FileSink.h"
 #include "platform/engine/PrefStore.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlScript.h"
@@ -69,7 +69,7 @@ std::string DesktopPrefPath() {
     SDL_free(dir);
     return path;
   }
-  return FileSink::DefaultPath();
+  return DefaultStoreFile();
 }
 
 // The player's packs: $XDG_DATA_HOME/fourfaces/packs, else
@@ -130,7 +130,7 @@ int RunDesktop(const DesktopOptions& o) {
   AppOptions ao = o;
   if (ao.shelf.empty()) ao.shelf = DesktopShelfPath();
   if (!ao.seed) ao.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  auto prefs = std::make_unique<PrefStore>(std::make_unique<FileSink>(o.prefs.empty() ? DesktopPrefPath() : o.prefs));
+  auto prefs = FileStore(o.prefs.empty() ? DesktopPrefPath() : o.prefs);
   if (!prefs->Refusal().empty()) {
     // The line is on stderr too; a player who started the game from a menu
     // has no terminal to read it in.

@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "platform/io/StoreSink.h"
+#include "app/Store.h"
 
 namespace ff::web {
 

@@ -12,8 +12,9 @@
 #                                   game, packs, engine, formats, io
 #   app/ (the core)                 app, game, packs, engine, formats, io
 #   app/*_main.cpp (entry points)   all of the above, the front ends, testkit
-#   platform/headless|sdl|web/      its own folder, app, engine, formats, io
-#                                   (never the game, never another front end);
+#   platform/headless|sdl|web/      its own folder, app, engine, formats
+#                                   (never the game, never another front end,
+#                                   never io: app/Store.h gives the stores);
 #                                   packs/ only from platform/web/, whose pack
 #                                   builder runs the builder's rules in the page
 #   testkit/                        anything but tools/
@@ -77,7 +78,8 @@ function allowed(from, to, hooked) {
     # The pack builder is seen through app/PackMaking.h; only the page, which
     # runs the builder rules itself with the browser as its decoder, reaches it.
     if (to == "packs" && from != "frontend:web") return "a front end includes packs/ (app/PackMaking.h gives what it needs)"
-    return (to ~ /^(app|packs|engine|formats|io|testkit)$/) ? "" : "a front end includes " to
+    if (to == "io") return "a front end includes platform/io/ (app/Store.h gives what it needs)"
+    return (to ~ /^(app|packs|engine|formats|testkit)$/) ? "" : "a front end includes " to
   }
   if (to ~ /^frontend:/) return "the " from " layer includes a front end"
   n = split(below[from], ok, " ")

@@ -1,8 +1,8 @@
 // What a player reads on the smallest phone (360 x 800, touch): every line of
 // reading text that is not on a button (captions, the tip, the fact, the
-// numbers of the bar on top, the notes of a lock, the study screen) is laid
-// out at 16 CSS px or more, on every screen that shows it, after the game
-// has fitted it to its box. A label the game had to shrink to fit counts at
+// numbers of the bar on top, the notes of a lock, the study screen, the
+// banner and the ad cards) is laid out at 16 CSS px or more, on every screen
+// that shows it, after the game has fitted it to its box. A label the game had to shrink to fit counts at
 // the size it is drawn.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -31,6 +31,23 @@ async function settle(page) {
   await nextFrame(page, 3);
 }
 
+// The same for lines drawn without a scene object of their own (the ad
+// service's banner and cards), found by their text.
+async function checkLines(page, screen, lines) {
+  await settle(page);
+  const found = await page.evaluate((list) => {
+    const F = window.FFWeb, scale = document.getElementById('game').getBoundingClientRect().width / F.canvasSize().width;
+    return list.map((text) => {
+      const l = F.layoutOf(text);
+      return { text, css: l ? l.px * scale : null, lines: l ? l.lines : null };
+    });
+  }, lines);
+  for (const s of found) {
+    assert.ok(s.css !== null, `${screen}: "${s.text}" is not drawn`);
+    assert.ok(s.css >= 15.95, `${screen}: "${s.text}" is drawn at ${s.css.toFixed(1)} CSS px in ${JSON.stringify(s.lines)}`);
+  }
+}
+
 async function checkReading(page, screen, names) {
   await settle(page);
   for (const s of await sizes(page, names)) {
@@ -47,6 +64,16 @@ test('reading text on the menus, the board and its panels is 16 CSS px or more',
     await page.goto(`${url}?seed=7`);
     await atMenu(page);
     await checkReading(page, 'main menu', ['subtitle', 'tip title', 'tip', 'facts', 'coins2', 'hint2']);
+    await checkLines(page, 'the banner', ['Four Faces: a new board every day']);
+
+    // A rewarded video, to its end.
+    await tapObject(page, cdp, 'video coins');
+    await checkLines(page, 'a video', ['Rewarded video', 'Watch to the end for your reward.']);
+    await until(page, () => window.fourfaces.state().store.koins > 0, null, { what: 'the reward' });
+    await checkLines(page, 'a video, ended', ['Reward earned! Close to go on.']);
+    // Back closes the finished card (the shop below opens only once it is gone).
+    await page.keyboard.press('Escape');
+    await nextFrame(page, 10);
 
     await tapObject(page, cdp, 'shop btn');
     await checkReading(page, 'shop', ['shop caption']);
