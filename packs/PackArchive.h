@@ -13,8 +13,9 @@
 // checks a pack at start-up, and only then is the folder renamed into place.
 // On any problem there is one message and nothing is kept.
 //
-// Refused: names with "..", absolute paths, backslashes, drive letters or
-// control characters; symlinks; two entries of one name (in any case);
+// Refused: names with "..", absolute paths (in a zip of photos, which keeps
+// only file names, such a path is only its file name), backslashes, drive
+// letters or control characters; symlinks; two entries of one name (in any case);
 // encrypted entries and compression other than deflate; zip64; more
 // entries, or larger entries or totals, than a pack can have (a huge file is
 // refused by its size, unread; an entry that inflates past its declared size
