@@ -503,7 +503,6 @@ void Yourpeople::Imported(const PackMaker::Result& r, const std::string& archive
   if (!r.photos.empty()) {
     // Photos and no pack: made into one as photos dropped are; what was
     // unpacked goes when that is done or given up.
-    told_.clear();
     Say(fs::path(archive).filename().string() + " holds " + std::to_string(r.photoCount) +
         (r.photoCount == 1 ? " photo" : " photos") + ": making them into a pack...");
     staging_ = into;
