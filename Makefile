@@ -28,12 +28,13 @@ demo: build
 # packages into build/node, the reference scheduler (ts-fsrs) into
 # build/fsrs-ref. No test installs anything itself.
 test-deps:
-	@tools/deps.sh core sdl desktop package web browser
+	@tools/deps.sh core sdl desktop package web browser sanitize
 	@tools/node_modules.sh tests/web $(BUILD)/node
 	@tools/node_modules.sh tests/fsrs $(BUILD)/fsrs-ref
 
 # Every test and, beside them, the unit tests and the short monkey run again
-# under AddressSanitizer and UBSan: the browser suite starts first and mostly
+# under AddressSanitizer and UBSan (built with clang, a share of the tests to
+# a process: FF_TEST_SHARDS in the sanitize preset): the browser suite starts first and mostly
 # waits on the browser, so the sanitizer build takes the cores it leaves. The
 # sanitizer phase's output (build-san/test.log) follows the default run's, and
 # the target fails when either does.
@@ -50,6 +51,7 @@ bench: build
 	@tools/bench.sh
 
 sanitize: deps
+	@tools/deps.sh sanitize
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS) --target fourfaces_tests fourfaces-sim
 	ctest --preset sanitize -j $(JOBS) -L unit
@@ -58,6 +60,7 @@ stress: build
 	@tools/stress.sh
 
 fuzz: deps
+	@tools/deps.sh sanitize
 	@tools/fuzz.sh $(or $(SECONDS),60)
 
 clean:

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/PackHost.h"
 #include "packs/PackShelf.h"
+#include "platform/formats/PackNames.h"
 #include "platform/engine/PrefStore.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
@@ -280,7 +281,7 @@ void Studyscreen::Type() {
   std::weak_ptr<bool> alive = alive_;
   // A question asked again replaces the one before: only the last answers.
   int token = ++token_;
-  GetEngine().System().AskAnswer("Who is this?", [this, alive, token](bool ok, const std::string& text) {
+  GetEngine().System().AskAnswer("Who is this?", pack::kMaxNameChars, [this, alive, token](bool ok, const std::string& text) {
     auto live = alive.lock();
     if (!live || !*live || token != token_ || answered_) return;
     if (ok) Answer(text);

@@ -350,7 +350,7 @@ void Yourpeople::Rename() {
   if (!e) return;
   std::string name = e->name;
   std::weak_ptr<bool> alive = alive_;
-  GetEngine().System().AskText("A name for this pack", e->title, [this, alive, name](bool ok, const std::string& text) {
+  GetEngine().System().AskText("A name for this pack", e->title, pack::kMaxTitleLetters, [this, alive, name](bool ok, const std::string& text) {
     auto live = alive.lock();
     if (!live || !*live || !ok) return;
     PackShelf* shelf = GetEngine().Packs().Shelf();
@@ -732,7 +732,7 @@ void Yourpeople::AskName(const std::string& typed) {
   std::string prompt = "Who is this? (face " + std::to_string(naming_.at + 1) + " of " +
                        std::to_string(naming_.faces.size()) + ")";
   std::string initial = !typed.empty() ? typed : naming_.named[naming_.at] ? f.name : "";
-  GetEngine().System().AskText(prompt, initial, [this, alive, asked](bool ok, const std::string& text) {
+  GetEngine().System().AskText(prompt, initial, pack::kMaxNameChars, [this, alive, asked](bool ok, const std::string& text) {
     auto live = alive.lock();
     if (!live || !*live || asked != naming_.asked) return;
     naming_.asked = 0;
@@ -1119,7 +1119,7 @@ void Yourpeople::Facerename() {
   if (openFace_ >= packFaces_.size()) return;
   std::string face = packFaces_[openFace_].name, pack = chosen_;
   std::weak_ptr<bool> alive = alive_;
-  GetEngine().System().AskText("A new name for " + face, face, [this, alive, face, pack](bool ok, const std::string& text) {
+  GetEngine().System().AskText("A new name for " + face, face, pack::kMaxNameChars, [this, alive, face, pack](bool ok, const std::string& text) {
     auto live = alive.lock();
     if (!live || !*live || !ok) return;
     PackShelf* shelf = GetEngine().Packs().Shelf();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a make target needs are installed.
-# Usage: tools/deps.sh GROUP...   (groups: core, pack, sdl, desktop, package, web, browser, sounds)
+# Usage: tools/deps.sh GROUP...   (groups: core, pack, sdl, desktop, package, web, browser, sanitize, sounds)
 #        tools/deps.sh --list GROUP...   prints the groups' packages and installs nothing
 # Installs what is missing as root or through sudo; otherwise stops with the
 # exact line to run.
@@ -24,6 +24,9 @@ pkgs_package="dpkg-dev fakeroot file lintian appstream desktop-file-utils fonts-
 npm_pkg=$(command -v npm >/dev/null 2>&1 || echo npm)
 pkgs_web="emscripten node-acorn woff2 optipng chromium nodejs $npm_pkg"
 pkgs_browser="chromium nodejs $npm_pkg"
+# The sanitizer build (AddressSanitizer and UBSan) and the fuzz targets:
+# clang and its sanitizer and libFuzzer runtimes.
+pkgs_sanitize="clang libclang-rt-dev"
 # Regenerating the shipped sounds (tools/sounds): the MP3 encoder.
 pkgs_sounds="lame python3"
 

@@ -30,18 +30,22 @@ class SystemCalls {
   // words ("storage is full", "storage was refused"); it may come later.
   virtual void KeepFiles(std::function<void(const std::string& problem)> done) { done(""); }
   // Shows `prompt` with `initial` to edit; `done` gets true and the text, or
-  // false when the player cancels. Later, from the main thread. A backend
-  // with no way to ask cancels at once.
-  virtual void AskText(const std::string& prompt, const std::string& initial,
+  // false when the player cancels. Later, from the main thread. `letters`:
+  // the most letters (as a reader counts them) the game will keep, which a
+  // field may hold the typing to; 0 for no limit. A backend with no way to
+  // ask cancels at once.
+  virtual void AskText(const std::string& prompt, const std::string& initial, int letters,
                        std::function<void(bool ok, const std::string& text)> done) {
+    (void)letters;
     (void)prompt;
     done(false, initial);
   }
   // Asks for a typed answer to `prompt` while the game stays in view above
   // the field (a face to name): `done` gets true and the text, or false for
   // "I don't know". By default the same as AskText.
-  virtual void AskAnswer(const std::string& prompt, std::function<void(bool ok, const std::string& text)> done) {
-    AskText(prompt, "", std::move(done));
+  virtual void AskAnswer(const std::string& prompt, int letters,
+                         std::function<void(bool ok, const std::string& text)> done) {
+    AskText(prompt, "", letters, std::move(done));
   }
   // False when there is no picker: the player drops photos on the window.
   virtual bool PickPhotos() { return false; }

@@ -21,7 +21,7 @@ class RecordingSystem : public SystemCalls {
   void Vibrate(int milliseconds) override { calls_.push_back("vibrate " + std::to_string(milliseconds)); }
   void Announce(const std::string& text) override { announced_.push_back(text); }
   // The question waits for the script's `type`; it is recorded as a call.
-  void AskText(const std::string& prompt, const std::string& initial,
+  void AskText(const std::string& prompt, const std::string& initial, int,
                std::function<void(bool ok, const std::string& text)> done) override {
     calls_.push_back("ask [" + prompt + "] " + initial);
     asked_ = std::move(done);

@@ -24,11 +24,14 @@ class SdlSystem : public SystemCalls {
   void ShareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) override;
   void Quit() override;
   // Typed over the game (SdlTextEntry); the loop hands it events and draws it.
-  void AskText(const std::string& prompt, const std::string& initial,
+  // The game checks the letters of what it keeps; the line takes up to
+  // SdlTextEntry::kMaxBytes.
+  void AskText(const std::string& prompt, const std::string& initial, int,
                std::function<void(bool ok, const std::string& text)> done) override {
     entry_.Ask(prompt, initial, std::move(done));
   }
-  void AskAnswer(const std::string& prompt, std::function<void(bool ok, const std::string& text)> done) override {
+  void AskAnswer(const std::string& prompt, int,
+                 std::function<void(bool ok, const std::string& text)> done) override {
     entry_.Ask(prompt, "", std::move(done), true);
   }
   SdlTextEntry& Entry() { return entry_; }

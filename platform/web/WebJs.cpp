@@ -65,11 +65,11 @@ EM_JS(void, ffjs_pack_decode, (int token, const char* path), {
   window['FFWeb']['packDecode'](token, UTF8ToString(path));
 });
 EM_JS(void, ffjs_keep_files, (int token), { window['FFWeb']['keepFiles'](token); });
-EM_JS(void, ffjs_ask_text, (int token, const char* prompt, const char* initial), {
-  window['FFWeb']['askText'](token, UTF8ToString(prompt), UTF8ToString(initial));
+EM_JS(void, ffjs_ask_text, (int token, const char* prompt, const char* initial, int letters), {
+  window['FFWeb']['askText'](token, UTF8ToString(prompt), UTF8ToString(initial), letters);
 });
-EM_JS(void, ffjs_ask_answer, (int token, const char* prompt), {
-  window['FFWeb']['askAnswer'](token, UTF8ToString(prompt));
+EM_JS(void, ffjs_ask_answer, (int token, const char* prompt, int letters), {
+  window['FFWeb']['askAnswer'](token, UTF8ToString(prompt), letters);
 });
 EM_JS(int, ffjs_pick_photos, (), { return window['FFWeb']['pickPhotos'] && window['FFWeb']['pickPhotos']() ? 1 : 0; });
 EM_JS(int, ffjs_offer_file, (const char* path, const char* name), {

@@ -65,10 +65,10 @@ void ffjs_zip_fetch(int token, const char* zip, double offset, double n);
 // problem in a player's words, or "".
 void ffjs_keep_files(int token);
 // A field over the canvas; answered by ff_text.
-void ffjs_ask_text(int token, const char* prompt, const char* initial);
+void ffjs_ask_text(int token, const char* prompt, const char* initial, int letters);
 // A field under the canvas's upper half (a face to name) with "I don't
 // know"; answered by ff_text (not ok: "I don't know").
-void ffjs_ask_answer(int token, const char* prompt);
+void ffjs_ask_answer(int token, const char* prompt, int letters);
 // Opens the page's chooser of photos or a folder; what is picked arrives as
 // a drop (ff_dropped). 0 when the page has none.
 int ffjs_pick_photos();

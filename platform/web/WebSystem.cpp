@@ -30,17 +30,18 @@ void WebSystem::Kept(int token, const std::string& problem) {
   done(problem);
 }
 
-void WebSystem::AskText(const std::string& prompt, const std::string& initial,
+void WebSystem::AskText(const std::string& prompt, const std::string& initial, int letters,
                         std::function<void(bool ok, const std::string& text)> done) {
   int token = ++tokens_;
   asking_[token] = std::move(done);
-  ffjs_ask_text(token, prompt.c_str(), initial.c_str());
+  ffjs_ask_text(token, prompt.c_str(), initial.c_str(), letters);
 }
 
-void WebSystem::AskAnswer(const std::string& prompt, std::function<void(bool ok, const std::string& text)> done) {
+void WebSystem::AskAnswer(const std::string& prompt, int letters,
+                          std::function<void(bool ok, const std::string& text)> done) {
   int token = ++tokens_;
   asking_[token] = std::move(done);
-  ffjs_ask_answer(token, prompt.c_str());
+  ffjs_ask_answer(token, prompt.c_str(), letters);
 }
 
 void WebSystem::Typed(int token, bool ok, const std::string& text) {

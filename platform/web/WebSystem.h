@@ -22,8 +22,9 @@ class WebSystem : public SystemCalls {
   void Vibrate(int milliseconds) override;
   void Announce(const std::string& text) override;
   void KeepFiles(std::function<void(const std::string& problem)> done) override;
-  void AskAnswer(const std::string& prompt, std::function<void(bool ok, const std::string& text)> done) override;
-  void AskText(const std::string& prompt, const std::string& initial,
+  void AskAnswer(const std::string& prompt, int letters,
+                 std::function<void(bool ok, const std::string& text)> done) override;
+  void AskText(const std::string& prompt, const std::string& initial, int letters,
                std::function<void(bool ok, const std::string& text)> done) override;
   bool PickPhotos() override;
   bool OfferFile(const std::string& path, const std::string& name) override;

@@ -55,11 +55,22 @@ test('the reward offer cycles its colours on a canvas of its own, lined up with 
     layer.at.forEach((v, i) => assert.ok(Math.abs(v - layer.want[i]) < 0.5, `the layer sits at ${layer.at} on the page, its region at ${layer.want}`));
     assert.ok(layer.at[0] <= glow.x + 1 && layer.at[1] <= glow.y + 1 && layer.at[2] >= glow.x + glow.w - 1 && layer.at[3] >= glow.y + glow.h - 1,
       `the layer ${layer.at} holds the glow ${JSON.stringify(glow)}`);
-    const before = await paints(page);
     // Ten paints of the offer's own canvas (one every 1/20 s), however long a
-    // busy machine takes for them.
-    await until(page, (n) => window.FFWeb.hotPaints >= n, before.hot + 10, { what: 'ten paints of the offer' });
-    const after = await paints(page);
+    // busy machine takes for them, while nothing else on the menu changes:
+    // the fact ticker shows a new line every 2 s, which paints the game's
+    // canvas in its own right, so a stretch it falls in is watched again.
+    const fact = () => page.evaluate(() => window.fourfaces.where('facts').text);
+    const end = Date.now() + 60000;
+    let before, after, still;
+    do {
+      const line = await fact();
+      assert.ok(line, 'the fact ticker shows a line');
+      before = await paints(page);
+      await until(page, (n) => window.FFWeb.hotPaints >= n, before.hot + 10, { what: 'ten paints of the offer' });
+      after = await paints(page);
+      still = (await fact()) === line;
+    } while (!still && Date.now() < end);
+    assert.ok(still, 'ten paints of the offer while the fact ticker kept its line');
     assert.equal(after.scene - before.scene, 0, 'the game\'s canvas is not painted while only the offer changes');
     for (let i = 0; i < 3; i++) {
       const m = await mismatch(page);

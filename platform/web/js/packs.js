@@ -491,64 +491,70 @@
 
   // ---- a line of text over the canvas ----
 
-  // A typed answer under the game's upper half, which stays in view: the
-  // face to name above, the field and "I don't know" below it. The phone's
-  // keyboard comes up with the field.
-  FF.askAnswer = function (token, prompt) {
-    var m = M();
-    var old = document.getElementById('askanswer');
-    if (old) old.remove();
-    var box = document.createElement('form');
-    box.id = 'askanswer';
-    box.className = 'sheet answer';
-    box.setAttribute('role', 'dialog');
-    box.innerHTML = '<input type="text" maxlength="80" autocomplete="off" autocapitalize="words" spellcheck="false" enterkeyhint="done">' +
-      '<div class="row"><button type="button" data-act="dunno" class="quiet">I don\'t know</button>' +
-      '<button type="submit">OK</button></div>';
-    var field = box.querySelector('input');
-    field.setAttribute('aria-label', prompt);
-    field.placeholder = prompt;
-    box.setAttribute('aria-label', prompt);
-    var done = false;
-    function finish(ok) {
-      if (done) return;
-      done = true;
-      box.remove();
-      var p = cString(field.value);
-      m._ff_text(token, ok ? 1 : 0, p);
-      m._free(p);
-      wake();
-    }
-    box.addEventListener('submit', function (e) { e.preventDefault(); finish(true); });
-    box.querySelector('[data-act=dunno]').addEventListener('click', function () { finish(false); });
-    field.addEventListener('keydown', function (e) {
-      e.stopPropagation();
-      if (e.key === 'Escape') { e.preventDefault(); finish(false); }
-    });
-    document.body.appendChild(box);
-    field.focus();
+  // Letters as a reader counts them (grapheme clusters: "é" typed as e and
+  // a combining accent is one), where the browser can tell them.
+  var letters = typeof Intl !== 'undefined' && Intl.Segmenter ? new Intl.Segmenter(undefined, { granularity: 'grapheme' }) : null;
+
+  // The first `most` letters of `text`; all of it where letters cannot be
+  // told apart (the game checks what it keeps in any case) or no limit is set.
+  FF.firstLetters = function (text, most) {
+    if (!letters || !(most > 0)) return text;
+    var out = '', n = 0;
+    var parts = Array.from(letters.segment(text));
+    for (var i = 0; i < parts.length && n < most; i++, n++) out += parts[i].segment;
+    return out;
   };
 
-  FF.askText = function (token, prompt, initial) {
+  // One sheet for a line of text, the one every question of the game uses:
+  // the field, a quiet button that declines and OK. A new one answers the
+  // one still open as declined. `o`: id and cls of the form; prompt; label
+  // (the prompt over the field, else inside it); initial text; most (the
+  // most letters the game keeps, 0 for any: never cut inside a letter);
+  // decline and act (the quiet button's words and its data-act); dock
+  // (kept just above the phone's keyboard).
+  function askLine(token, o) {
     var m = M();
-    // One question at a time: a new one cancels the one still open.
-    var open = document.getElementById('asktext');
+    var open = document.getElementById(o.id);
     if (open && open.ffCancel) open.ffCancel();
     var box = document.createElement('form');
-    box.id = 'asktext';
-    box.className = 'screen sheet';
+    box.id = o.id;
+    box.className = o.cls;
     box.setAttribute('role', 'dialog');
-    box.innerHTML = '<label></label><input type="text" maxlength="64" autocomplete="off" enterkeyhint="done">' +
-      '<div class="row"><button type="button" data-act="cancel" class="quiet">Cancel</button>' +
+    box.setAttribute('aria-label', o.prompt);
+    box.innerHTML = (o.label ? '<label></label>' : '') +
+      '<input type="text" autocomplete="off" autocapitalize="words" spellcheck="false" enterkeyhint="done">' +
+      '<div class="row"><button type="button" data-act="' + o.act + '" class="quiet"></button>' +
       '<button type="submit">OK</button></div>';
-    box.querySelector('label').textContent = prompt;
     var field = box.querySelector('input');
-    field.value = initial;
-    box.setAttribute('aria-label', prompt);
+    if (o.label) box.querySelector('label').textContent = o.prompt;
+    else field.placeholder = o.prompt;
+    field.setAttribute('aria-label', o.prompt);
+    box.querySelector('[data-act=' + o.act + ']').textContent = o.decline;
+    field.value = FF.firstLetters(o.initial || '', o.most);
+    // Past the limit, what was typed last goes: counted in letters, not in
+    // the UTF-16 units a maxlength counts, and never while a word is still
+    // being composed by the keyboard.
+    function limit() {
+      var kept = FF.firstLetters(field.value, o.most);
+      if (kept === field.value) return;
+      var at = Math.min(field.selectionStart === null ? kept.length : field.selectionStart, kept.length);
+      field.value = kept;
+      field.setSelectionRange(at, at);
+    }
+    field.addEventListener('input', function (e) { if (!e.isComposing) limit(); });
+    field.addEventListener('compositionend', limit);
     var done = false;
+    var vv = o.dock ? window.visualViewport : null;
+    function dock() {
+      box.style.bottom = Math.max(0, window.innerHeight - vv.offsetTop - vv.height) + 'px';
+    }
     function finish(ok) {
       if (done) return;
       done = true;
+      if (vv) {
+        vv.removeEventListener('resize', dock);
+        vv.removeEventListener('scroll', dock);
+      }
       box.remove();
       var p = cString(field.value);
       m._ff_text(token, ok ? 1 : 0, p);
@@ -557,34 +563,33 @@
     }
     box.ffCancel = function () { finish(false); };
     box.addEventListener('submit', function (e) { e.preventDefault(); finish(true); });
-    box.querySelector('[data-act=cancel]').addEventListener('click', function () { finish(false); });
+    box.querySelector('[data-act=' + o.act + ']').addEventListener('click', function () { finish(false); });
     field.addEventListener('keydown', function (e) {
       // Escape leaves the field, not the screen behind it.
       e.stopPropagation();
       if (e.key === 'Escape') { e.preventDefault(); finish(false); }
     });
-    // Kept just above the phone's keyboard, which covers the foot of the
-    // page without resizing it.
-    var vv = window.visualViewport;
-    function dock() {
-      if (!vv) return;
-      box.style.bottom = Math.max(0, window.innerHeight - vv.offsetTop - vv.height) + 'px';
-    }
     if (vv) {
       vv.addEventListener('resize', dock);
       vv.addEventListener('scroll', dock);
     }
-    var remove = box.remove.bind(box);
-    box.remove = function () {
-      if (vv) {
-        vv.removeEventListener('resize', dock);
-        vv.removeEventListener('scroll', dock);
-      }
-      remove();
-    };
     document.body.appendChild(box);
-    dock();
+    if (vv) dock();
     field.focus();
-    field.select();
+    if (o.initial) field.select();
+  }
+
+  // A typed answer under the game's upper half, which stays in view: the
+  // face to name above, the field and "I don't know" below it. The phone's
+  // keyboard comes up with the field.
+  FF.askAnswer = function (token, prompt, most) {
+    askLine(token, { id: 'askanswer', cls: 'sheet answer', prompt: prompt, label: false, initial: '', most: most,
+      decline: 'I don\'t know', act: 'dunno', dock: false });
+  };
+
+  // A line to type (a name, a title) with the game in sight above it.
+  FF.askText = function (token, prompt, initial, most) {
+    askLine(token, { id: 'asktext', cls: 'screen sheet', prompt: prompt, label: true, initial: initial, most: most,
+      decline: 'Cancel', act: 'cancel', dock: true });
   };
 })();
