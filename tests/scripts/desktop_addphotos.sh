@@ -7,6 +7,7 @@ set -euo pipefail
 bin="${FF_BIN:-build/bin}/fourfaces-test"
 photos="${FF_BIN:-build/bin}/fourfaces-photos"
 . "$(dirname "$0")/lib/need.sh"
+. "$(dirname "$0")/lib/desktop.sh"
 built "$bin"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -23,7 +24,7 @@ CHOOSER
 chmod +x "$tmp/chooser/zenity"
 
 play() {  # play NAME PATH EXTRA: Your people, Add photos, EXTRA, then a dump
-  printf 'frames 5\npress Yourpeople.Open\nframes 5\npress Yourpeople.Addphotos\nwait chooser\nframes 2\n%b\nframes 2\nwait build\nframes 5\ndump\n' "$3" \
+  { people_open; printf 'press Yourpeople.Addphotos\nwait chooser\nframes 2\n%b\nframes 2\nwait build\nframes 5\ndump\n' "$3"; } \
     > "$tmp/$1.txt"
   local status=0
   PATH="$2" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \

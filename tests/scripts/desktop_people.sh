@@ -9,6 +9,7 @@ set -euo pipefail
 bin="${FF_BIN:-build/bin}/fourfaces-test"
 photos="${FF_BIN:-build/bin}/fourfaces-photos"
 . "$(dirname "$0")/lib/need.sh"
+. "$(dirname "$0")/lib/desktop.sh"
 built "$bin"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -18,18 +19,11 @@ cp "$tmp/Class 4B/Pupil 00000.jpg" "$tmp/Class 4B/Pupil 00001.jpg" "$tmp/bad/"
 echo "not a photo" > "$tmp/bad/Notes.jpg"
 
 cat > "$tmp/people.txt" <<SCRIPT
-frames 5
-press Yourpeople.Open
-frames 5
-drop "$tmp/bad"
-wait build
-frames 5
+$(people_drop "$tmp/bad")
 dump
 key back
 frames 5
-drop "$tmp/Class 4B"
-wait build
-frames 5
+$(drop_built "$tmp/Class 4B")
 shot $tmp/built.png
 press Yourpeople.Openrow(1)
 frames 5
@@ -137,12 +131,8 @@ if [ ${#zips[@]} -ne 1 ] || [ "$(head -c 4 "${zips[0]}" | od -An -c | tr -d ' ')
   exit 1
 fi
 cat > "$tmp/import.txt" <<SCRIPT
+$(people_drop "${zips[0]}")
 frames 5
-press Yourpeople.Open
-frames 5
-drop "${zips[0]}"
-wait build
-frames 10
 dump
 SCRIPT
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
@@ -164,12 +154,7 @@ PY
 "$photos" 8 "$tmp/Staff" camera 1200 1600 >/dev/null
 names=("Ada Brook" "Ben Carter" "Cleo Dunn" "Dev Patel" "Eve Fox" "Finn Gray" "Gia Hart" "Hugo Ives")
 {
-  echo "frames 5"
-  echo "press Yourpeople.Open"
-  echo "frames 5"
-  echo "drop \"$tmp/Staff\""
-  echo "wait build"
-  echo "frames 5"
+  people_drop "$tmp/Staff"
   echo "shot $tmp/naming.png"
   echo "dump"
   for n in "${names[@]}"; do

@@ -8,6 +8,7 @@ set -euo pipefail
 bin="${FF_BIN:-build/bin}/fourfaces-test"
 photos="${FF_BIN:-build/bin}/fourfaces-photos"
 . "$(dirname "$0")/lib/need.sh"
+. "$(dirname "$0")/lib/desktop.sh"
 built "$bin"
 tmp=$(mktemp -d)
 trap '[ -n "${FF_KEEP:-}" ] || rm -rf "$tmp"' EXIT
@@ -17,12 +18,7 @@ shots=${FF_SHOTS:-$tmp}
 # Every face is "Pupil 0000N": "Pupil 0000" is one letter short of each,
 # a slip whichever face comes.
 cat > "$tmp/study.txt" <<SCRIPT
-frames 5
-press Yourpeople.Open
-frames 5
-drop "$tmp/Class 4B"
-wait build
-frames 5
+$(people_drop "$tmp/Class 4B")
 press Yourpeople.Openrow(1)
 frames 5
 press hide:people pack

@@ -87,6 +87,11 @@ test('reading text on the menus, the board and its panels is 16 CSS px or more',
     await tapObject(page, cdp, 'category women');
     await until(page, () => window.fourfaces.state().shown.m3, null, { what: 'the tiers' });
     await checkReading(page, 'tiers', ['m3 caption']);
+    // A lock's price keeps its number and its unit on one line.
+    for (const lock of ['g1 text', 'g2 text']) {
+      const l = await page.evaluate((n) => window.FFWeb.layoutOf(window.fourfaces.where(n).text), lock);
+      assert.ok(l && l.lines.some((line) => /5000\scoins/.test(line)), `${lock}: the price is cut in ${JSON.stringify(l && l.lines)}`);
+    }
 
     await tapObject(page, cdp, 'tier 1');
     await settledAnswers(page);
