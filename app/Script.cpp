@@ -292,7 +292,7 @@ bool ReadPack(const ScriptReader&, ScriptLine& l) {
   } else {
     return l.Fail("pack needs 'export DIR FILE [study]' or 'import FILE DIR [replace]'");
   }
-  static const char* kinds[] = {"done", "exists", "refused", "failed"};
+  static const char* kinds[] = {"done", "exists", "refused", "failed", "photos"};
   l.out << json{{"pack", kinds[static_cast<int>(res.kind)]}, {"message", res.message}, {"folder", res.folder}}.dump()
         << "\n";
   return true;

@@ -505,6 +505,14 @@ void Yourpeople::Import(const std::string& archive) {
 void Yourpeople::Imported(const PackMaker::Result& r, const std::string& archive, const std::string& into) {
   PackShelf* shelf = GetEngine().Packs().Shelf();
   if (!shelf) return;
+  if (!r.photos.empty()) {
+    // Photos and no pack: made into one as photos dropped are; what was
+    // unpacked goes when that is done or given up.
+    Say(fs::path(archive).filename().string() + " holds " + std::to_string(r.photoCount) +
+        (r.photoCount == 1 ? " photo" : " photos") + ": making them into a pack...");
+    staging_ = into;
+    return StartPhotos({r.photos});
+  }
   if (!r.ok) {
     shelf->DropTemp(into);
     if (!r.detail.empty()) GetEngine().GetLog().Line("pack not imported: " + r.detail);

@@ -68,15 +68,19 @@ std::string Quoted(const std::string& name) {
 }
 
 // Why an entry name cannot be a file inside the pack folder, or empty.
-std::string NameProblem(const std::string& name) {
+// `pathOnly` tells a path that leaves the folder ("..", "/") from a name no
+// file can have: the file name alone of the first may still be taken.
+std::string NameProblem(const std::string& name, bool* pathOnly = nullptr) {
+  if (pathOnly) *pathOnly = false;
   if (name.empty()) return "an entry has no name";
   if (name.size() > kLongestName) return "an entry's name is longer than " + std::to_string(kLongestName) + " bytes";
   const std::string q = "entry " + Quoted(name);
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7F) return q + " has a control character in its name";
-  if (name[0] == '/') return q + " is an absolute path; a pack's entries lie inside its folder";
   if (name.find('\\') != std::string::npos) return q + " has a backslash; a pack's entries use / between folders";
   if (name.find(':') != std::string::npos) return q + " has a colon (a drive letter or a stream name)";
+  if (pathOnly) *pathOnly = true;
+  if (name[0] == '/') return q + " is an absolute path; a pack's entries lie inside its folder";
   size_t start = 0;
   const size_t end = name.back() == '/' ? name.size() - 1 : name.size();
   while (start <= end) {
@@ -86,6 +90,7 @@ std::string NameProblem(const std::string& name) {
     if (part.empty() || part == ".") return q + " has an empty or \".\" step in its path";
     start = slash + 1;
   }
+  if (pathOnly) *pathOnly = false;
   return "";
 }
 
@@ -109,7 +114,11 @@ std::string CentralEntry(const unsigned char* h, const std::string& name, uint64
   uint32_t crc = Le32(h + 16), packed = Le32(h + 20), size32 = Le32(h + 24);
   uint32_t external = Le32(h + 38), local = Le32(h + 42);
   en.name = name;
-  if (std::string why = NameProblem(en.name); !why.empty()) return why;
+  bool pathOnly = false;
+  if (std::string why = NameProblem(en.name, &pathOnly); !why.empty()) {
+    if (!pathOnly) return why;
+    en.climbs = why;  // refused unless the zip is of photos, whose file names alone are kept
+  }
   const std::string q = "entry " + Quoted(en.name);
   const uint32_t type = (external >> 16) & 0170000;
   if ((madeBy >> 8) == 3 && type == 0120000) return q + " is a symbolic link; a pack holds only files";
@@ -462,7 +471,7 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
           if (stage_ != Stage::kEntries) break;
           ++next_;
         }
-        if (stage_ == Stage::kEntries) stage_ = Stage::kCheck;
+        if (stage_ == Stage::kEntries) stage_ = photoFolder_.empty() ? Stage::kCheck : Stage::kPlace;
         return true;  // the check is a share of its own
       case Stage::kCheck: {
         // The rest of the game's check of the pack, as at a start: a
@@ -482,6 +491,23 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
         std::error_code ec;
         const fs::path dest(dest_), tmp(tmp_);
         const bool there = fs::exists(fs::symlink_status(dest, ec));
+        if (!photoFolder_.empty()) {
+          // Photos to be made into a pack: in place as they are, where nothing was.
+          if (!there) fs::rename(tmp, dest, ec);
+          if (there || ec) {
+            End({Kind::kFailed, there ? kNotAPackThere : "the photos cannot be put in their place (" + ec.message() + ")", "",
+                 dest.string() + ": " + (there ? "something is there already" : "cannot be made (" + ec.message() + ")")});
+            return false;
+          }
+          claim_.Release();
+          tmp_.clear();
+          const size_t n = result_.photos;
+          End({Kind::kPhotos,
+               fs::path(zip_).filename().string() + " holds " + std::to_string(n) + (n == 1 ? " photo" : " photos") +
+                   " and no pack",
+               (dest / photoFolder_).string(), "", n});
+          return false;
+        }
         if (there && !replace_) {
           End({Kind::kExists, "a pack is already kept there", "", "a pack is already kept as " + dest.string()});
           return false;
@@ -730,14 +756,23 @@ void PackArchive::Importer::Prepare() {
   std::error_code ec;
   for (size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].name == "manifest.json") manifest_ = i;
-  if (manifest_ != SIZE_MAX && entries_[manifest_].method == 8 && !inflater_)
-    return End(Refuse(zip_, "is compressed, and this device reads only zips without compression (zip -0)"));
+  if (manifest_ != SIZE_MAX) {
+    // A pack's entries all lie inside its folder, as it names them.
+    for (const Entry& en : entries_)
+      if (!en.climbs.empty()) return End(Refuse(zip_, en.climbs));
+    if (entries_[manifest_].method == 8 && !inflater_)
+      return End(Refuse(zip_, "is compressed, and this device reads only zips without compression (zip -0)"));
+  } else {
+    Photos();
+    if (stage_ == Stage::kEnded) return;
+  }
 
   fs::path dest = fs::path(into_).lexically_normal();
   if (dest.filename().empty()) dest = dest.parent_path();  // "shelf/pack/" is "shelf/pack"
   const std::string destName = dest.filename().string();
   // Nothing there but a pack is ever replaced: anything else stays untouched.
-  if (fs::exists(fs::symlink_status(dest, ec)) && !HoldsAPack(dest))
+  // Photos go only where nothing is.
+  if (fs::exists(fs::symlink_status(dest, ec)) && (!photoFolder_.empty() || !HoldsAPack(dest)))
     return End({Kind::kFailed, kNotAPackThere, "", dest.string() + " is there and is not a pack; nothing was replaced"});
   fs::create_directories(dest.parent_path(), ec);
   // Kills leave "<folder>.import-<pid>" behind: only those marked as an
@@ -753,7 +788,87 @@ void PackArchive::Importer::Prepare() {
   dest_ = dest.string();
   tmp_ = tmp.string();
   if (manifest_ != SIZE_MAX) total_ = entries_[manifest_].size;
-  stage_ = Stage::kManifest;
+  stage_ = photoFolder_.empty() ? Stage::kManifest : Stage::kEntries;
+}
+
+namespace {
+
+// The steps of an entry's path that name folders or the file: what "..",
+// "." and empty steps leave of it.
+std::vector<std::string> Steps(const std::string& name) {
+  std::vector<std::string> steps;
+  for (size_t start = 0; start <= name.size();) {
+    size_t slash = std::min(name.find('/', start), name.size());
+    std::string part = name.substr(start, slash - start);
+    if (!part.empty() && part != "." && part != "..") steps.push_back(std::move(part));
+    start = slash + 1;
+  }
+  return steps;
+}
+
+bool IsPhoto(const std::string& file) {
+  const std::string ext = Folded(fs::path(file).extension().string());
+  return ext == ".jpg" || ext == ".jpeg" || ext == ".png";
+}
+
+// A name the folder of photos can have: the pack made of them is called so.
+bool FolderName(const std::string& name) {
+  if (name.empty() || name[0] == '.' || name.size() > 200) return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
+  return true;
+}
+
+}  // namespace
+
+// The photos of a zip without a manifest, each to be written by its file
+// name alone into one folder; a zip with none is refused.
+void PackArchive::Importer::Photos() {
+  std::vector<size_t> photos;
+  std::vector<std::vector<std::string>> steps(entries_.size());
+  std::vector<size_t> lists;  // names.csv files at the top, or one folder down
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& en = entries_[i];
+    if (en.folder) continue;
+    steps[i] = Steps(en.name);
+    const std::vector<std::string>& st = steps[i];
+    // What a Mac adds to its zips, hidden files and folders: none is a photo.
+    const bool hidden = st.empty() || std::any_of(st.begin(), st.end(), [](const std::string& p) {
+                          return p[0] == '.' || p == "__MACOSX";
+                        });
+    if (!hidden && IsPhoto(st.back())) photos.push_back(i);
+    else if (!hidden && Folded(st.back()) == "names.csv" && st.size() <= 2) lists.push_back(i);
+    else ++unlisted_;
+  }
+  if (photos.empty()) return End(Refuse(zip_, "holds no photos and no pack"));
+  // The one folder every photo lies in names the folder (and so the pack);
+  // else the zip does.
+  std::string top = steps[photos[0]].size() > 1 ? steps[photos[0]][0] : "";
+  for (size_t i : photos)
+    if (steps[i].size() < 2 || steps[i][0] != top) top.clear();
+  // The names of the photos are those at their top: in their folder, else the zip's.
+  size_t names = SIZE_MAX;
+  for (size_t i : lists)
+    if ((!top.empty() && steps[i].size() == 2 && steps[i][0] == top) || (steps[i].size() == 1 && names == SIZE_MAX)) names = i;
+  unlisted_ += lists.size() - (names != SIZE_MAX ? 1 : 0);
+  std::string folder = top.empty() ? fs::path(zip_).stem().string() : top;
+  photoFolder_ = FolderName(folder) ? folder : "Photos";
+  as_.assign(entries_.size(), "");
+  std::set<std::string> taken;
+  for (size_t i : photos) {
+    const fs::path file(steps[i].back());
+    std::string as = file.string();
+    for (int n = 2; !taken.insert(Folded(as)).second; ++n) as = file.stem().string() + " " + std::to_string(n) + file.extension().string();
+    as_[i] = photoFolder_ + "/" + as;
+  }
+  if (names != SIZE_MAX) {
+    photos.push_back(names);
+    std::sort(photos.begin(), photos.end());
+    as_[names] = photoFolder_ + "/names.csv";
+  }
+  for (size_t i : photos) total_ += entries_[i].size;
+  queue_ = std::move(photos);
+  result_.photos = queue_.size() - (names != SIZE_MAX ? 1 : 0);
 }
 
 // What the manifest lists is what the pack is: only those entries, and the
@@ -775,7 +890,7 @@ void PackArchive::Importer::Listed() {
 
 bool PackArchive::Importer::Write(size_t at, uint64_t& bytes) {
   const Entry& en = entries_[at];
-  const fs::path file = fs::path(tmp_) / en.name;
+  const fs::path file = fs::path(tmp_) / (as_.empty() ? en.name : as_[at]);
   const std::string q = "entry " + Quoted(en.name);
   if (!started_ && bytes == 0) return false;  // the next entry is the next step's
   if (!started_) {

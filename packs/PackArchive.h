@@ -13,8 +13,9 @@
 // checks a pack at start-up, and only then is the folder renamed into place.
 // On any problem there is one message and nothing is kept.
 //
-// Refused: names with "..", absolute paths, backslashes, drive letters or
-// control characters; symlinks; two entries of one name (in any case);
+// Refused: names with "..", absolute paths (in a zip of photos, which keeps
+// only file names, such a path is only its file name), backslashes, drive
+// letters or control characters; symlinks; two entries of one name (in any case);
 // encrypted entries and compression other than deflate; zip64; more
 // entries, or larger entries or totals, than a pack can have (a huge file is
 // refused by its size, unread; an entry that inflates past its declared size
@@ -90,11 +91,13 @@ class PackArchive {
       kExists,   // a pack is already at the destination: ask, then import with replace
       kRefused,  // the input is not a pack the game can take; `message` says why
       kFailed,   // the input was fine but writing failed (disk full, no permission)
+      kPhotos,   // no pack but plain photos: `folder` holds them (`photos` of them), to be made into one
     };
     Kind kind = Kind::kDone;
     std::string message;  // for the player: plain words, no path of the device's
     std::string folder;
     std::string detail;   // for the log: the same with the paths it concerns (empty when the message says it all)
+    size_t photos = 0;    // kPhotos: how many were written
     bool ok() const { return kind == Kind::kDone; }
   };
 
@@ -106,6 +109,13 @@ class PackArchive {
   // Reads a zip and makes it the pack folder `into`; kExists when `into` is
   // there and `replace` is false (nothing is changed then). All at once,
   // with the native inflater.
+  //
+  // A zip without a manifest that holds photos (.jpg, .jpeg, .png in any of
+  // its folders; not those of __MACOSX/ nor dot files) is no refusal: its
+  // photos are written, under the same limits, into one folder named after
+  // the zip's one top folder (or the zip) inside `into`, by their file names
+  // alone ("Ann.jpg" twice becomes "Ann.jpg" and "Ann 2.jpg"), with a
+  // names.csv at the top of them; the result is kPhotos.
   static Result Import(const std::string& zipPath, const std::string& into, bool replace);
 
   // The same import in steps, for a caller that must keep drawing frames:
@@ -135,6 +145,7 @@ class PackArchive {
       uint16_t flags = 0, method = 0;
       uint64_t data = 0;  // where its bytes start, once the local header is read
       bool folder = false;
+      std::string climbs;  // why its path leaves the folder, which only its file name alone may not
     };
 
    private:
@@ -152,6 +163,8 @@ class PackArchive {
     bool Locals(uint64_t& bytes);
     void Prepare();
     void Listed();
+    // No manifest: the photos the zip holds are what is written.
+    void Photos();
     // Works on entry `at` for about `bytes`; true when it is written and
     // checked (or the import has ended).
     bool Write(size_t at, uint64_t& bytes);
@@ -175,6 +188,8 @@ class PackArchive {
     Result result_;
     std::vector<Entry> entries_;
     std::vector<size_t> queue_;  // the entries to write, in the zip's order
+    std::vector<std::string> as_;  // for photos: where each entry of the queue is written, in the folder
+    std::string photoFolder_;      // for photos: the folder's name, inside the destination
     size_t next_ = 0, manifest_ = SIZE_MAX, unlisted_ = 0;
     uint64_t done_ = 0, total_ = 0;
     // The entry being written.

@@ -32,6 +32,8 @@ class PackMaker {
     std::string folder;               // the written pack (the `out` given to Start) when ok
     std::vector<std::string> lines;   // every problem and warning, one line each, then the summary
     std::string detail;               // an import's problem with the paths it concerns, for the log
+    std::string photos;               // an import of a zip of photos and no pack: the folder they are in
+    size_t photoCount = 0;
   };
 
   // How every maker ends a build: the builder's report split into its
@@ -64,6 +66,10 @@ class PackMaker {
     out.ok = r.ok();
     if (out.ok) out.folder = r.folder;
     else out.lines.push_back(r.message);
+    if (r.kind == PackArchive::Result::Kind::kPhotos) {
+      out.photos = r.folder;
+      out.photoCount = r.photos;
+    }
     out.detail = r.detail;
     return out;
   }

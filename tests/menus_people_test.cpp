@@ -373,6 +373,32 @@ TEST_F(People, ASharedPackDroppedWithPhotosIsReadToo) {
       << said;
 }
 
+// A zip of plain photos, as a phone or `zip -r` makes it of a folder, is
+// made into a pack as the folder would be, and what was unpacked is gone.
+TEST_F(People, AZipOfPlainPhotosBecomesAPack) {
+  if (std::system("command -v zip >/dev/null") != 0) GTEST_SKIP() << "no zip program";
+  fs::path team = dir_ / "Team";
+  for (int i = 1; i <= 6; ++i)
+    test::SavePng(team / ("Person Number" + std::to_string(i) + ".png"), test::Solid(400, 320, static_cast<uint8_t>(i * 30), 90, 150));
+  const fs::path zip = dir_ / "team9.zip";
+  ASSERT_EQ(std::system(("cd \"" + dir_.string() + "\" && zip -q -9 -r team9.zip Team/").c_str()), 0);
+  fs::remove_all(team);
+  sim_->Run("tap people btn\nframes 1\ndrop " + zip.string() + "\nwait build\nframes 2\nwait build\nframes 2");
+  EXPECT_EQ(TextOf("people status"), "\u201c" "Team\u201d is ready: 6 faces");
+  EXPECT_EQ(ShelfFolders(), std::vector<std::string>{"team"}) << "nothing unpacked is left";
+  EXPECT_EQ(TextOf("people row 1 count"), "6 faces");
+  sim_->Run("press Yourpeople.Play\nframes 2\npress GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
+  EXPECT_EQ(sim_->GetEngine().GetContent().PackName(), "Team");
+  for (int q = 1; q <= 4; ++q) EXPECT_EQ(sim_->PhotoName(q).rfind("Person Number", 0), 0u) << sim_->PhotoName(q);
+
+  // One of text alone is refused in plain words.
+  std::ofstream(dir_ / "notes.txt") << "no photos here";
+  ASSERT_EQ(std::system(("cd \"" + dir_.string() + "\" && zip -q -9 notes.zip notes.txt").c_str()), 0);
+  sim_->Run("tap people back\nframes 1\ntap people btn\nframes 1\ndrop " + (dir_ / "notes.zip").string() + "\nwait build\nframes 1");
+  EXPECT_NE(TextOf("people status").find("notes.zip: holds no photos and no pack"), std::string::npos) << TextOf("people status");
+  EXPECT_EQ(ShelfFolders(), std::vector<std::string>{"team"});
+}
+
 // A tap on a pack's row opens its people; back on the list the row is still
 // the chosen one, and the actions under the list act on it.
 TEST_F(People, ATapOnARowOpensItsPeopleAndTheListActsOnItAfter) {
@@ -506,6 +532,31 @@ TEST_F(Naming, CameraPhotosAreNamedOneFaceAtATimeAndEachNameIsKeptAsItIsTyped) {
   bool bea = false;
   for (const Sprite* s : *pool) bea = bea || s->name == "Bea Mills";
   EXPECT_TRUE(bea);
+}
+
+// Camera photos in a zip are named as those of a folder are: their photos
+// unpacked stay while the faces are named and framed, and go after.
+TEST_F(Naming, CameraPhotosFromAZipAreNamedAndWhatWasUnpackedGoesAfter) {
+  if (std::system("command -v zip >/dev/null") != 0) GTEST_SKIP() << "no zip program";
+  const fs::path photos = CameraPhotos();
+  ASSERT_EQ(std::system(("cd \"" + dir_.string() + "\" && zip -q -9 -r class5.zip \"Class 5\"").c_str()), 0);
+  fs::remove_all(photos);
+  sim_->Run("tap people btn\nframes 1\ndrop " + (dir_ / "class5.zip").string() + "\nwait build\nframes 2\nwait build\nframes 1");
+  ASSERT_TRUE(Shown("people naming"));
+  EXPECT_EQ(TextOf("naming count"), "Face 1 of 7");
+  Object* photo = sim_->Find("naming photo");
+  ASSERT_TRUE(photo && photo->image && photo->image->sprite);
+  const fs::path shown = photo->image->sprite->file;
+  EXPECT_EQ(shown.filename(), "IMG_0010.png");
+  EXPECT_TRUE(fs::exists(shown)) << "the photo unpacked is there while it is named";
+  EXPECT_EQ(shown.parent_path().filename(), "Class 5");
+  sim_->Run("type Bea Mills\nframes 1\nkey back\nframes 2");
+  EXPECT_FALSE(Shown("people naming"));
+  const std::vector<std::string> names = FaceNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "Bea Mills"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "IMG_0010"), names.end()) << "the face named is the one shown";
+  EXPECT_FALSE(fs::exists(shown.parent_path())) << "what was unpacked is gone";
+  EXPECT_EQ(ShelfFolders(), std::vector<std::string>{"class-5"});
 }
 
 TEST_F(Naming, AFaceFramedByADragIsMadeAgainFromItsPhotoAndKeepsItsFrame) {

@@ -290,14 +290,7 @@ TEST_F(PackArchiveTest, AHostileOrBrokenZipGetsOneClearMessageAndLeavesNothing) 
        }()),
        "does not hold a pack"},
       {"a pack with too few faces", Handmade(PackParts(5)), "at least 6"},
-      {"no manifest",
-       Handmade([&] {
-         std::vector<Part> p;
-         for (const Part& part : good)
-           if (part.name != "manifest.json") p.push_back(part);
-         return p;
-       }()),
-       "manifest.json: cannot be read (missing)"},
+      {"a pack with a ../ photo", Handmade(With(good, {"../x.png", "evil"})), "climbs out"},
   };
   for (const Case& c : table) {
     fs::path zip = root_ / "in.zip";
@@ -830,6 +823,115 @@ TEST_F(PackArchiveTest, AShareThatFailsSaysWhyInPlainWordsAndLogsThePaths) {
     EXPECT_NE(detail.find(root_.string()), std::string::npos) << c.what << ": the log names the files: " << detail;
     EXPECT_TRUE(fs::is_empty(zip.parent_path())) << c.what << ": a zip half written, or its temporary";
     fs::remove_all(zip.parent_path());
+  }
+}
+
+// A zip of plain photos, as a phone's "compress" or `zip -r` of a folder
+// makes it, holds no manifest: its photos are written by their file names
+// alone into one folder, to be made into a pack; anything else stays out.
+TEST_F(PackArchiveTest, AZipOfPhotosAndNoPackGivesItsPhotosInOneFolder) {
+  const std::string ann = "ann's jpeg bytes", bob = std::string(3000, 'b'), cal = "cal", csv = "file,name\nAnn.jpg,Ann Lee\n";
+  std::vector<Part> pack;  // a pack's pictures, without their manifest
+  for (const Part& part : PackParts(8))
+    if (part.name != "manifest.json") pack.push_back(part);
+  struct Case {
+    const char* what;
+    std::vector<Part> parts;
+    std::string folder;                           // in the destination
+    std::map<std::string, std::string> written;   // file in the folder: its bytes; empty for pack's pictures
+    size_t photos;
+  };
+  const std::vector<Case> table = {
+      {"stored and deflated in a folder, with a Mac's and other files",
+       {{"Team/", "", 0, 040755},
+        {"Team/Ann.jpg", ann},
+        DeflatedPart("Team/Bob.PNG", bob),
+        DeflatedPart("Team/names.csv", csv),
+        {"__MACOSX/Team/._Ann.jpg", "apple double"},
+        {"Team/.hidden.jpg", "dot file"},
+        {"Team/.DS_Store", "mac"},
+        {"Team/readme.txt", "words"},
+        {"names.csv", "not the one at their top"}},
+       "Team",
+       {{"Ann.jpg", ann}, {"Bob.PNG", bob}, {"names.csv", csv}},
+       2},
+      {"a path that climbs out, an absolute one, in folders of their own",
+       {{"../Ann.jpg", ann}, {"/abs/Bob.jpeg", bob}, {"one/two/Cal.png", cal}, {"names.csv", csv}},
+       "in",
+       {{"Ann.jpg", ann}, {"Bob.jpeg", bob}, {"Cal.png", cal}, {"names.csv", csv}},
+       3},
+      {"one name in three folders, in any case",
+       {{"a/Ann.jpg", ann}, {"b/Ann.jpg", bob}, DeflatedPart("c/ann.JPG", cal)},
+       "in",
+       {{"Ann.jpg", ann}, {"Ann 2.jpg", bob}, {"ann 3.JPG", cal}},
+       3},
+      {"a pack's pictures without their manifest", pack, "everyone", {}, 8},
+  };
+  for (const Case& c : table) {
+    fs::path zip = root_ / "in.zip";
+    Spill(zip, Handmade(c.parts));
+    for (int late = 0; late < 2; ++late) {
+      const std::string what = std::string(c.what) + (late ? ", read in late slices" : "");
+      fs::path into = shelf_ / "photos";
+      fs::remove_all(into);
+      PackArchive::Importer job(zip.string(), into.string(), false, NativeInflater(),
+                                late ? std::make_unique<testkit::LateZipSource>(zip.string(), 4096) : nullptr);
+      while (job.Step(late ? 8192 : 8ull << 20)) {
+      }
+      const PackArchive::Result& res = job.Outcome();
+      ASSERT_EQ(res.kind, Kind::kPhotos) << what << ": " << res.message;
+      EXPECT_EQ(res.folder, (into / c.folder).string()) << what;
+      EXPECT_EQ(res.photos, c.photos) << what;
+      EXPECT_EQ(res.message, "in.zip holds " + std::to_string(c.photos) + " photos and no pack") << what;
+      if (c.written.empty()) {
+        std::vector<std::string> want;
+        for (const Part& part : c.parts) want.push_back(fs::path(part.name).filename().string());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(Files(res.folder), want) << what;
+        for (const Part& part : c.parts) EXPECT_EQ(Slurp(into / part.name), part.data) << what << ": " << part.name;
+      } else {
+        std::vector<std::string> want;
+        for (const auto& [file, bytes] : c.written) {
+          want.push_back(file);
+          EXPECT_EQ(Slurp(into / c.folder / file), bytes) << what << ": " << file;
+        }
+        EXPECT_EQ(Files(res.folder), want) << what;
+      }
+      EXPECT_EQ(Files(into).size(), Files(res.folder).size()) << what << ": nothing beside the folder";
+      EXPECT_EQ(ShelfListing().front(), "photos") << what << ": no temporary folder left";
+      EXPECT_FALSE(fs::exists(root_ / "Ann.jpg") || fs::exists(shelf_ / "Ann.jpg") || fs::exists("/abs"))
+          << what << ": wrote outside";
+    }
+  }
+}
+
+// A zip with neither a pack nor photos, or whose photos break the limits a
+// pack's pictures keep, is refused in plain words and leaves nothing.
+TEST_F(PackArchiveTest, AZipOfPhotosIsRefusedWhenItHoldsNoneOrABomb) {
+  struct Case {
+    const char* what;
+    std::vector<Part> parts;
+    const char* says;
+  };
+  const std::vector<Case> table = {
+      {"only text files", {{"notes/a.txt", "a"}, DeflatedPart("b.txt", "bbbb")}, "in.zip: holds no photos and no pack"},
+      {"only a Mac's extras and dot files",
+       {{"__MACOSX/Team/._Ann.jpg", "x"}, {"Team/.thumb.png", "y"}, {".Bob.jpg", "z"}},
+       "in.zip: holds no photos and no pack"},
+      {"a photo that is a deflate bomb",
+       {{"Team/Ann.jpg", "ann"}, DeflatedPart("Team/Bob.jpg", std::string(64 << 20, '\0'), 100'000)},
+       "inflates to more than the 100000 bytes it declares"},
+      {"a photo larger than a picture can be",
+       {{"Team/Ann.jpg", "ann"}, DeflatedPart("Team/Bob.jpg", std::string(40 << 20, '\0'))},
+       "an entry of a pack is at most 32 MB"},
+      {"a photo whose bytes are damaged", {{"Team/Ann.jpg", "ann", 0, 0100644, -1, -1, 7}}, "CRC-32"},
+  };
+  for (const Case& c : table) {
+    Spill(root_ / "in.zip", Handmade(c.parts));
+    PackArchive::Result res = PackArchive::Import((root_ / "in.zip").string(), (shelf_ / "photos").string(), false);
+    EXPECT_EQ(res.kind, Kind::kRefused) << c.what << ": " << res.message;
+    EXPECT_NE(res.message.find(c.says), std::string::npos) << c.what << ": " << res.message;
+    EXPECT_TRUE(ShelfListing().empty()) << c.what << ": left " << ShelfListing().front();
   }
 }
 

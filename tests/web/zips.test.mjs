@@ -1,17 +1,19 @@
 // Zips as people make them, taken in on a phone: compressed by `zip -9` and
 // by Python's zipfile, read with the browser's own inflater; a deflate bomb
-// refused by its size; and real names, long ones and accented ones, shown
-// whole on the name buttons of the board at 360 x 800.
+// refused by its size; a zip of plain photos and no pack made into a pack;
+// and real names, long ones and accented ones, shown whole on the name
+// buttons of the board at 360 x 800.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { deflateRawSync, crc32 } from 'node:zlib';
-import { mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { until, where, tapObject, settledAnswers, nextFrame, drag, centre } from './harness.mjs';
-import { photos, peopleScreen, pickPhotos, assertNothingKept, zipNames, openPack } from './people.mjs';
+import { photos, peopleScreen, pickPhotos, assertNothingKept, zipNames, openPack, followBuild, firstBoardOfPack, allDrawn,
+  keptFiles } from './people.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const bin = resolve(process.env.FF_BIN || join(here, '../../build/bin'));
@@ -144,6 +146,49 @@ test('a bomb in a zip is refused and nothing of it is kept', { timeout: 120000 }
       { what: 'the refusal', timeout: 60000 });
     assert.match((await where(page, 'people status')).text, /bomb\.zip: .*compressed bytes for 4096|inflates to more than the 4096/);
     await assertNothingKept(page);
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a zip of a folder of plain photos becomes a pack whose faces draw', { timeout: 240000 }, async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'fourfaces-team-'));
+  const shots = photos(9, { width: 900, height: 1200 });
+  mkdirSync(join(dir, 'Team'));
+  shots.files.forEach((f, i) => renameSync(f, join(dir, 'Team', `Person Number${i + 1}.jpg`)));
+  rmSync(shots.dir, { recursive: true, force: true });
+  const zip = join(dir, 'team9.zip');
+  execFileSync('zip', ['-9', '-r', '-q', zip, 'Team/'], { cwd: dir });
+  const buf = readFileSync(zip);
+  assert.ok(!zipNames(buf).includes('manifest.json'), 'a zip of photos alone');
+  assert.ok(zipNames(buf).includes('Team/Person Number1.jpg'), zipNames(buf).join());
+  // `zip -9` deflates each photo: the compression of each entry, from the central directory.
+  const methods = [];
+  for (let at = buf.readUInt32LE(buf.length - 22 + 16); buf.readUInt32LE(at) === 0x02014b50;
+    at += 46 + buf.readUInt16LE(at + 28) + buf.readUInt16LE(at + 30) + buf.readUInt16LE(at + 32)) {
+    methods.push(buf.readUInt16LE(at + 10));
+  }
+  assert.equal(methods.filter((m) => m === 8).length, 9, `its photos are deflated (${methods.join()})`);
+  const b = await peopleScreen(7);
+  try {
+    const { page, cdp } = b;
+    await pickPhotos(page, cdp, [zip]);
+    const seen = await followBuild(page);
+    assert.equal(seen[seen.length - 1], '“Team” is ready: 9 faces', seen.join(' | '));
+    await page.screenshot({ path: join(tmpdir(), 'fourfaces-zips-team.png') });
+    assert.equal((await where(page, 'people row 1 title')).text, 'Team');
+    // What was unpacked goes once the pack is made: only the pack is kept.
+    await nextFrame(page, 30);
+    assert.deepEqual((await keptFiles(page)).filter((k) => /Person Number/.test(k)), [], 'no unpacked photo is kept');
+    await openPack(page, cdp);
+    await tapObject(page, cdp, 'pack play');
+    await firstBoardOfPack(page, cdp);
+    await allDrawn(page, 'the first board of the pack from the zip of photos');
+    const names = (await settledAnswers(page)).map((q) => q.name);
+    assert.ok(names.every((n) => /^Person Number\d$/.test(n)), names.join(', '));
+    await page.screenshot({ path: join(tmpdir(), 'fourfaces-zips-team-board.png') });
     assert.deepEqual(b.problems, []);
   } finally {
     await b.close();

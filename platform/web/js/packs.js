@@ -175,8 +175,10 @@
   };
 
   // The builder's questions (platform/web/WebPackMaker).
+  // A photo is the File picked, or one the game has on its shelf (the
+  // photos of a zip, unpacked there to be made into a pack).
   FF.packRead = function (token, path) {
-    var m = M(), file = picked[path];
+    var m = M(), file = FF.localPicture(path);
     if (!file) return refuse(token, 'the file cannot be read (it is no longer there)');
     file.slice(0, 16).arrayBuffer().then(function (b) {
       var bytes = new Uint8Array(b), p = m._malloc(Math.max(1, bytes.length));
@@ -204,7 +206,7 @@
   // Upright, as the photo's orientation tag says; shrunk as the builder
   // allows; a transparent picture laid on white, as the native tool does.
   FF.packDecode = function (token, path) {
-    var m = M(), file = picked[path];
+    var m = M(), file = FF.localPicture(path);
     if (!file) return refuse(token, 'the file cannot be read (it is no longer there)');
     createImageBitmap(file, { imageOrientation: 'from-image' }).then(function (bitmap) {
       var w = bitmap.width, h = bitmap.height, d = m._ff_pack_reduction(w, h);
@@ -427,10 +429,16 @@
       FF.log('the packs cannot be kept: ' + err.name);
       finish(words(err));
     };
-    m.FS.syncfs(false, function (err) {
-      if (err) FF.log('the packs cannot be kept: ' + (err.name || err.message || err));
-      finish(err ? words(err) : '');
-    });
+    // The sync lists the shelf's files first and reads them later: a file
+    // the game removed between the two (a build's temporary folder) fails
+    // it with the file system's error, and the sync is made again afresh.
+    (function attempt(left) {
+      m.FS.syncfs(false, function (err) {
+        if (err && err.errno !== undefined && left > 0 && !answered) return attempt(left - 1);
+        if (err) FF.log('the packs cannot be kept: ' + (err.name || err.message || err) + (err.errno !== undefined ? ' (errno ' + err.errno + ')' : ''));
+        finish(err ? words(err) : '');
+      });
+    })(8);
   }
 
   // Pictures the page holds itself: a kept pack's, read from the shelf afresh
