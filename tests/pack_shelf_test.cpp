@@ -225,7 +225,8 @@ TEST_F(Shelf, ASecondPackOfATitleInAnyScriptIsKeptBeside) {
     const std::string normal = pack::CheckPackTitle(title).normal;
     EXPECT_EQ(pack::FirstLetters(normal, pack::Letters(kept) - 2), kept.substr(0, kept.size() - 2)) << kept;
     // The manifest that was rewritten still reads as text.
-    EXPECT_NO_THROW(nlohmann::json::parse(std::ifstream(root_ / std::to_string(&title - titles) / second / "manifest.json")));
+    std::ifstream manifest(root_ / std::to_string(&title - titles) / second / "manifest.json");
+    EXPECT_FALSE(nlohmann::json::parse(manifest, nullptr, false).is_discarded()) << kept;
   }
 }
 
