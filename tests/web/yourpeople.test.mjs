@@ -51,6 +51,19 @@ test('25 picked photos become a pack on the page, renamed, shared as one zip, ke
     assert.equal((await where(page, 'people')).shown, true, 'Escape in the field is not the back key');
     assert.equal((await where(page, 'people row 1 title')).text, 'Class 4B');
 
+    // A share sheet the player closes says so: the pack did not leave.
+    await page.evaluate(() => {
+      Object.defineProperty(navigator, 'canShare', { value: () => true, configurable: true });
+      Object.defineProperty(navigator, 'share', {
+        value: () => Promise.reject(new DOMException('closed', 'AbortError')), configurable: true });
+    });
+    await tapObject(page, cdp, 'people share');
+    await until(page, () => {
+      const t = document.getElementById('toast');
+      return t && !t.hidden && /^Not shared: the share sheet was closed/.test(t.textContent);
+    }, null, { what: 'the closed share sheet to be told' });
+    await page.evaluate(() => { delete navigator.canShare; delete navigator.share; });
+
     // Shared as one file: a download of the pack's zip.
     const download = page.waitForEvent('download');
     await tapObject(page, cdp, 'people share');

@@ -481,7 +481,10 @@
     };
     if (navigator.canShare && navigator.share && navigator.canShare({ files: [file] })) {
       navigator.share({ files: [file], title: name }).catch(function (e) {
-        if (!e || e.name !== 'AbortError') download();
+        // Closed by the player: nothing left the phone, and the line saying
+        // it was shared must not stand alone.
+        if (e && e.name === 'AbortError') FF.toast('Not shared: the share sheet was closed. The pack is still here.');
+        else download();
       });
     } else {
       download();
