@@ -48,6 +48,14 @@ Leftovers& Made() {
   return made;
 }
 
+// The bytes of the sample cast's first picture.
+std::string SamplePicture() {
+  const std::string pools = std::string(FF_SOURCE_DIR) + "/content/pools/";
+  nlohmann::json cast = nlohmann::json::parse(std::ifstream(pools + "manifest.json"));
+  std::ifstream in(pools + cast["male"][0]["image"].get<std::string>(), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // A pack zip of about FF_BENCH_IMPORT_MB megabytes: pictures of 16 MB each
 // (a sample-cast picture carrying a chunk of filler), six at least.
 const std::string& BigZip() {
@@ -57,10 +65,7 @@ const std::string& BigZip() {
     std::string t = "/tmp/ffbench-bigzip-XXXXXX";
     const std::string dir = mkdtemp(t.data());
     Made().dirs.push_back(dir);
-    const std::string pools = std::string(FF_SOURCE_DIR) + "/content/pools/";
-    nlohmann::json cast = nlohmann::json::parse(std::ifstream(pools + "manifest.json"));
-    std::ifstream in(pools + cast["male"][0]["image"].get<std::string>(), std::ios::binary);
-    const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string sample = SamplePicture();
     const int pictures = std::max(6, mb / 16 - 1);
     nlohmann::json list = nlohmann::json::array();
     fs::create_directories(dir + "/pack/everyone");
@@ -94,10 +99,7 @@ const std::string& ManyFacesZip() {
     std::string t = "/tmp/ffbench-manyzip-XXXXXX";
     const std::string dir = mkdtemp(t.data());
     Made().dirs.push_back(dir);
-    const std::string pools = std::string(FF_SOURCE_DIR) + "/content/pools/";
-    nlohmann::json cast = nlohmann::json::parse(std::ifstream(pools + "manifest.json"));
-    std::ifstream in(pools + cast["male"][0]["image"].get<std::string>(), std::ios::binary);
-    const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string sample = SamplePicture();
     nlohmann::json list = nlohmann::json::array();
     fs::create_directories(dir + "/pack/everyone");
     for (int i = 0; i < faces; ++i) {

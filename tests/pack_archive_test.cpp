@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -618,6 +619,42 @@ TEST_F(PackArchiveTest, NamesAndTitlesThatBreakTheRulesAreRefusedAtEveryDoor) {
 namespace ff {
 namespace {
 
+// What `work` returns when run in a child process whose files may grow to
+// `fileLimit` bytes (0: no limit): a write past it fails as on a full disk.
+// False when the child did not end normally.
+bool ResultOfChild(size_t fileLimit, const std::function<PackArchive::Result()>& work, PackArchive::Result& r) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return false;
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    ::close(pipe[0]);
+    if (fileLimit) {
+      std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+      const rlimit lim{fileLimit, fileLimit};
+      ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    const PackArchive::Result got = work();
+    const std::string said = std::to_string(static_cast<int>(got.kind)) + "\n" + got.message + "\n" + got.detail;
+    (void)!::write(pipe[1], said.data(), said.size());
+    ::_exit(0);
+  }
+  ::close(pipe[1]);
+  std::string said;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(pipe[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+  ::close(pipe[0]);
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  std::istringstream lines(said);
+  std::string kind;
+  if (!std::getline(lines, kind)) return false;
+  r.kind = static_cast<PackArchive::Result::Kind>(std::stoi(kind));
+  std::getline(lines, r.message);
+  std::getline(lines, r.detail);
+  return true;
+}
+
 // A disk that fills while a pack comes in: the import says so and keeps
 // nothing, whether its pictures are stored or deflated, whole or in steps.
 // The child's file size limit stands in for the full disk.
@@ -645,40 +682,16 @@ TEST_F(PackArchiveTest, ADiskThatFillsMidImportIsAFailureThatKeepsNothing) {
   for (const Case& c : cases) {
     Spill(root_ / "in.zip", Handmade(c.parts));
     const fs::path into = shelf_ / "class";
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipe[0]);
-      std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG, as on a full disk
-      const rlimit lim{limit, limit};
-      ::setrlimit(RLIMIT_FSIZE, &lim);
-      PackArchive::Result r;
-      if (c.step == 0) {
-        r = PackArchive::Import((root_ / "in.zip").string(), into.string(), false);
-      } else {
-        PackArchive::Importer job((root_ / "in.zip").string(), into.string(), false, NativeInflater());
-        while (job.Step(c.step)) {
-        }
-        r = job.Outcome();
+    PackArchive::Result r;
+    ASSERT_TRUE(ResultOfChild(limit, [&] {
+      if (c.step == 0) return PackArchive::Import((root_ / "in.zip").string(), into.string(), false);
+      PackArchive::Importer job((root_ / "in.zip").string(), into.string(), false, NativeInflater());
+      while (job.Step(c.step)) {
       }
-      const std::string said = std::to_string(static_cast<int>(r.kind)) + "\n" + r.message;
-      (void)!::write(pipe[1], said.data(), said.size());
-      ::_exit(0);
-    }
-    ::close(pipe[1]);
-    std::string said;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
-    ::close(pipe[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
-    const size_t nl = said.find('\n');
-    ASSERT_NE(nl, std::string::npos) << c.what;
-    EXPECT_EQ(said.substr(0, nl), std::to_string(static_cast<int>(Kind::kFailed))) << c.what << ": " << said;
-    const std::string message = said.substr(nl + 1);
+      return job.Outcome();
+    }, r)) << c.what;
+    EXPECT_EQ(r.kind, Kind::kFailed) << c.what << ": " << r.message;
+    const std::string& message = r.message;
     EXPECT_NE(message.find("disk may be full"), std::string::npos) << c.what << ": " << message;
     EXPECT_EQ(message.find(root_.string()), std::string::npos) << c.what << ": a path for the player: " << message;
     EXPECT_TRUE(ShelfListing().empty()) << c.what << ": left " << ShelfListing().front();
@@ -788,36 +801,11 @@ TEST_F(PackArchiveTest, AShareThatFailsSaysWhyInPlainWordsAndLogsThePaths) {
   for (const Case& c : cases) {
     const fs::path zip = root_ / "out" / "shared.zip";
     fs::create_directories(zip.parent_path());
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipe[0]);
-      if (c.fileLimit) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit lim{c.fileLimit, c.fileLimit};
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-      }
-      const PackArchive::Result r = PackArchive::Export(c.pack.string(), zip.string(), true);
-      const std::string said = std::to_string(static_cast<int>(r.kind)) + "\n" + r.message + "\n" + r.detail;
-      (void)!::write(pipe[1], said.data(), said.size());
-      ::_exit(0);
-    }
-    ::close(pipe[1]);
-    std::string said;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
-    ::close(pipe[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
-    std::istringstream lines(said);
-    std::string kind, message, detail;
-    std::getline(lines, kind);
-    std::getline(lines, message);
-    std::getline(lines, detail);
-    EXPECT_EQ(kind, std::to_string(static_cast<int>(c.kind))) << c.what << ": " << message;
+    PackArchive::Result r;
+    ASSERT_TRUE(ResultOfChild(c.fileLimit, [&] { return PackArchive::Export(c.pack.string(), zip.string(), true); }, r))
+        << c.what;
+    const std::string &message = r.message, &detail = r.detail;
+    EXPECT_EQ(r.kind, c.kind) << c.what << ": " << message;
     EXPECT_NE(message.find(c.says), std::string::npos) << c.what << ": " << message;
     EXPECT_EQ(message.find(root_.string()), std::string::npos) << c.what << ": a path for the player: " << message;
     EXPECT_NE(detail.find(root_.string()), std::string::npos) << c.what << ": the log names the files: " << detail;
