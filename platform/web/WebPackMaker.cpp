@@ -176,16 +176,25 @@ void WebPackMaker::EndReframe(const std::string& problem) {
   ++token_;
 }
 
+namespace {
+// A photo as the page's canvas decoded it (RGBA, drawn at w x h of its full
+// size), as the builder takes it.
+pack::Decoded FromCanvas(const uint8_t* rgba, int w, int h, int fullW, int fullH) {
+  pack::Decoded d;
+  d.fullW = fullW;
+  d.fullH = fullH;
+  d.pixels.w = w;
+  d.pixels.h = h;
+  d.pixels.rgb.resize(static_cast<size_t>(w) * h * 3);
+  for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i)
+    for (int c = 0; c < 3; ++c) d.pixels.rgb[i * 3 + c] = rgba[i * 4 + c];
+  return d;
+}
+}  // namespace
+
 void WebPackMaker::Pixels(int token, const uint8_t* rgba, int w, int h, int fullW, int fullH) {
   if (reframing_ && token == token_) {
-    pack::Decoded d;
-    d.fullW = fullW;
-    d.fullH = fullH;
-    d.pixels.w = w;
-    d.pixels.h = h;
-    d.pixels.rgb.resize(static_cast<size_t>(w) * h * 3);
-    for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i)
-      for (int c = 0; c < 3; ++c) d.pixels.rgb[i * 3 + c] = rgba[i * 4 + c];
+    pack::Decoded d = FromCanvas(rgba, w, h, fullW, fullH);
     std::string error;
     std::vector<uint8_t> bytes = pack::FramedPicture(d, {frame_[0], frame_[1], frame_[2], frame_[3]}, Jpeg, &error);
     if (error.empty()) {
@@ -200,14 +209,7 @@ void WebPackMaker::Pixels(int token, const uint8_t* rgba, int w, int h, int full
     build_->Fail(next_, pack::PixelLimitError(fullW, fullH));
     return Done();
   }
-  pack::Decoded d;
-  d.fullW = fullW;
-  d.fullH = fullH;
-  d.pixels.w = w;
-  d.pixels.h = h;
-  d.pixels.rgb.resize(static_cast<size_t>(w) * h * 3);
-  for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i)
-    for (int c = 0; c < 3; ++c) d.pixels.rgb[i * 3 + c] = rgba[i * 4 + c];
+  pack::Decoded d = FromCanvas(rgba, w, h, fullW, fullH);
   build_->Make(next_, std::move(d));
   Done();
 }

@@ -4,13 +4,8 @@
 # hands back a folder, which becomes a pack; closed without a choice, nothing
 # happens; and with no chooser on the system a typed path does the same.
 set -euo pipefail
-bin="${FF_BIN:-build/bin}/fourfaces-test"
-photos="${FF_BIN:-build/bin}/fourfaces-photos"
-. "$(dirname "$0")/lib/need.sh"
 . "$(dirname "$0")/lib/desktop.sh"
-built "$bin"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+desktop_start
 "$photos" 9 "$tmp/Class 4B" one 400 300 >/dev/null
 mkdir -p "$tmp/chooser" "$tmp/nochooser"
 # As zenity --file-selection: the chosen path on its output and 0, or 1 when

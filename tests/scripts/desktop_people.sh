@@ -6,13 +6,8 @@
 # the shared file dropped on a fresh shelf (another machine) brings the pack
 # back. A folder with problems shows them and keeps nothing.
 set -euo pipefail
-bin="${FF_BIN:-build/bin}/fourfaces-test"
-photos="${FF_BIN:-build/bin}/fourfaces-photos"
-. "$(dirname "$0")/lib/need.sh"
 . "$(dirname "$0")/lib/desktop.sh"
-built "$bin"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+desktop_start
 "$photos" 25 "$tmp/Class 4B" one 800 600 >/dev/null
 mkdir "$tmp/bad"
 cp "$tmp/Class 4B/Pupil 00000.jpg" "$tmp/Class 4B/Pupil 00001.jpg" "$tmp/bad/"

@@ -5,13 +5,8 @@
 # right name shows after each, and the study screen counts them after; two
 # days on, the main menu says how many faces of the pack are due.
 set -euo pipefail
-bin="${FF_BIN:-build/bin}/fourfaces-test"
-photos="${FF_BIN:-build/bin}/fourfaces-photos"
-. "$(dirname "$0")/lib/need.sh"
 . "$(dirname "$0")/lib/desktop.sh"
-built "$bin"
-tmp=$(mktemp -d)
-trap '[ -n "${FF_KEEP:-}" ] || rm -rf "$tmp"' EXIT
+desktop_start
 "$photos" 6 "$tmp/Class 4B" one 800 600 >/dev/null
 shots=${FF_SHOTS:-$tmp}
 

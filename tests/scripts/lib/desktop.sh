@@ -1,5 +1,17 @@
-# Sourced by the desktop script tests (desktop_*.sh): the script lines they
-# share to bring photos to "Your people".
+# Sourced by the desktop script tests (desktop_*.sh): their start, and the
+# script lines they share to bring photos to "Your people".
+. "$(dirname "${BASH_SOURCE[0]}")/need.sh"
+
+# desktop_start: the game and photo maker of the build ($bin, $photos), the
+# game checked as built, and a temporary folder ($tmp) removed at exit unless
+# FF_KEEP is set.
+desktop_start() {
+  bin="${FF_BIN:-build/bin}/fourfaces-test"
+  photos="${FF_BIN:-build/bin}/fourfaces-photos"
+  built "$bin"
+  tmp=$(mktemp -d)
+  trap '[ -n "${FF_KEEP:-}" ] || rm -rf "$tmp"' EXIT
+}
 # people_open: from the main menu to the Your people screen.
 people_open() {
   printf 'frames 5\npress Yourpeople.Open\nframes 5\n'
