@@ -56,9 +56,10 @@ const SdlText::Label* SdlText::Get(const std::string& text, int px, bool bold, u
   }
   Label label;
   label.used = frame;
-  // No more lines than the box holds at the label's own size (a name
-  // button's two); a box of a few lines (a button's) shrinks as far as it
-  // must to show the whole text, a bigger text box stops at 60 %.
+  // A box of a few lines at the label's own size (a name button's two)
+  // shrinks as far as it must to show the whole text, and takes a line more
+  // wherever the smaller size leaves room for one; a bigger text box stops
+  // at 60 %.
   TTF_Font* own = Font(px, bold);
   const int skip = own ? std::max(1, TTF_FontLineSkip(own)) : px;
   const int most = maxH > 0 ? std::max(1, maxH / skip) : 1 << 20;
@@ -78,8 +79,7 @@ const SdlText::Label* SdlText::Get(const std::string& text, int px, bool bold, u
                                                                              : TTF_WRAPPED_ALIGN_CENTER);
       s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ink, static_cast<Uint32>(wrapPx));
     }
-    const int lines = s ? (s->h + TTF_FontLineSkip(f) / 2) / std::max(1, TTF_FontLineSkip(f)) : 0;
-    bool fits = s && (maxH <= 0 || s->h <= maxH) && (wrapPx <= 0 || s->w <= wrapPx) && lines <= most;
+    bool fits = s && (maxH <= 0 || s->h <= maxH) && (wrapPx <= 0 || s->w <= wrapPx);
     if (!s || fits || size == smallest) break;
   }
   if (s) {

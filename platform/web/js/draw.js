@@ -180,14 +180,20 @@
     return (bold ? '700 ' : '400 ') + px + 'px ' + FONT;
   }
 
+  // Breaks between words, and after the hyphen of a double name
+  // ("Papadopoulou-Wetherspoon"), which keeps its hyphen on the first line.
   function wrap(text, maxW) {
-    var words = text.split(' ');
-    var lines = [], line = '';
+    var pieces = [], words = text.split(' ');
     for (var i = 0; i < words.length; i++) {
-      var next = line ? line + ' ' + words[i] : words[i];
+      var parts = words[i].split(/(?<=\p{L}-)(?=\p{L})/u);
+      for (var j = 0; j < parts.length; j++) pieces.push({ text: parts[j], glue: j > 0 ? '' : ' ' });
+    }
+    var lines = [], line = '';
+    for (var k = 0; k < pieces.length; k++) {
+      var next = line ? line + pieces[k].glue + pieces[k].text : pieces[k].text;
       if (line && ctx.measureText(next).width > maxW) {
         lines.push(line);
-        line = words[i];
+        line = pieces[k].text;
       } else {
         line = next;
       }
@@ -197,10 +203,11 @@
   }
 
   // Wraps to the box's width and shrinks the font until the label fits its
-  // box, in no more lines than the box holds at the label's own size (a
-  // name button's two). A box of a few lines (a button's) shrinks as far as
-  // it must, so a long name is shown whole, never cut; a bigger text box
-  // stops at 60 %.
+  // box. A box of a few lines at the label's own size (a name button's two)
+  // shrinks as far as it must, so a long name is shown whole, never cut, and
+  // takes a line more wherever the smaller size leaves room for one: a name
+  // of 40 letters reads in three lines rather than two of half the size. A
+  // bigger text box stops at 60 %.
   function layout(text, size, bold, w, h) {
     var key = text + '\u0000' + size + (bold ? 'b' : 'r') + w + 'x' + h;
     var l = layouts.get(key);
@@ -210,10 +217,10 @@
     var smallest = most <= 2 ? 4 : Math.max(4, Math.floor(size * 0.6));
     for (;;) {
       ctx.font = font(px, bold);
-      lines = text.indexOf(' ') >= 0 && ctx.measureText(text).width > w ? wrap(text, w) : [text];
+      lines = /[ -]/.test(text) && ctx.measureText(text).width > w ? wrap(text, w) : [text];
       widest = 0;
       for (var i = 0; i < lines.length; i++) widest = Math.max(widest, ctx.measureText(lines[i]).width);
-      if ((widest <= w && lines.length <= most && lines.length * px * 1.15 <= h) || px <= smallest) break;
+      if ((widest <= w && lines.length * px * 1.15 <= h) || px <= smallest) break;
       px = Math.max(smallest, px - 1);  // the largest size that fits
     }
     l = { font: font(px, bold), lines: lines, lineH: px * 1.15, px: px, widest: widest, w: w, h: h };
