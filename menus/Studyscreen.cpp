@@ -142,14 +142,15 @@ void Studyscreen::Refresh() {
   Say(learnedline, "Learned " + std::to_string(s.learned) + " of " + std::to_string(s.faces));
   std::vector<int> days = book_->Deal().LearnedPerDay(now, kChartDays);
   const float tallest = 130, floor = -80;
-  int top = std::max(1, *std::max_element(days.begin(), days.end()));
+  const int most = days.empty() ? 0 : *std::max_element(days.begin(), days.end());
+  int top = std::max(1, most);
   for (size_t k = 0; k < bars.size(); ++k) {
     if (!bars[k]) continue;
     float h = 4 + tallest * static_cast<float>(k < days.size() ? days[k] : 0) / static_cast<float>(top);
     bars[k]->size.y = h;
     bars[k]->localPosition.y = floor + h / 2;
   }
-  Say(charttop, "today " + std::to_string(days.empty() ? 0 : days.back()) + ", most " + std::to_string(top));
+  Say(charttop, most > 0 ? "today " + std::to_string(days.back()) + ", most " + std::to_string(most) : EmptyChart(now));
   Say(missedtitle, s.missed.empty() ? "No face missed yet" : "Most missed");
   for (size_t k = 0; k < missed.size(); ++k) {
     bool has = k < s.missed.size();
@@ -162,6 +163,15 @@ void Studyscreen::Refresh() {
   Say(targettext, "Target " + std::to_string(static_cast<int>(set.retention * 100 + 0.5)) + " %");
   Say(newtext, "New a day: " + std::to_string(set.newPerDay));
   Say(status, s.problem);
+}
+
+// An empty chart says so: nothing learned yet, or nothing in the days it
+// shows when the pack was studied before them.
+std::string Studyscreen::EmptyChart(int64_t now) const {
+  const int64_t shownFrom = now - int64_t{kChartDays} * 86400;
+  for (const auto& [name, c] : book_->Deal().Cards())
+    if (c.first > 0 && c.first < shownFrom) return "No face learned in the last " + std::to_string(kChartDays) + " days";
+  return "No face learned yet";
 }
 
 const Sprite* Studyscreen::SpriteOf(const std::string& name) const {

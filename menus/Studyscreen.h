@@ -15,6 +15,7 @@
 // ("Class 4B: 12 faces to review").
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@ class Studyscreen : public Behaviour {
   void Answer(const std::string& typed);
   void Judged(int grade, int mode, const std::string& line);
   void Save();
+  std::string EmptyChart(int64_t now) const;
   const Sprite* SpriteOf(const std::string& name) const;
   std::string TitleOf() const;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -124,6 +125,40 @@ TEST(StudyCard, MixedTypesOnlyFacesRecognisedReliably) {
   }
   EXPECT_FALSE(picked.empty()) << "new faces are picked among four names";
   EXPECT_FALSE(typed.empty()) << "faces named right twice are typed";
+}
+
+// The chart's top line reads what the bars show, an empty chart included.
+TEST(StudyCard, TheChartSaysWhatItShows) {
+  const int64_t now = test::Sim().GetEngine().calendar();
+  constexpr int64_t kDay = 86400;
+  struct Case {
+    const char* what;
+    std::function<void(Studydeal&)> study;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"never studied", [](Studydeal&) {}, "No face learned yet"},
+      {"missed today", [&](Studydeal& d) { d.Missed("everyone 0", now - 60); }, "No face learned yet"},
+      {"missed long ago", [&](Studydeal& d) { d.Missed("everyone 0", now - 40 * kDay); },
+       "No face learned in the last 30 days"},
+      {"one learned today",
+       [&](Studydeal& d) { d.Review("everyone 2", Studydeal::Grade::kEasy, Studydeal::Mode::kRecall, now - 60); },
+       "today 1, most 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestPack pack;
+    pack.Unsplit(6, "Class 4B");
+    {
+      Log log;
+      Studybook book(std::make_unique<FileSink>(Studybook::FileOf(pack.Dir())), Studybook::PackFaces(pack.Dir()), log);
+      c.study(book.Deal());
+      ASSERT_TRUE(book.Save());
+    }
+    test::Sim sim(test::Seeded(3, pack.Dir()));
+    sim.Run("call Studyscreen.Open\nframes 1");
+    EXPECT_EQ(sim.Find("study chart top")->text->text, c.says);
+  }
 }
 
 TEST(StudyCard, TheMainMenuSaysWhichPackHasFacesToReview) {
