@@ -79,6 +79,7 @@ SimAds::SimAds(Engine& engine, Config config) : engine_(engine), config_(config)
   // control closes it.
   engine_.overlayInput = Overlay{this};
   engine_.overlayBack = BackOverlay{this};
+  engine_.overlayCovers = Covers{this};
 }
 
 bool SimAds::Overlay::operator()(Vec3 w, int phase) const {
@@ -102,6 +103,8 @@ SimAds::~SimAds() {
   if (mine && mine->self == this) engine_.overlayInput = nullptr;
   const BackOverlay* back = engine_.overlayBack.target<BackOverlay>();
   if (back && back->self == this) engine_.overlayBack = nullptr;
+  const Covers* covers = engine_.overlayCovers.target<Covers>();
+  if (covers && covers->self == this) engine_.overlayCovers = nullptr;
 }
 
 bool SimAds::CloseControlActive() const {

@@ -125,6 +125,11 @@ class SimAds : public AdService {
     SimAds* self;
     bool operator()() const;
   };
+  // What the card covers: the whole canvas while it shows.
+  struct Covers {
+    SimAds* self;
+    bool operator()(Vec3) const { return self->card_.kind != Card::kNone; }
+  };
 
   Engine& engine_;
   Config config_;

@@ -9,6 +9,7 @@
 #include "platform/engine/FocusRing.h"
 #include "platform/engine/Object.h"
 #include "tests/SimFixture.h"
+#include "app/SimAds.h"
 
 namespace ff::test {
 namespace {
@@ -82,6 +83,21 @@ TEST(KeyboardPlay, HiddenAndCoveredControlsAreNotStops) {
   bool menuBack = false;
   for (Object* o : FocusRing::Stops(sim.GetEngine())) menuBack |= o->Name() == "play btn";
   EXPECT_TRUE(menuBack) << "closed by its key press, the menu is in reach again";
+}
+
+// An ad card covers the whole screen: nothing under it is a stop while it
+// shows, and the menu is in reach again once it has closed by itself.
+TEST(KeyboardPlay, NothingUnderAnAdCardIsAStop) {
+  Sim sim;
+  sim.Run("frames 10\ncall Admobads.Addingvid(1)\nframes 1");
+  const auto* ads = dynamic_cast<const SimAds*>(&sim.GetEngine().Ads());
+  ASSERT_TRUE(ads && ads->CurrentCard().kind == SimAds::Card::kRewarded);
+  for (Object* o : FocusRing::Stops(sim.GetEngine())) ADD_FAILURE() << o->Name() << " lies under the card";
+  sim.Run("key tab\nkey enter\nframes 1");
+  EXPECT_EQ(sim.GetEngine().Focused(), nullptr);
+  sim.Run("seconds 5");
+  ASSERT_EQ(ads->CurrentCard().kind, SimAds::Card::kNone);
+  FocusOn(sim, "play btn");
 }
 
 }  // namespace

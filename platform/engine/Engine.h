@@ -165,6 +165,10 @@ class Engine {
   std::function<bool(Vec3 world, int phase)> overlayInput;
   // Lets an overlay take the back key before the scene; true = consumed.
   std::function<bool()> overlayBack;
+  // Whether an overlay lies over this world point now, so that a touch there
+  // would reach it and not the scene: asked, nothing done.
+  std::function<bool(Vec3 world)> overlayCovers;
+  bool OverlayCovers(Vec3 world) const { return overlayCovers && overlayCovers(world); }
 
   // Wall time for the store's flush pacing; backends may override it.
   std::function<double()> wallClock;

@@ -32,6 +32,7 @@ bool IsStop(Engine& engine, Object* o) {
   if (!o->Shown() || o->GroupAlpha() < 0.05f) return false;
   Rect r = o->WorldRect();
   if (std::fabs(r.cx) > Camera::kCanvasW * 0.5f || std::fabs(r.cy) > engine.camera.CanvasH() * 0.5f) return false;
+  if (engine.OverlayCovers({r.cx, r.cy, 0})) return false;
   auto hits = engine.HitsAt({r.cx, r.cy, 0});
   if (hits.empty()) return false;
   Object* reached = ButtonOf(hits.front());

@@ -1,8 +1,8 @@
 // Keyboard play: which control has the keyboard's focus, and where Tab and
 // the arrow keys move it. A stop is anything a tap at its centre would press
-// (a shown, interactable button that is not covered), plus objects the
-// content marks "focus": true, such as a photo whose tap goes to the board
-// under it. Enter or Space then taps the focused stop at its centre, so
+// (a shown, interactable button that is not covered, by the scene or by an
+// overlay such as an ad card), plus objects the content marks "focus": true,
+// such as a photo whose tap goes to the board under it. Enter or Space then taps the focused stop at its centre, so
 // keyboard play is exactly tap play.
 #pragma once
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/SimAds.h"
 #include "testkit/BoardProbe.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FocusRing.h"
@@ -15,12 +16,13 @@ using nlohmann::json;
 
 namespace {
 
-json ScreenRect(const Engine& engine, const Object& o) {
-  Rect r = o.WorldRect();
+json ScreenRect(const Engine& engine, const Rect& r) {
   Vec2 a = engine.camera.WorldToScreen({r.cx - r.w * 0.5f, r.cy + r.h * 0.5f, 0});
   Vec2 b = engine.camera.WorldToScreen({r.cx + r.w * 0.5f, r.cy - r.h * 0.5f, 0});
   return {{"x", a.x}, {"y", a.y}, {"w", b.x - a.x}, {"h", b.y - a.y}};
 }
+
+json ScreenRect(const Engine& engine, const Object& o) { return ScreenRect(engine, o.WorldRect()); }
 
 }  // namespace
 
@@ -73,8 +75,17 @@ json Where(Engine& engine, const std::string& name) {
 
 // What a finger or the keyboard can reach now: the focus stops, each with its
 // rectangle, whether it is a control of its own, and the control it lies in.
+// While an ad card shows, the scene is out of reach and the card's close
+// control, once it takes a tap, is the one control.
 json Controls(Engine& engine) {
   json out = json::array();
+  if (const auto* ads = dynamic_cast<const SimAds*>(&engine.Ads()); ads && ads->CloseControlActive()) {
+    json r = ScreenRect(engine, SimAds::CloseControl());
+    r["name"] = "ad close";
+    r["button"] = true;
+    r["inside"] = nullptr;
+    out.push_back(r);
+  }
   auto stops = FocusRing::Stops(engine);
   for (Object* o : stops) {
     json r = ScreenRect(engine, *o);

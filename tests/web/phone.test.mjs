@@ -6,7 +6,7 @@
 // alone; a landscape phone is asked to turn upright.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { open, until, atMenu, tapObject, settledAnswers, nextFrame } from './harness.mjs';
+import { open, until, atMenu, tap, tapObject, settledAnswers, nextFrame } from './harness.mjs';
 
 // Every fillText, with its size in CSS px (font size times the canvas
 // transform's scale, over the canvas's pixels per CSS px).
@@ -190,6 +190,27 @@ test('after quitting, Tab and Enter belong to the goodbye screen', { timeout: 60
     await page.keyboard.press('Tab');
     const focused = await page.evaluate(() => document.activeElement && document.activeElement.textContent);
     assert.equal(focused, 'Play again', 'Tab reaches the page button');
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test("over an ad card only the card's own close is in a finger's reach", { timeout: 90000 }, async () => {
+  const b = await open({ device: phone(360, 800) });
+  try {
+    const { page, cdp, url } = b;
+    await page.goto(url);
+    await atMenu(page);
+    await tapObject(page, cdp, 'video coins');
+    await until(page, () => window.fourfaces.state().store.koins > 0, null, { what: 'the reward', timeout: 60000 });
+    await nextFrame(page, 5);
+    const over = await controls(page);
+    assert.deepEqual(over.map((c) => c.name), ['ad close'], 'the menu under the card is out of reach');
+    checkControls(over, 'a finished video');
+    await tap(page, cdp, over[0].cx, over[0].cy);
+    await until(page, () => window.fourfaces.controls().some((c) => c.name === 'play btn'), null,
+      { what: 'the menu in reach again' });
     assert.deepEqual(b.problems, []);
   } finally {
     await b.close();
