@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <utility>
 
 #include "board/Randomgenerate.h"
@@ -12,9 +11,8 @@
 #include "menus/Studyscreen.h"
 #include "packs/DroppedPhotos.h"
 #include "platform/formats/PackNames.h"
-#include "platform/io/TempClaim.h"
-#include "packs/PackArchive.h"
 #include "packs/PackMaker.h"
+#include "packs/PackShare.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PackHost.h"
@@ -23,8 +21,6 @@
 namespace ff {
 
 FF_CONTROLLER_NEEDS(Yourpeople, "Backbtns", "Randomgenerate")
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -36,12 +32,6 @@ constexpr Color kOffColor{0.62f, 0.63f, 0.66f, 1};
 // The box the face being named is shown in, and its centre's height.
 constexpr float kPhotoBoxW = 672, kPhotoBoxH = 528, kPhotoY = 230;
 constexpr double kMostZoom = 4;
-
-bool IsArchive(const std::string& path) {
-  std::string ext = fs::path(path).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".zip";
-}
 
 std::string Quoted(const std::string& s) { return "\u201c" + s + "\u201d"; }
 
@@ -159,18 +149,7 @@ void Yourpeople::Update() {
   std::vector<std::string> dropped = host.TakeDropped();
   if (!dropped.empty() && !replacing_face_.empty()) {
     // The photo picked to replace a face's: the first picture among them.
-    std::string face = std::exchange(replacing_face_, {}), photo;
-    std::error_code ec;
-    for (const std::string& p : dropped) {
-      if (fs::is_directory(p, ec)) {
-        for (const auto& e : fs::recursive_directory_iterator(p, ec))
-          if (photo.empty() && e.is_regular_file(ec) && !IsArchive(e.path().string()) &&
-              e.path().extension() != ".csv" && e.path().extension() != ".txt")
-            photo = e.path().string();
-      } else if (photo.empty()) {
-        photo = p;
-      }
-    }
+    std::string face = std::exchange(replacing_face_, {}), photo = FirstPhoto(dropped);
     if (photo.empty()) {
       if (facestatus) facestatus->text = "No photo was chosen";
     } else {
@@ -186,34 +165,17 @@ void Yourpeople::Update() {
   if (!dropped.empty() && adding_) {
     // Photos of new people for the chosen pack: each made into its face.
     adding_ = false;
-    std::error_code ec;
-    std::vector<std::pair<std::string, std::string>> photos;  // path, as its folder names it
-    for (const std::string& p : dropped) {
-      auto take = [&](const fs::path& file, const fs::path& from) {
-        std::string ext = file.extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (ext == ".jpg" || ext == ".jpeg" || ext == ".png")
-          photos.push_back({file.string(), file.lexically_relative(from).generic_string()});
-      };
-      if (fs::is_directory(p, ec)) {
-        for (const auto& e : fs::recursive_directory_iterator(p, ec))
-          if (e.is_regular_file(ec)) take(e.path(), p);
-      } else {
-        take(p, fs::path(p).parent_path());
-      }
-    }
-    std::sort(photos.begin(), photos.end());
+    const std::vector<DroppedPhoto> photos = PhotosDropped(dropped);
     added_ = notAdded_ = 0;
-    for (const auto& [path, rel] : photos) {
+    for (const DroppedPhoto& p : photos) {
       Reframe job;
       job.pack = chosen_;
-      job.face = fs::path(path).stem().string();
-      job.photo = path;
-      job.added = rel;
+      job.face = p.face;
+      job.photo = p.path;
+      job.added = p.named;
       reframes_.push_back(job);
     }
-    buildSource_ = dropped.size() == 1 && fs::is_directory(dropped[0], ec) ? dropped[0]
-                                                                           : fs::path(dropped[0]).parent_path().string();
+    buildSource_ = DroppedFrom(dropped);
     Say(photos.empty() ? "No photos were chosen" : "Adding " + std::to_string(photos.size()) +
                                                        (photos.size() == 1 ? " person..." : " people..."));
     dropped.clear();
@@ -291,8 +253,7 @@ std::string Yourpeople::CountLine(const PackShelf::Entry& e) const {
   std::string line = FacesOf(e);
   PackShelf* shelf = GetEngine().Packs().Shelf();
   std::string folder = shelf ? shelf->Path(e.name) : "";
-  std::error_code ec;
-  if (!folder.empty() && fs::exists(Studybook::FileOf(folder), ec)) {
+  if (!folder.empty() && Studybook::Kept(folder)) {
     Studybook::Summary sum = Studybook::Of(GetEngine(), folder, 0);
     line += ", learned " + std::to_string(sum.learned) + " of " + std::to_string(sum.faces);
   }
@@ -314,8 +275,7 @@ void Yourpeople::Choose(int row) {
   // What study has found hardest, so the player knows whom to look at again.
   PackShelf* shelf = GetEngine().Packs().Shelf();
   std::string folder = shelf ? shelf->Path(chosen_) : "";
-  std::error_code ec;
-  if (folder.empty() || !fs::exists(Studybook::FileOf(folder), ec)) return;
+  if (folder.empty() || !Studybook::Kept(folder)) return;
   Studybook::Summary sum = Studybook::Of(GetEngine(), folder, 3);
   std::string line;
   for (const auto& [name, misses] : sum.missed) line += (line.empty() ? "" : ", ") + name + " (" + std::to_string(misses) + ")";
@@ -452,32 +412,18 @@ void Yourpeople::Share() {
   PackShelf* shelf = GetEngine().Packs().Shelf();
   const PackShelf::Entry* e = Chosen();
   if (!shelf || !e) return;
-  // Written under a claim, beside whatever else the temporary folder holds:
-  // a file of that name there is someone else's and stays.
-  std::error_code ec;
-  TempClaim claim;
-  std::string why;
-  const std::string zip = claim.TakeFree((fs::temp_directory_path(ec) / (e->name + ".zip")).string(), why);
+  Shared r = SharePack(shelf->Path(e->name), e->name + ".zip", [this](const std::string& zip, const std::string& name) {
+    return GetEngine().System().OfferFile(zip, name);
+  });
   // The player reads plain words; the log has the paths.
-  if (zip.empty()) {
-    GetEngine().GetLog().Line("pack not shared: " + why);
-    Say("Not shared: the file cannot be made");
-    return;
+  switch (r.kind) {
+    case Shared::Kind::kShared: return Say(Quoted(e->title) + " is shared as one file");
+    case Shared::Kind::kNotOffered: return Say("Sharing a pack is not offered on this device");
+    case Shared::Kind::kNoFile:
+    case Shared::Kind::kNotWritten:
+      GetEngine().GetLog().Line("pack not shared: " + r.detail);
+      return Say("Not shared: " + r.message);
   }
-  PackArchive::Result r = PackArchive::Export(shelf->Path(e->name), zip, true);
-  if (!r.ok()) {
-    claim.Remove();
-    GetEngine().GetLog().Line("pack not shared: " + (r.detail.empty() ? r.message : r.detail));
-    Say("Not shared: " + r.message);
-    return;
-  }
-  if (!GetEngine().System().OfferFile(zip, e->name + ".zip")) {
-    claim.Remove();
-    Say("Sharing a pack is not offered on this device");
-    return;
-  }
-  claim.Release();  // handed over: the front end has moved it or read it
-  Say(Quoted(e->title) + " is shared as one file");
 }
 
 // A shared pack is read in the background and checked whole before
@@ -494,12 +440,12 @@ void Yourpeople::Import(const std::string& archive) {
   }
   if (!maker->StartImport(archive, into, why)) {
     shelf->DropTemp(into);
-    Tell("Nothing was kept of " + fs::path(archive).filename().string() + ": " + why);
+    Tell("Nothing was kept of " + FileNameOf(archive) + ": " + why);
     return NextWaiting();
   }
   building_ = into;
   archive_ = archive;
-  Say("Reading " + fs::path(archive).filename().string() + "...");
+  Say("Reading " + FileNameOf(archive) + "...");
 }
 
 void Yourpeople::Imported(const PackMaker::Result& r, const std::string& archive, const std::string& into) {
@@ -508,7 +454,7 @@ void Yourpeople::Imported(const PackMaker::Result& r, const std::string& archive
   if (!r.photos.empty()) {
     // Photos and no pack: made into one as photos dropped are; what was
     // unpacked goes when that is done or given up.
-    Say(fs::path(archive).filename().string() + " holds " + std::to_string(r.photoCount) +
+    Say(FileNameOf(archive) + " holds " + std::to_string(r.photoCount) +
         (r.photoCount == 1 ? " photo" : " photos") + ": making them into a pack...");
     staging_ = into;
     return StartPhotos({r.photos});
@@ -516,7 +462,7 @@ void Yourpeople::Imported(const PackMaker::Result& r, const std::string& archive
   if (!r.ok) {
     shelf->DropTemp(into);
     if (!r.detail.empty()) GetEngine().GetLog().Line("pack not imported: " + r.detail);
-    Tell("Nothing was kept: " + (r.lines.empty() ? fs::path(archive).filename().string() : r.lines.front()));
+    Tell("Nothing was kept: " + (r.lines.empty() ? FileNameOf(archive) : r.lines.front()));
     return NextWaiting();
   }
   imported_ = r.folder.empty() ? into : r.folder;
@@ -525,7 +471,7 @@ void Yourpeople::Imported(const PackMaker::Result& r, const std::string& archive
     if (pack::SameKey(e.title) == pack::SameKey(title)) {
       replacing_ = e.name;
       Ask(kReplaceIt, "You have a pack called " + Quoted(e.title) + " already. Replace it with the one in " +
-                          fs::path(archive).filename().string() + "?",
+                          FileNameOf(archive) + "?",
           "Replace", "Keep both");
       return;
     }
@@ -596,7 +542,7 @@ void Yourpeople::StartBuild(const std::vector<std::string>& paths) {
   told_.clear();
   std::vector<std::string> photos;
   waiting_.clear();
-  for (const std::string& p : paths) (IsArchive(p) ? waiting_ : photos).push_back(p);
+  for (const std::string& p : paths) (IsPackFile(p) ? waiting_ : photos).push_back(p);
   if (photos.empty()) return NextWaiting();
   StartPhotos(photos);
 }
@@ -604,29 +550,21 @@ void Yourpeople::StartBuild(const std::vector<std::string>& paths) {
 void Yourpeople::StartPhotos(const std::vector<std::string>& paths) {
   PackShelf* shelf = GetEngine().Packs().Shelf();
   PackMaker* maker = GetEngine().Packs().Maker();
-  std::error_code ec;
-  std::string source;
-  if (paths.size() == 1 && fs::is_directory(paths[0], ec)) {
-    source = paths[0];
-  } else {
-    // Photos dropped one by one are gathered, as links, in a folder named
-    // after the folder they came from: that name becomes the pack's.
-    // A folder dropped beside them is gathered the same way, as links to
-    // its photos: nothing is copied.
-    std::string from = fs::path(paths[0]).parent_path().filename().string();
-    staging_ = shelf->TempFolder();
-    if (staging_.empty()) {
-      Tell("Nothing was kept: the shelf's folder cannot be written");
-      return NextWaiting();
-    }
-    source = (fs::path(staging_) / (from.empty() ? "Dropped photos" : from)).string();
-    if (std::string why = GatherDropped(paths, source); !why.empty()) {
-      shelf->DropTemp(std::exchange(staging_, {}));
-      why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-      Tell(why + "; nothing was kept");
-      return NextWaiting();
-    }
+  // Photos dropped one by one are gathered, as links, in a folder named
+  // after the folder they came from: that name becomes the pack's.
+  Gathered g = GatherForBuild(*shelf, paths);
+  if (g.kind == Gathered::Kind::kNoRoom) {
+    Tell("Nothing was kept: the shelf's folder cannot be written");
+    return NextWaiting();
   }
+  if (g.kind == Gathered::Kind::kRefused) {
+    std::string why = g.problem;
+    why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    Tell(why + "; nothing was kept");
+    return NextWaiting();
+  }
+  if (!g.temp.empty()) staging_ = g.temp;
+  const std::string& source = g.source;
   std::string out = shelf->TempFolder(), why;
   if (out.empty() || !maker->Start(source, out, why)) {
     if (!staging_.empty()) shelf->DropTemp(std::exchange(staging_, {}));
@@ -648,7 +586,7 @@ void Yourpeople::FollowBuild() {
   if (!maker->Take(r)) {
     PackMaker::Progress p = maker->Poll();
     if (p.total > 0 && !archive_.empty())
-      Say("Reading " + fs::path(archive_).filename().string() + ": " + std::to_string(p.done) + " of " +
+      Say("Reading " + FileNameOf(archive_) + ": " + std::to_string(p.done) + " of " +
           std::to_string(p.total) + " MB");
     else if (p.total > 0)
       Say("Making the pack: " + std::to_string(p.done) + " of " + std::to_string(p.total) + " photos");
@@ -808,10 +746,8 @@ bool Yourpeople::ShowFrame() {
       if (o) o->SetShown(on);
   };
   const PackShelf::Face& f = naming_.faces[naming_.at];
-  std::error_code ec;
-  std::string photo = naming_.source.empty() || f.photo.empty() ? "" : (fs::path(naming_.source) / f.photo).string();
-  if (!namingphoto || !namingphoto->image || photo.empty() || f.photoW <= 0 || f.photoH <= 0 ||
-      !fs::exists(photo, ec)) {
+  std::string photo = PhotoInSource(naming_.source, f.photo);
+  if (!namingphoto || !namingphoto->image || photo.empty() || f.photoW <= 0 || f.photoH <= 0) {
     showAll(false);
     return false;
   }
@@ -926,7 +862,7 @@ void Yourpeople::QueueReframe(size_t k) {
   Reframe job;
   job.pack = naming_.pack;
   job.face = f.name;
-  job.photo = (fs::path(naming_.source) / f.photo).string();
+  job.photo = PhotoPathIn(naming_.source, f.photo);
   job.frame[0] = static_cast<int>(std::lround(fr.cx - fw / 2));
   job.frame[1] = static_cast<int>(std::lround(fr.cy - fh / 2));
   job.frame[2] = static_cast<int>(std::lround(fw));
@@ -946,7 +882,6 @@ void Yourpeople::FollowReframes() {
   PackHost& host = GetEngine().Packs();
   PackMaker* maker = host.Maker();
   PackShelf* shelf = host.Shelf();
-  std::error_code ec;
   if (!maker || !shelf) {
     reframes_.clear();
     if (!shelf) return leftStaging_.clear();
@@ -954,16 +889,14 @@ void Yourpeople::FollowReframes() {
   while (!reframes_.empty()) {
     Reframe& job = reframes_.front();
     if (!job.started) {
-      job.temp = shelf->TempFolder();
+      job.out = shelf->TempFile("face.jpg", job.temp);
       std::string why;
-      if (job.temp.empty() || (fs::create_directories(job.temp, ec), ec)) {
+      if (job.out.empty()) {
         GetEngine().GetLog().Line("face not made: no room on the shelf for " + job.photo);
-        if (!job.temp.empty()) shelf->DropTemp(job.temp);
         Say("The photo cannot be made into a face here: the device's storage refused it");
         reframes_.erase(reframes_.begin());
         continue;
       }
-      job.out = (fs::path(job.temp) / "face.jpg").string();
       if (!maker->Reframe(job.photo, job.frame[0], job.frame[1], job.frame[2], job.frame[3], job.out, why)) {
         shelf->DropTemp(std::exchange(job.temp, {}));
         if (!building_.empty()) return;  // after the build
@@ -977,8 +910,7 @@ void Yourpeople::FollowReframes() {
     if (!maker->TakeReframed(problem)) return;
     std::string why;
     if (!problem.empty()) {
-      why = problem;
-      fs::remove(job.out, ec);
+      why = problem;  // what was made goes with its temporary, below
     } else if (!job.added.empty()) {
       why = shelf->AddFace(job.pack, job.face, job.out, job.added);
     } else {
@@ -1042,9 +974,8 @@ void Yourpeople::Openpack() {
   // How far each face is learned, as the pack's study book has it.
   states_.clear();
   std::string folder = shelf->Path(e->name);
-  std::error_code ec;
   int learned = 0, learning = 0;
-  if (fs::exists(Studybook::FileOf(folder), ec)) {
+  if (Studybook::Kept(folder)) {
     std::unique_ptr<Studybook> book = Studybook::Open(GetEngine(), folder);
     for (const PackShelf::Face& f : packFaces_) {
       const Studydeal::Card* c = book ? book->Deal().Find(f.name) : nullptr;

@@ -1,13 +1,24 @@
 #include "packs/DroppedPhotos.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+
+#include "packs/PackShelf.h"
 
 namespace ff {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string LowerExtension(const fs::path& p) {
+  std::string ext = p.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext;
+}
 
 struct Gathering {
   size_t entries = 0;
@@ -83,6 +94,84 @@ std::string GatherDropped(const std::vector<std::string>& paths, const std::stri
       return "cannot read " + from.filename().string() + ": it is not a photo or a folder";
   }
   return "";
+}
+
+Gathered GatherForBuild(PackShelf& shelf, const std::vector<std::string>& paths) {
+  Gathered g;
+  std::error_code ec;
+  if (paths.size() == 1 && fs::is_directory(paths[0], ec)) {
+    g.source = paths[0];
+    return g;
+  }
+  g.temp = shelf.TempFolder();
+  if (g.temp.empty()) {
+    g.kind = Gathered::Kind::kNoRoom;
+    return g;
+  }
+  std::string from = paths.empty() ? "" : fs::path(paths[0]).parent_path().filename().string();
+  g.source = (fs::path(g.temp) / (from.empty() ? "Dropped photos" : from)).string();
+  g.problem = GatherDropped(paths, g.source);
+  if (!g.problem.empty()) {
+    shelf.DropTemp(std::exchange(g.temp, {}));
+    g.source.clear();
+    g.kind = Gathered::Kind::kRefused;
+  }
+  return g;
+}
+
+bool IsPackFile(const std::string& path) { return LowerExtension(path) == ".zip"; }
+
+std::string FileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+std::string DroppedFrom(const std::vector<std::string>& paths) {
+  if (paths.empty()) return "";
+  std::error_code ec;
+  return paths.size() == 1 && fs::is_directory(paths[0], ec) ? paths[0] : fs::path(paths[0]).parent_path().string();
+}
+
+std::string FirstPhoto(const std::vector<std::string>& paths) {
+  std::error_code ec;
+  for (const std::string& p : paths) {
+    if (!fs::is_directory(p, ec)) return p;
+    for (const auto& e : fs::recursive_directory_iterator(p, ec)) {
+      const std::string ext = e.path().extension().string();
+      if (e.is_regular_file(ec) && !IsPackFile(e.path().string()) && ext != ".csv" && ext != ".txt")
+        return e.path().string();
+    }
+  }
+  return "";
+}
+
+std::vector<DroppedPhoto> PhotosDropped(const std::vector<std::string>& paths) {
+  std::vector<DroppedPhoto> photos;
+  std::error_code ec;
+  auto take = [&](const fs::path& file, const fs::path& from) {
+    std::string ext = LowerExtension(file);
+    if (ext == ".jpg" || ext == ".jpeg" || ext == ".png")
+      photos.push_back({file.string(), file.lexically_relative(from).generic_string(), file.stem().string()});
+  };
+  for (const std::string& p : paths) {
+    if (fs::is_directory(p, ec)) {
+      for (const auto& e : fs::recursive_directory_iterator(p, ec))
+        if (e.is_regular_file(ec)) take(e.path(), p);
+    } else {
+      take(p, fs::path(p).parent_path());
+    }
+  }
+  std::sort(photos.begin(), photos.end(), [](const DroppedPhoto& a, const DroppedPhoto& b) {
+    return a.path != b.path ? a.path < b.path : a.named < b.named;
+  });
+  return photos;
+}
+
+std::string PhotoPathIn(const std::string& source, const std::string& named) {
+  return source.empty() || named.empty() ? "" : (fs::path(source) / named).string();
+}
+
+std::string PhotoInSource(const std::string& source, const std::string& named) {
+  std::string photo = PhotoPathIn(source, named);
+  std::error_code ec;
+  return !photo.empty() && fs::exists(photo, ec) ? photo : "";
 }
 
 }  // namespace ff

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -189,6 +190,16 @@ void PackShelf::DropTemp(const std::string& temp) {
   if (it == claims_.end()) return;
   it->second.Remove();
   claims_.erase(it);
+}
+
+std::string PackShelf::TempFile(const std::string& leaf, std::string& temp) {
+  temp = TempFolder();
+  if (temp.empty()) return "";
+  std::error_code ec;
+  fs::create_directories(temp, ec);
+  if (!ec) return (fs::path(temp) / leaf).string();
+  DropTemp(std::exchange(temp, {}));
+  return "";
 }
 
 void PackShelf::Settled(const std::string& temp) {

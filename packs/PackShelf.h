@@ -55,6 +55,10 @@ class PackShelf {
   std::string TempFolder();
   // Removes a temporary TempFolder gave, with whatever is in it.
   void DropTemp(const std::string& temp);
+  // The path of a file `leaf` in a temporary folder made here, for a picture
+  // to hand to ReplacePicture or AddFace; `temp` is that folder, for
+  // DropTemp afterwards. Empty, with nothing left, when none can be made.
+  std::string TempFile(const std::string& leaf, std::string& temp);
 
   // Moves a finished pack folder (inside the shelf, from TempFolder) in under
   // a folder name made from its title by one rename, so a pack is on the

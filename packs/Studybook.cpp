@@ -1,6 +1,8 @@
 #include "packs/Studybook.h"
 
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -109,6 +111,11 @@ std::vector<std::string> Studybook::PackFaces(const std::string& packFolder) {
 }
 
 std::string Studybook::FileOf(const std::string& packFolder) { return packFolder + "/" + kFile; }
+
+bool Studybook::Kept(const std::string& packFolder) {
+  std::error_code ec;
+  return std::filesystem::exists(FileOf(packFolder), ec);
+}
 
 std::unique_ptr<Studybook> Studybook::Open(Engine& engine, const std::string& packFolder) {
   int64_t now = engine.calendar();

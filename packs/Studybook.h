@@ -69,6 +69,8 @@ class Studybook {
   // The study file of a pack folder, opened as the engine opens its side
   // files (a plain file, or the page's storage).
   static std::string FileOf(const std::string& packFolder);
+  // Whether a pack folder has a study file yet.
+  static bool Kept(const std::string& packFolder);
   static std::unique_ptr<Studybook> Open(Engine& engine, const std::string& packFolder);
   // "learned n of N" and the most missed faces of a pack folder.
   static Summary Of(Engine& engine, const std::string& packFolder, size_t mostMissed = 10);
