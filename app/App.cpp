@@ -69,9 +69,12 @@ bool App::Starting::Step() {
       scene_ = 0;
       return true;
     }
+    // Each scene's check in steps: a scene of many objects is long to build.
     if (scene_ < a.content_->SceneCount()) {
-      CheckScene(*a.engine_, *a.content_, scene_++, o.requirePeers);
-      if (scene_ < a.content_->SceneCount()) return true;
+      if (!check_) check_ = std::make_unique<SceneCheck>(*a.engine_, *a.content_, scene_, o.requirePeers);
+      if (check_->Step()) return true;
+      check_.reset();
+      if (++scene_ < a.content_->SceneCount()) return true;
     }
   } catch (const ContentError& e) {
     verdict_ = e.what();

@@ -37,6 +37,7 @@ class Engine;
 class PackMaker;
 class PackShelf;
 class PrefStore;
+class SceneCheck;
 class SimAds;
 
 struct AppOptions {
@@ -90,6 +91,7 @@ class App : public PackHost {
     std::unique_ptr<App> app_;
     std::unique_ptr<Content> loading_;
     int scene_ = -1;  // the next scene to check; -1 before the engine is made
+    std::unique_ptr<SceneCheck> check_;  // that scene's check, under way
     bool over_ = false;
     std::string verdict_;
   };

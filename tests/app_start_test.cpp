@@ -161,6 +161,7 @@ TEST(AppStart, TakenInStepsItGivesTheSameVerdictAndShowsNothingBeforeTheEnd) {
     const char* ads;      // config/ads.json, or null
     int brokenPicture;    // a pool picture made not a picture, or -1
     const char* verdict;  // empty: it starts
+    const char* twice = "";  // a name given to the sixth picture of each pool
   };
   const Case cases[] = {
       {"sound content", good, nullptr, -1, ""},
@@ -170,13 +171,15 @@ TEST(AppStart, TakenInStepsItGivesTheSameVerdictAndShowsNothingBeforeTheEnd) {
        "StartCaller needs a StartPeer in the scene"},
       {"the ad setting", good, R"({"simulated": {"fill": "sometimes"}})", -1, "config/ads.json: "},
       {"a picture late in the pools", good, nullptr, 200, "is not a PNG or JPEG picture"},
+      {"a name late in the list", good, nullptr, -1, "female entry 5: two pictures are named \"Sam\"", "Sam"},
+      {"a name late in the list, a picture before it", good, nullptr, 123, "is not a PNG or JPEG picture", "Sam"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::TempContent files(c.game, splash);
     if (c.ads) files.Write("config/ads.json", c.ads);
     test::TestPack pack;
-    pack.Split(121, 119);
+    pack.Split(121, 119, c.twice);
     if (c.brokenPicture >= 0) {
       std::string file = pack.Dir() + "/female/" + std::to_string(c.brokenPicture - 121) + ".png";
       std::filesystem::remove(file);

@@ -39,6 +39,31 @@ TEST_P(SceneLoadErrors, StopTheLoadNamingFileObjectAndProblem) {
   }
 }
 
+// The start checks a scene a root object at a time: the same fault stops it,
+// with the same message, as the check of the whole scene at once.
+TEST_P(SceneLoadErrors, TheCheckInStepsStopsAtTheSameFault) {
+  const BadScene c = GetParam();
+  TempContent files(json::parse(c.objects));
+  Content content = files.Load();
+  PrefStore prefs;
+  Engine engine(content, prefs);
+  std::string whole;
+  try {
+    CheckScene(engine, content, 1);
+  } catch (const ContentError& e) {
+    whole = e.what();
+  }
+  ASSERT_NE(whole.find(c.message), std::string::npos) << whole;
+  try {
+    SceneCheck check(engine, content, 1);
+    while (check.Step()) {
+    }
+    FAIL() << c.what << ": passed in steps";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.what(), whole);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Loader, SceneLoadErrors,
     ::testing::Values(
@@ -162,6 +187,41 @@ TEST(Content, AnUnsplitPackIsOnlyEveryoneAndKeepsItsNameAndTitle) {
   EXPECT_EQ((*c.Pool("both"))[24]->name, "everyone 24");
   EXPECT_EQ(c.PackName(), "class");
   EXPECT_EQ(c.PackTitle(), "Class 4B");
+}
+
+// Each root object is built in a step of its own, so a fault in the third
+// root stops the third step, not an earlier one; a sound scene passes after
+// one more step, for its controllers.
+TEST(SceneCheck, TakesARootObjectAStepThenOneForTheControllers) {
+  struct Case {
+    const char* objects;
+    int stepsPassed;  // before the end, or before the step that throws
+    const char* fault;
+  };
+  const Case cases[] = {
+      {R"J([{"name": "a", "children": [{"name": "b"}]}, {"name": "c"}, {"name": "d"}])J", 4, nullptr},
+      {R"J([{"name": "a"}, {"name": "c"}, {"name": "d", "children": [{"name": "a"}]}])J", 2, "the name is used twice"},
+      {R"J([{"name": "a"}, {"name": "m", "controllers": [{"class": "Nope"}]}])J", 2, "unknown controller class"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.objects);
+    TempContent files(json::parse(c.objects));
+    Content content = files.Load();
+    PrefStore prefs;
+    Engine engine(content, prefs);
+    SceneCheck check(engine, content, 1, false);
+    int passed = 0;
+    try {
+      while (check.Step()) ++passed;
+      ++passed;
+      EXPECT_EQ(c.fault, nullptr) << "passed";
+      EXPECT_FALSE(check.Step()) << "a step after the end";
+    } catch (const ContentError& e) {
+      ASSERT_NE(c.fault, nullptr) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(passed, c.stepsPassed);
+  }
 }
 
 TEST(Content, TheShippedContentLoadsAndItsGameSceneBuilds) {

@@ -33,8 +33,10 @@ constexpr uintmax_t kLargestFont = 32u << 20;
 constexpr int kDeepestJson = 64;
 constexpr size_t kLongestJsonText = 4096;
 constexpr size_t kSoundHeadBytes = 4096;
-// Pictures checked in one part of a load taken in parts.
+// Pictures checked in one part of a load taken in parts, and entries of the
+// pools' lists read in one (a name's checks cost far less than a picture's).
 constexpr size_t kPicturesPerPart = 48;
+constexpr size_t kPoolEntriesPerPart = 64;
 
 const char* kSceneFiles[] = {"scenes/splash.json", "scenes/game.json"};
 
@@ -272,7 +274,7 @@ bool Content::LoadPart() {
   // is a content problem like any other: one line naming the file.
   auto guarded = [](const std::string& file, auto&& load) {
     try {
-      load();
+      return load();
     } catch (const json::exception& e) {
       throw ContentError(file + ": " + e.what());
     }
@@ -300,7 +302,14 @@ bool Content::LoadPart() {
   std::string manifest =
       packDir_.empty() ? PathOf("pools/manifest.json") : (fs::path(packDir_) / ff::manifest::kFile).string();
   switch (part_ - kScenes) {
-    case 0: guarded(manifest, [&] { LoadPools(manifest, pictures_); }); break;
+    case 0:
+      // The file in one part, its lists a share per part.
+      if (!poolsRead_) {
+        guarded(manifest, [&] { BeginPools(manifest, pictures_); });
+        return true;
+      }
+      if (guarded(manifest, [&] { return PoolsPart(kPoolEntriesPerPart); })) return true;
+      break;
     case 1:
       // A share of the pictures per part, each share about as costly as
       // a small file.

@@ -440,18 +440,110 @@ std::string ResolveBoundAction(Scene& scene, BoundAction& a) {
 
 namespace {
 enum class Mode { kLive, kCheck, kCheckPeers };
-std::unique_ptr<Scene> BuildChecked(Engine& engine, const Content& content, int index, Mode mode);
 
 // Any malformed value (a text where a number belongs, say) becomes the same
 // one-line ContentError as every other content problem.
-std::unique_ptr<Scene> Build(Engine& engine, const Content& content, int index, Mode mode) {
+template <class Work>
+auto Guarded(const Content& content, int index, Work&& work) {
   try {
-    return BuildChecked(engine, content, index, mode);
+    return work();
   } catch (const json::exception& e) {
     throw ContentError(content.SceneFile(index) + ": " + e.what());
   } catch (const std::logic_error& e) {
     throw ContentError(content.SceneFile(index) + ": bad value (" + e.what() + ")");
   }
+}
+
+const json& SceneDoc(const Content& content, int index) {
+  const json* doc = content.SceneJson(index);
+  if (!doc) throw ContentError("scene " + std::to_string(index) + " does not exist");
+  return *doc;
+}
+}  // namespace
+
+// A scene built in steps: each root object (with all it holds) in a step of
+// its own, then the controllers, their fields and the bound actions in one.
+struct SceneBuild {
+  SceneBuild(Engine& engine, const Content& content, int index, Mode mode)
+      : content(content),
+        index(index),
+        mode(mode),
+        doc(SceneDoc(content, index)),
+        file(content.SceneFile(index)),
+        scene(std::make_unique<Scene>(engine, index, file)),
+        l{engine, content, *scene, file} {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+      throw ContentError(file + ": needs an \"objects\" list");
+  }
+
+  // False once the scene is whole.
+  bool Step() {
+    const json& roots = doc["objects"];
+    if (root < roots.size()) {
+      const json& node = roots[root++];
+      l.file = node.is_object() ? node.value("__file", file) : file;
+      l.Build(node, nullptr, withControllers);
+      return true;
+    }
+    Finish();
+    return false;
+  }
+
+  void Finish() {
+    std::vector<std::pair<Behaviour*, const json*>> created;
+    for (auto& [o, list] : withControllers) {
+      if (!list->is_array()) l.Fail(o->Name(), "\"controllers\" must be a list");
+      for (const json& c : *list) {
+        if (!c.is_object()) l.Fail(o->Name(), "a controller is an object with a \"class\"");
+        std::string cls = l.Words(o->Name(), c, "class", "");
+        auto b = ControllerRegistry::Get().Create(cls);
+        if (!b) l.Fail(o->Name(), "unknown controller class \"" + cls + "\"");
+        Behaviour* raw = scene->Attach(o, std::move(b));
+        created.emplace_back(raw, &c);
+      }
+    }
+    for (auto& [b, c] : created) {
+      static const json kEmpty = json::object();
+      const json& fields = c->contains("fields") ? (*c)["fields"] : kEmpty;
+      if (!fields.is_object()) l.Fail(b->GetObject().Name(), std::string(b->ClassName()) + " \"fields\" must be an object");
+      Loader::Binder binder(l, &b->GetObject(), b, fields);
+      b->Fields(binder);
+      binder.Finish();
+    }
+    for (const auto& o : scene->Objects())
+      if (o->button)
+        for (BoundAction& a : o->button->onClick) l.ResolveAction(o.get(), a);
+    if (mode != Mode::kLive) {
+      scene->MarkCheckOnly();
+      if (mode == Mode::kCheckPeers)
+        for (Behaviour* b : scene->Controllers())
+          for (const std::string& peer : ControllerRegistry::Get().Peers(b->ClassName()))
+            if (!scene->FindController(peer))
+              l.Fail(b->GetObject().Name(), std::string(b->ClassName()) + " needs a " + peer + " in the scene, which has none");
+      return;
+    }
+    for (Behaviour* b : scene->Controllers()) b->Awake();
+  }
+
+  const Content& content;
+  int index;
+  Mode mode;
+  const json& doc;
+  std::string file;
+  std::unique_ptr<Scene> scene;
+  Loader l;
+  std::vector<std::pair<Object*, const json*>> withControllers;
+  size_t root = 0;
+};
+
+namespace {
+std::unique_ptr<Scene> Build(Engine& engine, const Content& content, int index, Mode mode) {
+  return Guarded(content, index, [&] {
+    SceneBuild b(engine, content, index, mode);
+    while (b.Step()) {
+    }
+    return std::move(b.scene);
+  });
 }
 }  // namespace
 
@@ -463,59 +555,25 @@ void CheckScene(Engine& engine, const Content& content, int index, bool requireP
   Build(engine, content, index, requirePeers ? Mode::kCheckPeers : Mode::kCheck);
 }
 
-namespace {
-std::unique_ptr<Scene> BuildChecked(Engine& engine, const Content& content, int index, Mode mode) {
-  const json* doc = content.SceneJson(index);
-  if (!doc) throw ContentError("scene " + std::to_string(index) + " does not exist");
-  const std::string& file = content.SceneFile(index);
-  auto scene = std::make_unique<Scene>(engine, index, file);
-  Loader l{engine, content, *scene, file};
-  if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
-    throw ContentError(file + ": needs an \"objects\" list");
-
-  std::vector<std::pair<Object*, const json*>> withControllers;
-  for (const json& node : (*doc)["objects"]) {
-    l.file = node.is_object() ? node.value("__file", file) : file;
-    l.Build(node, nullptr, withControllers);
-  }
-
-
-  std::vector<std::pair<Behaviour*, const json*>> created;
-  for (auto& [o, list] : withControllers) {
-    if (!list->is_array()) l.Fail(o->Name(), "\"controllers\" must be a list");
-    for (const json& c : *list) {
-      if (!c.is_object()) l.Fail(o->Name(), "a controller is an object with a \"class\"");
-      std::string cls = l.Words(o->Name(), c, "class", "");
-      auto b = ControllerRegistry::Get().Create(cls);
-      if (!b) l.Fail(o->Name(), "unknown controller class \"" + cls + "\"");
-      Behaviour* raw = scene->Attach(o, std::move(b));
-      created.emplace_back(raw, &c);
-    }
-  }
-  for (auto& [b, c] : created) {
-    static const json kEmpty = json::object();
-    const json& fields = c->contains("fields") ? (*c)["fields"] : kEmpty;
-    if (!fields.is_object()) l.Fail(b->GetObject().Name(), std::string(b->ClassName()) + " \"fields\" must be an object");
-    Loader::Binder binder(l, &b->GetObject(), b, fields);
-    b->Fields(binder);
-    binder.Finish();
-  }
-  for (const auto& o : scene->Objects())
-    if (o->button)
-      for (BoundAction& a : o->button->onClick) l.ResolveAction(o.get(), a);
-  if (mode != Mode::kLive) {
-    scene->MarkCheckOnly();
-    if (mode == Mode::kCheckPeers)
-      for (Behaviour* b : scene->Controllers())
-        for (const std::string& peer : ControllerRegistry::Get().Peers(b->ClassName()))
-          if (!scene->FindController(peer))
-            l.Fail(b->GetObject().Name(), std::string(b->ClassName()) + " needs a " + peer + " in the scene, which has none");
-    return scene;
-  }
-  for (Behaviour* b : scene->Controllers()) b->Awake();
-  return scene;
+SceneCheck::SceneCheck(Engine& engine, const Content& content, int index, bool requirePeers)
+    : content_(content), index_(index) {
+  build_ = Guarded(content, index, [&] {
+    return std::make_unique<SceneBuild>(engine, content, index, requirePeers ? Mode::kCheckPeers : Mode::kCheck);
+  });
 }
 
-}  // namespace
+SceneCheck::~SceneCheck() = default;
+
+bool SceneCheck::Step() {
+  if (!build_) return false;
+  try {
+    if (Guarded(content_, index_, [&] { return build_->Step(); })) return true;
+  } catch (...) {
+    build_.reset();
+    throw;
+  }
+  build_.reset();
+  return false;
+}
 
 }  // namespace ff

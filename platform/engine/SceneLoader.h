@@ -23,6 +23,25 @@ std::unique_ptr<Scene> BuildScene(Engine& engine, const Content& content, int in
 // bad content before play rather than at a scene switch.
 void CheckScene(Engine& engine, const Content& content, int index, bool requirePeers = true);
 
+// CheckScene in steps, for a start that answers between them: each root
+// object of the scene in a step of its own, then its controllers. Step()
+// throws what CheckScene throws, at the same fault; false once the scene
+// has passed (it is then thrown away).
+struct SceneBuild;
+class SceneCheck {
+ public:
+  SceneCheck(Engine& engine, const Content& content, int index, bool requirePeers = true);
+  ~SceneCheck();
+  SceneCheck(const SceneCheck&) = delete;
+  SceneCheck& operator=(const SceneCheck&) = delete;
+  bool Step();
+
+ private:
+  const Content& content_;
+  int index_;
+  std::unique_ptr<SceneBuild> build_;
+};
+
 // Resolves a bound action's text ("Class.Operation", "Class.Operation(N)",
 // "show:NAME", "hide:NAME") against a scene; the problem, or empty when it
 // resolves. Content, the headless driver and the desktop script share it.
