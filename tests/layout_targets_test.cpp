@@ -236,6 +236,35 @@ TEST_P(ScreensTest, ControlsKeepClearOfWhatLiesBesideThem) {
   }
 }
 
+// A pack's page of faces: each face's learning state and name lie under
+// its photo, never over it (a badge on the photo hides the chin), the state
+// in words read at 16 CSS px.
+TEST_P(ScreensTest, AFacesStateAndNameLieUnderItsPhoto) {
+  ShelfSim game(1);
+  Sim& sim = *game;
+  sim.GetEngine().camera.screenW = GetParam().x;
+  sim.GetEngine().camera.screenH = GetParam().y;
+  sim.Run("frames 5\ntap people btn\nframes 5\ntap people row 1\nframes 2");
+  int cells = 0;
+  for (int k = 1; k <= 12; ++k) {
+    const std::string cell = "pack face " + std::to_string(k);
+    if (!sim.Find(cell)->Shown()) continue;
+    SCOPED_TRACE(cell);
+    ++cells;
+    Rect photo = sim.Find(cell + " photo")->WorldRect(), box = sim.Find(cell)->WorldRect();
+    for (const std::string label : {cell + " state text", cell + " name"}) {
+      Object* o = sim.Find(label);
+      ASSERT_TRUE(o && o->text && o->Shown()) << label;
+      EXPECT_FALSE(o->text->text.empty()) << label;
+      Rect r = o->WorldRect();
+      EXPECT_LE(r.cy + r.h / 2, photo.cy - photo.h / 2 + 0.5f) << label << " lies over the photo";
+      EXPECT_GE(r.cy - r.h / 2, box.cy - box.h / 2 - 0.5f) << label << " leaves its cell";
+    }
+    EXPECT_GE(sim.Find(cell + " state text")->text->size, kMinName);
+  }
+  EXPECT_EQ(cells, 8) << "the pack's eight faces";
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, ScreensTest, ::testing::ValuesIn(kPhones));
 
 }  // namespace
