@@ -232,3 +232,65 @@ test('25 camera photos are named one face at a time on a phone, then played and 
     await b.close();
   }
 });
+
+// At 360 x 800 the mouse wheel frames too: a notch away from the player over
+// the head draws the frame 1.25 times closer about the pointer, and the crop
+// the pack keeps for that photo is the frame shown.
+test('the mouse wheel over the frame zooms about the pointer, and the pack keeps that crop', { timeout: 200000 }, async () => {
+  const b = await peopleScreen(6);
+  try {
+    const { page, cdp } = b;
+    const files = await cameraPhotos(page, 6);
+    await pickPhotos(page, cdp, files);
+    assert.match((await followBuild(page)).pop(), /is ready/);
+    await until(page, () => window.fourfaces.where('naming count').text === 'Face 1 of 6', null, { what: 'the first face' });
+    const box = await where(page, 'naming photo');
+    const toPhoto = (p) => ({ x: (p.x - box.x) * 1200 / box.w, y: (p.y - box.y) * 1600 / box.h });
+    const before = await frameShown(page);
+    const head = onPhoto(box, HEAD.x, HEAD.y);
+    await page.mouse.move(head.x, head.y);
+    // What the page is told of the wheel: a notch is 100 CSS px of it, which
+    // the phone's two device pixels to one make of a wheel of 200.
+    await page.evaluate(() => {
+      window.__wheeled = 0;
+      document.getElementById('game').addEventListener('wheel', (e) => { window.__wheeled += e.deltaMode ? NaN : e.deltaY; });
+    });
+    await page.mouse.wheel(0, -200);
+    // The frame as it stands once it has stopped moving.
+    let wheeled = before;
+    for (let still = 0; still < 3;) {
+      await nextFrame(page, 3);
+      const now = await frameShown(page);
+      still = JSON.stringify(now) === JSON.stringify(wheeled) ? still + 1 : 0;
+      wheeled = now;
+    }
+    const notches = -(await page.evaluate(() => window.__wheeled)) / 100;
+    assert.equal(notches, 1, 'the page is told of one notch');
+    const closer = (before.r - before.l) / (wheeled.r - wheeled.l);
+    assert.ok(Math.abs(closer - 1.25) < 0.03, `one notch is 1.25 times closer: ${closer}`);
+    const [u0, v0] = within(before, head), [u1, v1] = within(wheeled, head);
+    assert.ok(Math.abs(u1 - u0) < 0.02 && Math.abs(v1 - v0) < 0.02, `the head keeps its place under the pointer: ${[u0, v0]} -> ${[u1, v1]}`);
+    // What the pack keeps, in the photo's own pixels, is that frame.
+    const tl = toPhoto({ x: wheeled.l, y: wheeled.t }), br = toPhoto({ x: wheeled.r, y: wheeled.b });
+    for (let k = 0; k < 6; k++) {
+      await until(page, (n) => window.fourfaces.where('naming count').text === `Face ${n} of 6`, k + 1, { what: `face ${k + 1}` });
+      const field = await page.waitForSelector('#asktext input');
+      await field.fill(NAMES[k]);
+      await page.keyboard.press('Enter');
+    }
+    await until(page, () => !window.fourfaces.where('people naming').shown, null, { what: 'the naming to end' });
+    const dir = await page.evaluate(() => '/shelf/' + window.Module.FS.readdir('/shelf').find((n) => !n.startsWith('.')));
+    const kept = await until(page, (d) => {
+      const m = JSON.parse(new TextDecoder().decode(window.Module.FS.readFile(d + '/manifest.json')));
+      const e = m.everyone.find((f) => f.name === 'Ada Brook');
+      return e && /-f2\.jpg$/.test(e.image) && e.frame;
+    }, dir, { what: 'the wheeled face made again with its frame' });
+    const [fx, fy, fw, fh] = kept;
+    const near = (a, want) => Math.abs(a - want) < 12;
+    assert.ok(near(fx, tl.x) && near(fy, tl.y) && near(fx + fw, br.x) && near(fy + fh, br.y),
+      `the crop kept ${JSON.stringify(kept)} is the frame shown ${JSON.stringify([tl, br])}`);
+    assert.deepEqual(b.problems, []);
+  } finally {
+    await b.close();
+  }
+});
