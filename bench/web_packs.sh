@@ -3,6 +3,8 @@
 #   web_pack_build_25, web_pack_build_240  seconds from picking that many
 #       made-up camera photos (1600 x 1200) to the pack being ready, at
 #       360 x 800 with the CPU throttled 4x (tests/web/packbuild.mjs)
+#   web_face_grid_2000  ms from tapping a pack of 2,000 faces to its first
+#       page of faces drawn, the same phone and throttle (tests/web/facegrid.mjs)
 # The code the builder adds to the page is in web_bundle (bench/web_budgets.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,4 +23,11 @@ const t = JSON.parse(fs.readFileSync(`${out}/web-packs.json`, "utf8"));
 for (const n of Object.keys(t)) fs.writeFileSync(`${out}/web_pack_build_${n}.figure`, `${t[n].toFixed(1)} s\n`);
 ' "$out"
 
-cat "$out/web-packs.json"
+FF_BIN=$root/build/bin node facegrid.mjs 2000 >"$out/web-grid.json"
+node -e '
+const fs = require("fs"), out = process.argv[1];
+const t = JSON.parse(fs.readFileSync(`${out}/web-grid.json`, "utf8"));
+fs.writeFileSync(`${out}/web_face_grid_${t.faces}.figure`, `${t.firstPaintMs} ms\n`);
+' "$out"
+
+cat "$out/web-packs.json" "$out/web-grid.json"

@@ -205,9 +205,15 @@ void Yourpeople::Open() {
 }
 
 void Yourpeople::Refresh() {
-  PackHost& host = GetEngine().Packs();
-  PackShelf* shelf = host.Shelf();
+  PackShelf* shelf = GetEngine().Packs().Shelf();
   list_ = shelf ? shelf->List() : std::vector<PackShelf::Entry>{};
+  ShowRows();
+}
+
+// The rows as listed last: a tap that only chooses among them reads no pack
+// again (a pack of thousands of faces takes a while to read on a phone).
+void Yourpeople::ShowRows() {
+  PackHost& host = GetEngine().Packs();
   if (!Chosen()) chosen_.clear();
   // A screen opened afresh (a new start, a reload) has the pack in play
   // chosen, or the only pack there is: its actions work at once.
@@ -271,7 +277,7 @@ void Yourpeople::Choose(int row) {
   size_t at = static_cast<size_t>(page_ * kRows + row - 1);
   if (row < 1 || row > kRows || at >= list_.size()) return;
   chosen_ = list_[at].name;
-  Refresh();
+  ShowRows();
   // What study has found hardest, so the player knows whom to look at again.
   PackShelf* shelf = GetEngine().Packs().Shelf();
   std::string folder = shelf ? shelf->Path(chosen_) : "";

@@ -87,6 +87,7 @@ class Yourpeople : public Behaviour {
   // Keeps the pack an archive brought, over the pack of its title or beside it.
   void Keepimport(bool replace);
   void Refresh();
+  void ShowRows();
   void Say(const std::string& text);
   void ShowProblems(const std::vector<std::string>& lines);
   void ShowProblemPage();

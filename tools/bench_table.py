@@ -60,6 +60,7 @@ BUDGETS = {
     "web_pack_build_25": ("web: build a pack of 25 photos, CPU 4x", 30, "s"),
     "web_pack_build_240": ("web: build a pack of 240 photos, CPU 4x", 300, "s"),
     "web_pack_start_requests_12000": ("web ?pack= of 12,000: pack requests to menu", 1, "count"),
+    "web_face_grid_2000": ("web: first page of 2,000 faces, CPU 4x", 500, "ms"),
 }
 # Figures that must reach their budget rather than stay under it.
 AT_LEAST = {
