@@ -7,7 +7,8 @@
 #   FF_IO_SOURCES        platform/io: the file operations under everything
 #   FF_PACKS_SOURCES     packs/: the shelf, import and export, the study book
 #   FF_PACKBUILD_SOURCES packs/: the pack builder's rules, std and JSON only,
-#                        so the page builds packs with them too
+#                        so the page builds packs with them too (in steps,
+#                        PackMakerSteps, with the browser as the decoder)
 #   FF_PACKBUILD_NATIVE_SOURCES  packs/: the builder's libjpeg, libpng and
 #                        ICU parts (the page decodes and normalises its own
 #                        way: FF_PACKBUILD_WEB_SOURCES)
@@ -22,7 +23,7 @@
 file(GLOB FF_ENGINE_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/engine/*.cpp)
 file(GLOB FF_FORMATS_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/formats/*.cpp)
 file(GLOB FF_IO_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/io/*.cpp)
-set(FF_PACKBUILD_SOURCES Names.cpp NamesCsv.cpp Image.cpp Scan.cpp PackBuild.cpp)
+set(FF_PACKBUILD_SOURCES Names.cpp NamesCsv.cpp Image.cpp Scan.cpp PackBuild.cpp PackMakerSteps.cpp)
 set(FF_PACKBUILD_NATIVE_SOURCES Decode.cpp PngWrite.cpp JpegWrite.cpp Pack.cpp)
 set(FF_PACKBUILD_WEB_SOURCES NormalizeWeb.cpp)
 set(FF_PACKMAKER_SOURCES PackMakerThread.cpp)

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "packs/PackMakerThread.h"
 #include "tests/pack_photos.h"
+#include "tests/pack_tool.h"
 
 namespace ff {
 namespace {
@@ -48,21 +48,6 @@ class Maker : public ::testing::Test {
     }
     return r;
   }
-  // The lines fourfaces-pack prints for the same folders.
-  std::vector<std::string> Cli(const fs::path& src, const fs::path& out) {
-    std::string cmd = std::string(FF_PACK_BIN) + " --quiet '" + src.string() + "' '" + out.string() + "' 2>&1";
-    std::vector<std::string> lines;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    std::string all;
-    while (p && fgets(buf, sizeof buf, p)) all += buf;
-    if (p) pclose(p);
-    size_t at = 0;
-    for (size_t nl; (nl = all.find('\n', at)) != std::string::npos; at = nl + 1)
-      if (nl > at) lines.push_back(all.substr(at, nl - at));
-    return lines;
-  }
-
   fs::path dir_;
 };
 
@@ -102,7 +87,7 @@ TEST_F(Maker, AFailedBuildKeepsNothingAndSaysWhatThePackToolSays) {
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(fs::exists(dir_ / "out"));
   for (const auto& e : fs::directory_iterator(dir_)) EXPECT_EQ(e.path(), src) << "left behind: " << e.path();
-  std::vector<std::string> cli = Cli(src, dir_ / "out");
+  std::vector<std::string> cli = test::PackToolLines(src, dir_ / "out");
   EXPECT_EQ(r.lines, cli);
   auto has = [&](const std::string& part) {
     return std::any_of(r.lines.begin(), r.lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });

@@ -63,7 +63,7 @@ int WebApp::StartStep() {
   e.TrackStillness(true);
   e.Audio().SetSink(&audio_);
   app_->present = [this](DrawList& list) { Draw(list); };
-  app_->SetPackMaker(std::make_unique<WebPackMaker>());
+  app_->SetPackMaker(MakeWebPackMaker());
   app_->Boot();
   last_ = ffjs_now();
   return 0;

@@ -2,249 +2,45 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/web/WebJs.h"
-#include "platform/formats/BaselineJpeg.h"
-#include "packs/Image.h"
-#include "packs/JpegWrite.h"  // the quality the native tool writes at
-#include "packs/PackBuild.h"
-#include "platform/formats/Resample.h"
 
 namespace ff::web {
 
 namespace {
 
-WebPackMaker* gMaker = nullptr;
+PackMakerSteps* gMaker = nullptr;
 
-// The zip's bytes an import works through in one frame: copying and
-// checking 4 MB in memory takes a few milliseconds.
-constexpr uint64_t kImportShare = 4ull << 20;
-
-// The browser's inflater: asked through the page, answered by ff_inflated.
-class PageInflater : public ZipInflater {
+// The browser, asked through the page's functions (WebJs.h); it answers
+// through the exports below.
+class PagePictures : public PictureSource {
  public:
-  explicit PageInflater(std::shared_ptr<WebPackMaker::Inflating> state) : state_(std::move(state)) {}
-  void Start(const std::string& zip, uint64_t offset, uint64_t packed, uint64_t size, const std::string& out) override {
-    state_->answered = false;
-    state_->problem.clear();
-    ffjs_inflate(++state_->token, zip.c_str(), static_cast<double>(offset), static_cast<double>(packed),
-                 static_cast<double>(size), out.c_str());
+  ~PagePictures() override {
+    if (gMaker == maker_) gMaker = nullptr;
   }
-  bool Ended(std::string& problem, bool& writeFailed) override {
-    if (!state_->answered) return false;
-    problem = state_->problem;
-    writeFailed = false;
-    return true;
+  void ReadHead(int token, const std::string& path) override { ffjs_pack_read(token, path.c_str()); }
+  void Decode(int token, const std::string& path) override { ffjs_pack_decode(token, path.c_str()); }
+  double ZipSize(const std::string& zip) override { return ffjs_zip_size(zip.c_str()); }
+  void FetchZip(int token, const std::string& zip, double offset, double n) override {
+    ffjs_zip_fetch(token, zip.c_str(), offset, n);
   }
-
- private:
-  std::shared_ptr<WebPackMaker::Inflating> state_;
+  void Inflate(int token, const std::string& zip, double offset, double packed, double size,
+               const std::string& out) override {
+    ffjs_inflate(token, zip.c_str(), offset, packed, size, out.c_str());
+  }
+  PackMakerSteps* maker_ = nullptr;
 };
-
-// The picked zip, a slice at a time: asked through the page, answered by
-// ff_zip_fetched with the bytes the page read from the File.
-class PageZipSource : public ZipSource {
- public:
-  PageZipSource(std::string zip, std::shared_ptr<WebPackMaker::Fetching> state)
-      : zip_(std::move(zip)), state_(std::move(state)) {}
-  ~PageZipSource() override { Drop(); }
-  io::Regular Check(uint64_t largest) override {
-    const double size = ffjs_zip_size(zip_.c_str());
-    if (size < 0) return {io::Regular::kMissing, 0, ""};
-    const uint64_t bytes = static_cast<uint64_t>(size);
-    return {bytes > largest ? io::Regular::kTooLarge : io::Regular::kOk, bytes, ""};
-  }
-  size_t Slice() const override { return kSlice; }
-  void Fetch(uint64_t offset, size_t n) override {
-    Drop();
-    ffjs_zip_fetch(++state_->token, zip_.c_str(), static_cast<double>(offset), static_cast<double>(n));
-  }
-  bool Fetched(const unsigned char*& data, size_t& got) override {
-    if (!state_->answered) return false;
-    data = state_->data;
-    got = state_->got;
-    return true;
-  }
-
- private:
-  // A few megabytes: a frame's share of the import, read in one go.
-  static constexpr size_t kSlice = 4u << 20;
-  // The slice before is done with; an answer still on its way is stale.
-  void Drop() {
-    std::free(state_->data);
-    state_->data = nullptr;
-    state_->got = 0;
-    state_->answered = false;
-    ++state_->token;
-  }
-  std::string zip_;
-  std::shared_ptr<WebPackMaker::Fetching> state_;
-};
-
-std::vector<uint8_t> Jpeg(const pack::Pixels& px, std::string* error) {
-  return pack::EncodeBaselineJpeg(px, pack::kJpegQuality, error);
-}
 
 }  // namespace
 
-WebPackMaker::WebPackMaker() { gMaker = this; }
-
-WebPackMaker::~WebPackMaker() {
-  if (gMaker == this) gMaker = nullptr;
-}
-
-WebPackMaker* WebPackMaker::Current() { return gMaker; }
-
-bool WebPackMaker::Start(const std::string& source, const std::string& out, std::string& why) {
-  if (!Begin(why)) return false;
-  out_ = out;
-  next_ = 0;
-  build_ = std::make_unique<pack::PackBuild>(source, out, ".jpg", Jpeg);
-  if (build_->OpenFailed() || build_->Count() == 0) End();
-  else Ask();
-  return true;
-}
-
-bool WebPackMaker::StartImport(const std::string& zip, const std::string& out, std::string& why) {
-  if (!Begin(why)) return false;
-  import_ = std::make_unique<PackArchive::Importer>(zip, out, false, std::make_unique<PageInflater>(inflating_),
-                                                    std::make_unique<PageZipSource>(zip, fetching_));
-  return true;
-}
-
-PackMaker::Progress WebPackMaker::Poll() {
-  Progress p;
-  if (import_) {
-    if (!import_->Step(kImportShare)) {
-      Result r = Imported(import_->Outcome());
-      import_.reset();
-      Finish(std::move(r));
-      return p;
-    }
-    p.running = true;
-    p.done = static_cast<int>(import_->Done() >> 20);
-    p.total = static_cast<int>(import_->Total() >> 20);
-    return p;
-  }
-  p.running = Running();
-  p.done = static_cast<int>(next_);
-  p.total = build_ ? static_cast<int>(build_->Count()) : 0;
-  return p;
-}
-
-void WebPackMaker::Ask() {
-  ++token_;
-  ffjs_pack_read(token_, build_->PhotoPath(next_).c_str());
-}
-
-void WebPackMaker::Head(int token, const uint8_t* head, int n, double size) {
-  if (!Running() || token != token_) return;
-  // The same checks, in the same words, as the native decoders make.
-  if (size > static_cast<double>(pack::kLargestPhotoFile)) {
-    build_->Fail(next_, pack::FileSizeError(static_cast<uintmax_t>(size), pack::kLargestPhotoFile));
-    return Done();
-  }
-  std::string error;
-  if (pack::SniffPhoto(head, static_cast<size_t>(n), &error) == pack::PhotoKind::kNone) {
-    build_->Fail(next_, error);
-    return Done();
-  }
-  ffjs_pack_decode(token_, build_->PhotoPath(next_).c_str());
-}
-
-bool WebPackMaker::Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
-                           std::string& why) {
-  if (Running() || reframing_) {
-    why = Running() ? "a pack is being built" : "a photo is being framed";
-    return false;
-  }
-  reframing_ = true;
-  frame_[0] = x, frame_[1] = y, frame_[2] = w, frame_[3] = h;
-  reframeOut_ = out;
-  ++token_;
-  ffjs_pack_decode(token_, photo.c_str());
-  return true;
-}
-
-void WebPackMaker::EndReframe(const std::string& problem) {
-  reframing_ = false;
-  Reframed(problem);
-  ++token_;
-}
-
-namespace {
-// A photo as the page's canvas decoded it (RGBA, drawn at w x h of its full
-// size), as the builder takes it.
-pack::Decoded FromCanvas(const uint8_t* rgba, int w, int h, int fullW, int fullH) {
-  pack::Decoded d;
-  d.fullW = fullW;
-  d.fullH = fullH;
-  d.pixels.w = w;
-  d.pixels.h = h;
-  d.pixels.rgb.resize(static_cast<size_t>(w) * h * 3);
-  for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i)
-    for (int c = 0; c < 3; ++c) d.pixels.rgb[i * 3 + c] = rgba[i * 4 + c];
-  return d;
-}
-}  // namespace
-
-void WebPackMaker::Pixels(int token, const uint8_t* rgba, int w, int h, int fullW, int fullH) {
-  if (reframing_ && token == token_) {
-    pack::Decoded d = FromCanvas(rgba, w, h, fullW, fullH);
-    std::string error;
-    std::vector<uint8_t> bytes = pack::FramedPicture(d, {frame_[0], frame_[1], frame_[2], frame_[3]}, Jpeg, &error);
-    if (error.empty()) {
-      std::ofstream file(reframeOut_, std::ios::binary | std::ios::trunc);
-      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      if (!file.flush()) error = "the picture cannot be written";
-    }
-    return EndReframe(error);
-  }
-  if (!Running() || token != token_) return;
-  if (static_cast<uint64_t>(fullW) * static_cast<uint64_t>(fullH) > pack::kMaxPixels) {
-    build_->Fail(next_, pack::PixelLimitError(fullW, fullH));
-    return Done();
-  }
-  pack::Decoded d = FromCanvas(rgba, w, h, fullW, fullH);
-  build_->Make(next_, std::move(d));
-  Done();
-}
-
-void WebPackMaker::Refused(int token, const std::string& why) {
-  if (reframing_ && token == token_) return EndReframe(why);
-  if (!Running() || token != token_) return;
-  build_->Fail(next_, why);
-  Done();
-}
-
-void WebPackMaker::Inflated(int token, const std::string& problem) {
-  if (token != inflating_->token) return;
-  inflating_->answered = true;
-  inflating_->problem = problem;
-}
-
-void WebPackMaker::ZipFetched(int token, uint8_t* data, int n) {
-  if (token != fetching_->token || fetching_->answered) return std::free(data);
-  fetching_->answered = true;
-  fetching_->data = data;
-  fetching_->got = data && n > 0 ? static_cast<size_t>(n) : 0;
-}
-
-void WebPackMaker::Done() {
-  if (++next_ < build_->Count()) return Ask();
-  End();
-}
-
-void WebPackMaker::End() {
-  std::ostringstream report;
-  int code = build_->Finish(report);
-  build_.reset();
-  ++token_;
-  Finish(Ended(code == pack::kOk, report.str(), out_));
+std::unique_ptr<PackMaker> MakeWebPackMaker() {
+  auto pictures = std::make_unique<PagePictures>();
+  PagePictures* page = pictures.get();
+  auto maker = std::make_unique<PackMakerSteps>(std::move(pictures));
+  gMaker = page->maker_ = maker.get();
+  return maker;
 }
 
 }  // namespace ff::web
@@ -252,27 +48,25 @@ void WebPackMaker::End() {
 // The page's answers. Pointers are the page's _malloc'd copies, freed here.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void ff_pack_head(int token, uint8_t* head, int n, double size) {
-  if (auto* m = ff::web::WebPackMaker::Current()) m->Head(token, head, n, size);
+  if (auto* m = ff::web::gMaker) m->Head(token, head, n, size);
   std::free(head);
 }
 EMSCRIPTEN_KEEPALIVE void ff_pack_pixels(int token, uint8_t* rgba, int w, int h, int fullW, int fullH) {
-  if (auto* m = ff::web::WebPackMaker::Current()) m->Pixels(token, rgba, w, h, fullW, fullH);
+  if (auto* m = ff::web::gMaker) m->Pixels(token, rgba, w, h, fullW, fullH);
   std::free(rgba);
 }
 EMSCRIPTEN_KEEPALIVE void ff_inflated(int token, char* problem) {
-  if (auto* m = ff::web::WebPackMaker::Current()) m->Inflated(token, problem);
+  if (auto* m = ff::web::gMaker) m->Inflated(token, problem);
   std::free(problem);
 }
 EMSCRIPTEN_KEEPALIVE void ff_zip_fetched(int token, uint8_t* data, int n) {
-  if (auto* m = ff::web::WebPackMaker::Current()) m->ZipFetched(token, data, n);
+  if (auto* m = ff::web::gMaker) m->ZipFetched(token, data, n);
   else std::free(data);
 }
 EMSCRIPTEN_KEEPALIVE void ff_pack_refused(int token, char* why) {
-  if (auto* m = ff::web::WebPackMaker::Current()) m->Refused(token, why);
+  if (auto* m = ff::web::gMaker) m->Refused(token, why);
   std::free(why);
 }
 // How much smaller than w x h the page may decode a photo: as libjpeg would.
-EMSCRIPTEN_KEEPALIVE int ff_pack_reduction(int w, int h) {
-  return ff::pack::Reduction(w, h, ff::pack::kQuarterW, ff::pack::kQuarterH);
-}
+EMSCRIPTEN_KEEPALIVE int ff_pack_reduction(int w, int h) { return ff::PackMakerSteps::Reduction(w, h); }
 }

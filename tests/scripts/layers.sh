@@ -14,9 +14,8 @@
 #   app/*_main.cpp (entry points)   all of the above, the front ends, testkit
 #   platform/headless|sdl|web/      its own folder, app, engine, formats
 #                                   (never the game, never another front end,
-#                                   never io: app/Store.h gives the stores);
-#                                   packs/ only from platform/web/, whose pack
-#                                   builder runs the builder's rules in the page
+#                                   never packs/ or io: app/PackMaking.h gives
+#                                   the pack builder, app/Store.h the stores)
 #   testkit/                        anything but tools/
 #   tests/, bench/, */tests/        anything but tools/
 #   tools/                          tools, packs, engine, formats, io
@@ -75,11 +74,11 @@ function allowed(from, to, hooked) {
     if (to == from) return ""
     if (to ~ /^frontend:/) return "a front end includes another front end"
     if (to == "game") return "a front end includes the game"
-    # The pack builder is seen through app/PackMaking.h; only the page, which
-    # runs the builder rules itself with the browser as its decoder, reaches it.
-    if (to == "packs" && from != "frontend:web") return "a front end includes packs/ (app/PackMaking.h gives what it needs)"
+    # The pack builder is seen through app/PackMaking.h, the page builder too
+    # (the page brings the browser as the PictureSource of PackMakerSteps).
+    if (to == "packs") return "a front end includes packs/ (app/PackMaking.h gives what it needs)"
     if (to == "io") return "a front end includes platform/io/ (app/Store.h gives what it needs)"
-    return (to ~ /^(app|packs|engine|formats|testkit)$/) ? "" : "a front end includes " to
+    return (to ~ /^(app|engine|formats|testkit)$/) ? "" : "a front end includes " to
   }
   if (to ~ /^frontend:/) return "the " from " layer includes a front end"
   n = split(below[from], ok, " ")
