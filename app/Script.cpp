@@ -391,8 +391,11 @@ const std::vector<ScriptCommand>& ScriptCommands() {
 }
 
 std::string ScriptUsageLine(const ScriptCommand& c) {
+  // The help in one column; a head too wide for its own has the help under it.
+  constexpr size_t kColumn = 24;
   std::string head = std::string(c.name) + (*c.args ? std::string(" ") + c.args : "");
-  return "  " + head + std::string(head.size() < 24 ? 24 - head.size() : 1, ' ') + c.help;
+  if (head.size() >= kColumn) return "  " + head + "\n" + std::string(2 + kColumn, ' ') + c.help;
+  return "  " + head + std::string(kColumn - head.size(), ' ') + c.help;
 }
 
 std::string ScriptUsage(bool withTestBuild) {

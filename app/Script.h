@@ -43,7 +43,8 @@ const std::vector<ScriptCommand>& ScriptCommands();
 // The table as help text, one command a line; test-build commands only when
 // `withTestBuild`.
 std::string ScriptUsage(bool withTestBuild);
-// A command's line in that help: its name and arguments, then what it does.
+// A command's line in that help: its name and arguments, then what it does
+// in a column of its own (on a second line when they are wider than that).
 std::string ScriptUsageLine(const ScriptCommand& command);
 
 struct ScriptStep {

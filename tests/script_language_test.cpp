@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +39,9 @@ TEST(ScriptLanguage, EveryCommandOfTheTableIsReadAndNoOther) {
   EXPECT_EQ(error, "unknown command 'fly'");
 }
 
+// Where the help of every command starts on its line.
+constexpr size_t kHelpColumn = 26;
+
 // Each row of the table is what the help prints for it, and its example
 // line is read by the row itself, on a dealt board (where every command
 // has something to act on), with no refusal.
@@ -50,11 +55,17 @@ TEST(ScriptLanguage, EveryRowIsItsHelpLineAndPlaysItsOwnExample) {
   const std::vector<std::string> tester = lines(true), player = lines(false);
   for (const ScriptCommand& c : ScriptCommands()) {
     SCOPED_TRACE(c.example);
-    // "  name args", blanks, then what it does.
-    const std::string head = std::string("  ") + c.name + (*c.args ? std::string(" ") + c.args : "") + " ";
-    auto printed = std::find_if(tester.begin(), tester.end(), [&](const std::string& l) { return l.starts_with(head); });
+    // "  name args", then what it does in its column: on the same line, or
+    // on the next when the head is wider than the column.
+    const std::string head = std::string("  ") + c.name + (*c.args ? std::string(" ") + c.args : "");
+    auto printed = std::find_if(tester.begin(), tester.end(),
+                                [&](const std::string& l) { return l == head || l.starts_with(head + " "); });
     ASSERT_NE(printed, tester.end());
-    EXPECT_EQ(printed->substr(printed->find_first_not_of(' ', head.size())), c.help);
+    const bool under = *printed == head;
+    ASSERT_TRUE(!under || printed + 1 != tester.end());
+    const std::string& said = under ? printed[1] : *printed;
+    EXPECT_EQ(said.find_first_not_of(' ', under ? 0 : head.size()), kHelpColumn) << said;
+    EXPECT_EQ(said.substr(kHelpColumn), c.help);
     EXPECT_EQ(std::find(player.begin(), player.end(), *printed) != player.end(), !c.testBuild);
 
     std::istringstream words(c.example);
@@ -73,6 +84,33 @@ TEST(ScriptLanguage, EveryRowIsItsHelpLineAndPlaysItsOwnExample) {
     EXPECT_TRUE(reader.Read(c.example, sim.GetEngine(), steps, out, error)) << error;
     EXPECT_EQ(ScriptReader::BeforeBoot(c.example), c.beforeBoot);
   }
+}
+
+// The guide (docs/sim.md) tells every command of the table in its own
+// words, in a table of its own: it names each one, and none the table lacks.
+TEST(ScriptLanguage, TheGuideListsEveryCommandAndNoOther) {
+  std::ifstream guide(std::string(FF_SOURCE_DIR) + "/docs/sim.md");
+  ASSERT_TRUE(guide) << "docs/sim.md";
+  std::set<std::string> told;
+  bool inTable = false;
+  for (std::string l; std::getline(guide, l);) {
+    if (l == "| command | does |") inTable = true;
+    else if (inTable && !l.starts_with("|")) break;
+    if (!inTable || !l.starts_with("| `")) continue;
+    // The first cell's forms: "`ad close` (or `closead`)" names two.
+    const std::string cell = l.substr(2, l.find(" |", 2) - 2);
+    for (size_t at = cell.find('`'); at != std::string::npos; at = cell.find('`', cell.find('`', at + 1) + 1)) {
+      std::istringstream form(cell.substr(at + 1, cell.find('`', at + 1) - at - 1));
+      std::string name;
+      form >> name;
+      told.insert(name);
+    }
+  }
+  std::set<std::string> table;
+  for (const ScriptCommand& c : ScriptCommands()) table.insert(c.name);
+  EXPECT_FALSE(told.empty()) << "no command table in docs/sim.md";
+  for (const std::string& name : table) EXPECT_TRUE(told.count(name)) << "docs/sim.md does not tell " << name;
+  for (const std::string& name : told) EXPECT_TRUE(table.count(name)) << "docs/sim.md tells " << name << ", which is no command";
 }
 
 // A command this build does not have is refused, and the executor's line
