@@ -26,6 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A title or name as the player types it, with part of the reason it is
+// refused for (null when it is kept) and what is kept of it.
+struct Typed {
+  std::string text;
+  const char* problem;
+  std::string kept;
+};
+
 class Shelf : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -246,11 +254,7 @@ TEST_F(Shelf, RenameChecksTheTitleTheMenuWillShow) {
   std::string name = Adopted(shelf, "Class 4B");
   Adopted(shelf, "Staff");
   Adopted(shelf, "Year 2");
-  struct Case {
-    std::string title;
-    const char* problem;  // part of the reason; null when the rename is kept
-    std::string shown;
-  } cases[] = {
+  const Typed cases[] = {
       {"  Year 5 Robins ", nullptr, "Year 5 Robins"},
       {"Zo\xC3\xAB's class", nullptr, "Zo\xC3\xAB's class"},
       {std::string(32, 'x'), nullptr, std::string(32, 'x')},
@@ -278,16 +282,16 @@ TEST_F(Shelf, RenameChecksTheTitleTheMenuWillShow) {
       if (e.name == n) return e.title;
     return std::string();
   };
-  for (const Case& c : cases) {
+  for (const Typed& c : cases) {
     std::string before = titleOf(name);
-    std::string why = shelf.Rename(name, c.title);
+    std::string why = shelf.Rename(name, c.text);
     std::string after = titleOf(name);
     if (c.problem) {
-      EXPECT_NE(why.find(c.problem), std::string::npos) << "'" << c.title << "': " << why;
-      EXPECT_EQ(after, before) << "'" << c.title << "'";
+      EXPECT_NE(why.find(c.problem), std::string::npos) << "'" << c.text << "': " << why;
+      EXPECT_EQ(after, before) << "'" << c.text << "'";
     } else {
-      EXPECT_EQ(why, "") << "'" << c.title << "'";
-      EXPECT_EQ(after, c.shown);
+      EXPECT_EQ(why, "") << "'" << c.text << "'";
+      EXPECT_EQ(after, c.kept);
     }
   }
   // The folder keeps its name: nothing the player types reaches a path.
@@ -307,11 +311,7 @@ TEST_F(Shelf, FaceNamesFollowTheOneRuleOfNames) {
   // Forty letters, two of them carrying combining marks.
   std::string forty = "Nguye\xCC\x82\xCC\x83n Thi\xCC\xA3 Minh Khai Ana Maria Jose Luis";
   ASSERT_EQ(pack::Letters(forty), 40);
-  struct Case {
-    std::string to;
-    const char* problem;  // part of the reason; null when the name is kept
-    std::string kept;
-  } cases[] = {
+  const Typed cases[] = {
       {"  Nguy\xE1\xBB\x85n Th\xE1\xBB\x8B Minh Khai ", nullptr, "Nguy\xE1\xBB\x85n Th\xE1\xBB\x8B Minh Khai"},
       {"Zoe\xCC\x88 Ma\xCC\x81rquez", nullptr, "Zo\xC3\xAB M\xC3\xA1rquez"},  // kept composed
       {"Maximilian Alexander Schmidt", nullptr, "Maximilian Alexander Schmidt"},
@@ -331,15 +331,15 @@ TEST_F(Shelf, FaceNamesFollowTheOneRuleOfNames) {
       {"Bad \xFF byte", "UTF-8", ""},
   };
   std::string current = "everyone 0";
-  for (const Case& c : cases) {
+  for (const Typed& c : cases) {
     std::vector<std::string> before = names();
-    std::string why = shelf.RenameFace(name, current, c.to);
+    std::string why = shelf.RenameFace(name, current, c.text);
     if (c.problem) {
-      EXPECT_NE(why.find(c.problem), std::string::npos) << "'" << c.to << "': " << why;
-      EXPECT_EQ(names(), before) << "'" << c.to << "'";
+      EXPECT_NE(why.find(c.problem), std::string::npos) << "'" << c.text << "': " << why;
+      EXPECT_EQ(names(), before) << "'" << c.text << "'";
     } else {
-      ASSERT_EQ(why, "") << "'" << c.to << "'";
-      EXPECT_EQ(names()[0], c.kept) << "'" << c.to << "'";
+      ASSERT_EQ(why, "") << "'" << c.text << "'";
+      EXPECT_EQ(names()[0], c.kept) << "'" << c.text << "'";
       current = c.kept;
     }
   }
@@ -348,11 +348,7 @@ TEST_F(Shelf, FaceNamesFollowTheOneRuleOfNames) {
   // apart by a number, its letters cut to make room.
   ASSERT_EQ(shelf.Rename(name, "Class 4B"), "");
   std::string picture = shelf.Faces(name)[1].picture;
-  struct Added {
-    std::string face;
-    const char* problem;
-    std::string kept;
-  } added[] = {
+  const Typed added[] = {
       {"Kai Lund", nullptr, "Kai Lund"},
       {"everyone\xC2\xA0" "2", nullptr, "everyone 2 2"},
       {"everyone 2", nullptr, "everyone 2 3"},
@@ -362,18 +358,18 @@ TEST_F(Shelf, FaceNamesFollowTheOneRuleOfNames) {
       {"Zero\xE2\x80\x8Bwidth", "invisible", ""},
       {forty + "s", "41 letters long", ""},
   };
-  for (const Added& a : added) {
+  for (const Typed& a : added) {
     std::string made = (root_ / "made.jpg").string();
     fs::copy_file(picture, made, fs::copy_options::overwrite_existing);
-    std::string face = a.face;
+    std::string face = a.text;
     std::vector<std::string> before = names();
     std::string why = shelf.AddFace(name, face, made, "IMG_0001.jpg");
-    EXPECT_FALSE(fs::exists(made)) << "'" << a.face << "': the picture made is taken or removed";
+    EXPECT_FALSE(fs::exists(made)) << "'" << a.text << "': the picture made is taken or removed";
     if (a.problem) {
-      EXPECT_NE(why.find(a.problem), std::string::npos) << "'" << a.face << "': " << why;
-      EXPECT_EQ(names(), before) << "'" << a.face << "'";
+      EXPECT_NE(why.find(a.problem), std::string::npos) << "'" << a.text << "': " << why;
+      EXPECT_EQ(names(), before) << "'" << a.text << "'";
     } else {
-      ASSERT_EQ(why, "") << "'" << a.face << "'";
+      ASSERT_EQ(why, "") << "'" << a.text << "'";
       EXPECT_EQ(face, a.kept);
       EXPECT_EQ(names().back(), a.kept);
       EXPECT_EQ(pack::Letters(face), pack::Letters(a.kept));

@@ -6,11 +6,8 @@
 # on a board or the tiers opens on the main menu, where the back key quits.
 set -euo pipefail
 # The test build plays `answer N`; it is the game otherwise.
-bin="${FF_BIN:-build/bin}/fourfaces-test"
-. "$(dirname "$0")/lib/need.sh"
-built "$bin"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/lib/desktop.sh"
+desktop_start
 
 run() {  # run NAME: plays $tmp/NAME.txt on a fresh store $tmp/NAME.prefs
   local status=0

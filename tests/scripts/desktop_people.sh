@@ -35,13 +35,7 @@ press Yourpeople.Play
 frames 10
 press GameMenu.Sizedeclare(240)
 frames 10
-press Randomgenerate.Setno(1)
-frames 30
-answer 1
-answer 2
-answer 3
-answer 4
-seconds 4
+$(board_solved)
 shot $tmp/board.png
 dump
 press show:pause panel

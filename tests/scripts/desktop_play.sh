@@ -7,27 +7,18 @@
 # The test build (fourfaces-test) plays the answers; the game a player runs
 # (fourfaces) does not know the command.
 set -euo pipefail
-bin="${FF_BIN:-build/bin}/fourfaces-test"
-. "$(dirname "$0")/lib/need.sh"
-built "$bin"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/lib/desktop.sh"
+desktop_start
 
 # `answer N` drags the option whose label is photo N's sprite name (the right
 # answer) onto that photo; `press ACTION` taps the shown button bound to it.
-cat > "$tmp/level.txt" <<'EOF'
+cat > "$tmp/level.txt" <<EOF
 frames 10
 press show:m2
 frames 10
 press GameMenu.Sizedeclare(121)
 frames 10
-press Randomgenerate.Setno(1)
-frames 30
-answer 1
-answer 2
-answer 3
-answer 4
-seconds 4
+$(board_solved)
 EOF
 
 status=0

@@ -6,16 +6,14 @@
 # dropped twice more on the desktop, answered "Keep both": every one is kept,
 # titled after the first with a number, and nothing half made is left.
 set -euo pipefail
-bin="${FF_BIN:-build/bin}"
-sim="${FF_SIM:-$bin/fourfaces-sim}"
-. "${FF_SRC:?}/tests/scripts/lib/need.sh"
+. "$(dirname "$0")/lib/desktop.sh"
 need core python3
 command -v zip >/dev/null || skip "no zip program"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+desktop_start
+sim="${FF_SIM:-$(dirname "$bin")/fourfaces-sim}"
 title='北京第一中学三年二班学生'
-"$bin/fourfaces-photos" 8 "$tmp/$title" one 800 600 >/dev/null
-"$bin/fourfaces-pack" --quiet "$tmp/$title" "$tmp/pack"
+"$photos" 8 "$tmp/$title" one 800 600 >/dev/null
+"$(dirname "$bin")/fourfaces-pack" --quiet "$tmp/$title" "$tmp/pack"
 (cd "$tmp/pack" && zip -9 -qr "$tmp/class.zip" .)
 
 check() {  # OUT SHELF ROWS: the rows' titles and an untouched shelf
@@ -54,8 +52,6 @@ SCRIPT
   { echo "FAIL: fourfaces-sim exited with $?"; cat "$tmp/err1.txt"; exit 1; }
 check "$tmp/out1.txt" "$tmp/shelf1" 2
 
-. "$(dirname "$0")/lib/need.sh"
-built "$bin/fourfaces-test"
 cat > "$tmp/desktop.txt" <<SCRIPT
 frames 5
 press Yourpeople.Open
@@ -79,7 +75,7 @@ frames 5
 dump
 SCRIPT
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
-  "$bin/fourfaces-test" --prefs "$tmp/prefs.txt" --shelf "$tmp/shelf2" --no-splash --window 360x640 \
+  "$bin" --prefs "$tmp/prefs.txt" --shelf "$tmp/shelf2" --no-splash --window 360x640 \
   --script "$tmp/desktop.txt" >"$tmp/out2.txt" 2>"$tmp/err2.txt" ||
   { echo "FAIL: fourfaces exited with $?"; cat "$tmp/err2.txt"; exit 1; }
 check "$tmp/out2.txt" "$tmp/shelf2" 4

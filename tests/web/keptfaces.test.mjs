@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { tapObject } from './harness.mjs';
 
-import { photos, openPeople, pickPhotos, followBuild, peopleScreen, firstBoardOfPack, allDrawn, backToPeople, openPack } from './people.mjs';
+import { photos, openPeople, pickPhotos, followBuild, peopleScreen, firstBoardOfPack, allDrawn, openPack, replayPack } from './people.mjs';
 
 test('the faces of a kept pack are drawn after leaving it, in study, and after an offline reload', { timeout: 300000 }, async () => {
   const shots = photos(25);
@@ -19,15 +19,7 @@ test('the faces of a kept pack are drawn after leaving it, in study, and after a
     await tapObject(page, cdp, 'people play');
     await firstBoardOfPack(page, cdp);
     await allDrawn(page, 'the first board');
-    for (const mode of ['play', 'study', 'play']) {
-      await backToPeople(page, cdp);
-      await openPack(page, cdp);
-      await tapObject(page, cdp, `pack ${mode}`);
-      // Study's own screen first; recognising plays the pack's boards.
-      if (mode === 'study') await tapObject(page, cdp, 'study recognise', { timeout: 15000 });
-      await firstBoardOfPack(page, cdp);
-      await allDrawn(page, `${mode} after coming back`);
-    }
+    for (const mode of ['play', 'study', 'play']) await replayPack(page, cdp, mode);
     await context.setOffline(true);
     await page.reload();
     await openPeople(page, cdp);

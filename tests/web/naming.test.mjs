@@ -9,7 +9,7 @@ import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { tapObject, until, where, nextFrame, settledAnswers, drag, pinch } from './harness.mjs';
-import { peopleScreen, pickPhotos, followBuild, firstBoardOfPack, allDrawn, backToPeople, colours, status, openPack } from './people.mjs';
+import { peopleScreen, pickPhotos, followBuild, firstBoardOfPack, allDrawn, backToPeople, colours, status, openPack, replayPack } from './people.mjs';
 
 const NAMES = ['Ada Brook', 'Ben Carter', 'Cleo Dunn', 'Dev Patel', 'Eve Fox', 'Finn Gray', 'Gia Hart', 'Hugo Ives',
   'Ida Jones', 'Jon Kerr', 'Kai Lund', 'Lea Moss', 'Max Nolan', 'Nia Ortiz', 'Oscar Pike', 'Pia Quinn', 'Ravi Shah',
@@ -175,15 +175,7 @@ test('25 camera photos are named one face at a time on a phone, then played and 
     await allDrawn(page, 'the first board');
     console.log(`# from picking 25 photos to the first board: ${firstBoardMs} ms, ${steps} steps`);
 
-    for (const mode of ['play', 'study']) {
-      await backToPeople(page, cdp);
-      await openPack(page, cdp);
-      await tapObject(page, cdp, `pack ${mode}`);
-      // Study's own screen first; recognising plays the pack's boards.
-      if (mode === 'study') await tapObject(page, cdp, 'study recognise', { timeout: 15000 });
-      await firstBoardOfPack(page, cdp);
-      await allDrawn(page, `${mode} after coming back`);
-    }
+    for (const mode of ['play', 'study']) await replayPack(page, cdp, mode);
     // The pack as its people: twelve faces a page, each drawn, named and
     // with how far it is learned; a face opens on its own page.
     await backToPeople(page, cdp);

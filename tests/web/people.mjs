@@ -159,3 +159,14 @@ export async function backToPeople(page, cdp) {
   await openPeople(page, cdp);
 }
 
+// Back to the people screen from a board, and the pack played again by its
+// page's Play or Study (`mode`) to a board whose photos are all drawn.
+export async function replayPack(page, cdp, mode) {
+  await backToPeople(page, cdp);
+  await openPack(page, cdp);
+  await tapObject(page, cdp, `pack ${mode}`);
+  // Study's own screen first; recognising plays the pack's boards.
+  if (mode === 'study') await tapObject(page, cdp, 'study recognise', { timeout: 15000 });
+  await firstBoardOfPack(page, cdp);
+  await allDrawn(page, `${mode} after coming back`);
+}

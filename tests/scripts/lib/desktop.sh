@@ -21,6 +21,11 @@ people_open() {
 drop_built() {
   printf 'drop "%s"\nwait build\nframes 5\n' "$1"
 }
+# board_solved: the first tier of the category chosen, the four right names
+# dragged onto their photos, and the wait for the next board.
+board_solved() {
+  printf 'press Randomgenerate.Setno(1)\nframes 30\nanswer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 4\n'
+}
 # people_drop PATH: both, the way most runs begin.
 people_drop() {
   people_open
