@@ -1,6 +1,6 @@
-// Sound in the browser: the music loops, and switching music off mutes its
-// player without stopping it. (Headless Chromium counts the page as touched
-// from the start, so the wait for the first touch cannot be seen here.)
+// Sound in the browser: the page opens no sound device before the first
+// touch (the music asked for at the menu waits for it), the music loops, and
+// switching music off mutes its player without stopping it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { open, until, tapObject } from './harness.mjs';
@@ -12,6 +12,10 @@ test('the music plays, and muted it runs on at gain 0', { timeout: 60000 }, asyn
     await page.goto(url);
     await until(page, () => window.fourfaces && window.fourfaces.ready() && window.fourfaces.state().shown.m1, null,
       { what: 'the main menu' });
+    const before = await page.evaluate(() => window.fourfaces.audio());
+    assert.equal(before.context, 'none', 'no audio context before the first touch');
+    const music = before.players.find((p) => p && p.loop);
+    assert.ok(music && music.waiting && !music.playing, `the music waits for the first touch: ${JSON.stringify(music)}`);
     await tapObject(page, cdp, 'options btn');
     const playing = await until(page, async () => {
       const a = window.fourfaces.audio();

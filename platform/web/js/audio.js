@@ -2,14 +2,20 @@
 // muted player keeps its source running at gain 0. Clips are fetched and
 // decoded once, when a player first needs them; a looping clip (the music,
 // the largest file of the start) only once the main menu shows, since
-// nothing is heard before the first touch anyway. Browsers start the audio
-// context suspended until the first touch or key, which resumes it.
+// nothing is heard before the first touch anyway. Browsers keep sound from
+// playing until the first touch or key, and making the page's audio context
+// opens the sound device, which holds up the page for tens of milliseconds:
+// so the context is made at that first touch or key, and the clips are
+// decoded before it by a context that plays nothing. Until it is made, the
+// clock of the sound stands still, as a suspended context's does.
 (function () {
   'use strict';
   var FF = window.FFWeb = window.FFWeb || {};
-  var ctx = null, failed = false;
+  var ctx = null, failed = false, quiet = null;
   var buffers = new Map(); // url -> Promise of AudioBuffer (null when it cannot decode)
   var players = [];
+
+  function now() { return ctx ? ctx.currentTime : 0; }
 
   function context() {
     if (ctx || failed) return ctx;
@@ -19,8 +25,21 @@
     } catch (e) {
       failed = true;
       FF.log('no audio in this browser: playing silently');
+      return null;
     }
+    for (var i = 0; i < players.length; i++) if (players[i]) connect(players[i]);
     return ctx;
+  }
+
+  // What decodes the clips: a context that plays nothing, made at once, or
+  // the page's own where there is none such.
+  function decoder() {
+    if (quiet) return quiet;
+    try {
+      var O = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+      if (O) quiet = new O(1, 1, 44100);
+    } catch (e) { /* the page's own context decodes */ }
+    return quiet || context();
   }
 
   FF.resumeAudio = function () {
@@ -36,7 +55,9 @@
       if (!r.ok) throw new Error('HTTP ' + r.status);
       return r.arrayBuffer();
     }).then(function (bytes) {
-      return new Promise(function (ok, fail) { ctx.decodeAudioData(bytes, ok, fail); });
+      var d = decoder();
+      if (!d) throw new Error('no audio');
+      return new Promise(function (ok, fail) { d.decodeAudioData(bytes, ok, fail); });
     }).catch(function () {
       FF.log('sound ' + url + ' cannot be played');
       return null;
@@ -54,9 +75,18 @@
     p.source = null;
   }
 
+  // A player's gain on the page's context, once there is one; a player
+  // asked to play before then starts where it would be now.
+  function connect(p) {
+    p.gain = ctx.createGain();
+    p.gain.gain.value = level(p);
+    p.gain.connect(ctx.destination);
+    if (p.buffer && p.wantedAt >= 0) start(p, (now() - p.wantedAt) * p.pitch);
+  }
+
   function start(p, offset) {
+    if (!p.buffer || !p.gain) return;
     p.wantedAt = -1;
-    if (!p.buffer) return;
     var dur = p.buffer.duration;
     if (p.loop) offset = offset % dur;
     else if (offset >= dur) return;
@@ -71,18 +101,16 @@
   }
 
   FF.audioCreate = function (id, clip, volume, pitch, loop, muted) {
-    var c = context();
-    if (!c) return;
-    var p = { volume: volume, pitch: pitch, loop: loop, muted: muted, gain: c.createGain(), source: null,
+    if (failed) return;
+    var p = { volume: volume, pitch: pitch, loop: loop, muted: muted, gain: null, source: null,
               buffer: null, wantedAt: -1 };
-    p.gain.gain.value = level(p);
-    p.gain.connect(c.destination);
     players[id] = p;
+    if (ctx) connect(p);
     buffer(FF.urlOf(clip), loop).then(function (b) {
       if (players[id] !== p || !b) return;
       p.buffer = b;
       // Asked to play before the clip arrived: start where it would be now.
-      if (p.wantedAt >= 0) start(p, (ctx.currentTime - p.wantedAt) * p.pitch);
+      if (p.wantedAt >= 0) start(p, (now() - p.wantedAt) * p.pitch);
     });
   };
 
@@ -90,8 +118,8 @@
     var p = players[id];
     if (!p) return;
     stop(p);
-    if (p.buffer) start(p, 0);
-    else p.wantedAt = ctx.currentTime;
+    if (p.buffer && p.gain) start(p, 0);
+    else p.wantedAt = now();
   };
 
   FF.audioStop = function (id) {
@@ -105,7 +133,7 @@
     var p = players[id];
     if (!p) return;
     p.muted = muted;
-    p.gain.gain.value = level(p);
+    if (p.gain) p.gain.gain.value = level(p);
   };
 
   FF.audioClear = function () {
@@ -113,7 +141,7 @@
       var p = players[i];
       if (!p) continue;
       stop(p);
-      p.gain.disconnect();
+      if (p.gain) p.gain.disconnect();
     }
     players = [];
   };
@@ -123,7 +151,7 @@
     return {
       context: ctx ? ctx.state : 'none',
       players: players.map(function (p) {
-        return p ? { playing: !!p.source, waiting: p.wantedAt >= 0, gain: p.gain.gain.value, loop: p.loop } : null;
+        return p ? { playing: !!p.source, waiting: p.wantedAt >= 0, gain: p.gain ? p.gain.gain.value : level(p), loop: p.loop } : null;
       })
     };
   };

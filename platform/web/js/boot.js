@@ -52,17 +52,41 @@
   }
 
   // The page paints its loading logo (written into the page) before it
-  // asks for anything else: the first paint waits for no download, and
-  // the fonts and the game, fetched next, arrive while the logo shows.
-  function afterFirstPaint(run) {
+  // asks for anything else: the first paint waits for no download, and the
+  // content, the fonts and the game, fetched next, arrive while the logo
+  // shows. The picture is decoded apart from the page, so a paint may come
+  // before it: the game waits for the browser to report the logo's paint as
+  // the largest so far. A browser that reports no such paint starts it a
+  // frame after the frame that draws the decoded logo, and so does one that
+  // does not report it in half a second more.
+  function afterLogo(run) {
     var done = false;
     var once = function () {
       if (!done) run();
       done = true;
     };
-    requestAnimationFrame(function () { setTimeout(once, 0); });
     // A page opened in the background paints nothing until it is shown.
-    setTimeout(once, 100);
+    var hidden = function () { if (document.visibilityState === 'hidden') once(); };
+    document.addEventListener('visibilitychange', hidden);
+    hidden();
+    var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
+    var reported = !!types && types.indexOf('largest-contentful-paint') >= 0;
+    if (reported) {
+      var seen = new PerformanceObserver(function (list) {
+        if (!list.getEntries().length) return;
+        seen.disconnect();
+        setTimeout(once, 0);
+      });
+      seen.observe({ type: 'largest-contentful-paint', buffered: true });
+    }
+    var drawn = function () {
+      requestAnimationFrame(function () {
+        requestAnimationFrame(function () { setTimeout(once, reported ? 500 : 0); });
+      });
+    };
+    var logo = document.querySelector('#loading img');
+    if (logo && logo.decode) logo.decode().then(drawn, drawn);
+    else drawn();
   }
 
   // The canvas draws with the shipped font as soon as it has arrived; a font
@@ -75,14 +99,17 @@
   }
 
   var started = performance.now();
-  var content = json('content/index.json');
-  // A pack's start is its manifest alone, one request whatever its size: its
-  // pictures are fetched, and checked, when a board first draws them
-  // (packpictures.js).
-  var pack = packDir ? fetch(packDir + '/manifest.json').then(function (r) {
-    if (!r.ok) throw new Error(packDir + '/manifest.json: HTTP ' + r.status);
-    return r.text();
-  }) : Promise.resolve(null);
+  var content = null, pack = null;
+  // The content's index, and a pack's start: its manifest alone, one request
+  // whatever its size (its pictures are fetched, and checked, when a board
+  // first draws them: packpictures.js).
+  function fetchContent() {
+    content = json('content/index.json');
+    pack = packDir ? fetch(packDir + '/manifest.json').then(function (r) {
+      if (!r.ok) throw new Error(packDir + '/manifest.json: HTTP ' + r.status);
+      return r.text();
+    }) : Promise.resolve(null);
+  }
 
   // Runs step() once per task while it returns true, then done(). A message
   // to itself is the next task at once; a timer may wait 4 ms or more.
@@ -214,7 +241,8 @@
     });
   }
 
-  afterFirstPaint(function () {
+  afterLogo(function () {
+    fetchContent();
     loadFonts();
     var script = document.createElement('script');
     script.src = 'game.js';
