@@ -5,7 +5,8 @@
 // entry points call ffjs_wake), the page coming back into view, a resize, a
 // picture or a font arriving wake it (FF.wake), and the time slept is
 // credited to the game before its next frame, so waits and countdowns end
-// when they would have.
+// when they would have. The frame at the end of a timer runs in the timer's
+// own task.
 (function () {
   'use strict';
   var FF = window.FFWeb = window.FFWeb || {};
@@ -30,23 +31,40 @@
     }
     asleep = true;
     since = performance.now();
-    if (wait !== Infinity) timer = setTimeout(FF.wake, wait);
+    if (wait !== Infinity) timer = setTimeout(due, wait);
+  }
+
+  // The time slept is credited to the game.
+  function rouse() {
+    if (!asleep) return;
+    asleep = false;
+    clearTimeout(timer);
+    timer = 0;
+    var slept = performance.now() - since;
+    FF.sleeps++;
+    FF.sleptMs += slept;
+    M._ff_woke(slept);
   }
 
   // Something may have changed: run a frame soon. Harmless while awake.
   FF.wake = function () {
     if (!M || stopped) return;
-    if (asleep) {
-      asleep = false;
-      clearTimeout(timer);
-      timer = 0;
-      var slept = performance.now() - since;
-      FF.sleeps++;
-      FF.sleptMs += slept;
-      M._ff_woke(slept);
-    }
+    rouse();
     if (!pending) pending = requestAnimationFrame(frame);
   };
+
+  // The time the game named has come (a colour fading takes its next step,
+  // a wait ends): its frame runs at once, in this task. Asking for an
+  // animation frame first would cost the page about as much again as the
+  // frame itself, a rest of the screen woken for nothing. A hidden page
+  // waits for an animation frame, which comes once it is shown.
+  function due() {
+    timer = 0;
+    if (!M || stopped) return;
+    if (document.hidden || pending) return FF.wake();
+    rouse();
+    frame();
+  }
 
   FF.asleep = function () { return asleep; };
 
