@@ -52,7 +52,12 @@ page() {
   for p in "$@"; do
     if [ -f "$obj/js/$p.js" ]; then parts+=("$obj/js/$p.js"); else parts+=("$web/$p.js"); fi
   done
-  cat "${parts[@]}" >"$dir/fourfaces.js"
+  # Shipped without its comments and indentation (the same tokens).
+  local joined
+  joined=$(mktemp "$obj/fourfaces.XXXXXX")
+  cat "${parts[@]}" >"$joined"
+  node "$root/tools/web/strip_js.mjs" "$joined" "$dir/fourfaces.js" || { rm -f "$joined"; return 1; }
+  rm -f "$joined"
   cp -r "$root/content" "$dir/content"
   # The browser takes the fonts as WOFF2, about half their TrueType size, and
   # they are fetched before the menu shows.
