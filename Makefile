@@ -10,8 +10,12 @@ all: build
 deps:
 	@tools/deps.sh core sdl
 
+# Cache settings for the default build's first configure, e.g.
+# `make test CONFIGURE=-DFF_DEBUG_INFO=OFF` (as CI does: .ci/run).
+CONFIGURE ?=
+
 $(BUILD)/CMakeCache.txt: | deps
-	cmake --preset default
+	cmake --preset default $(CONFIGURE)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build --preset default -j $(JOBS)

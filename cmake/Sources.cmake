@@ -44,3 +44,10 @@ file(GLOB FF_APP_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/app/*.cpp)
 list(FILTER FF_APP_SOURCES EXCLUDE REGEX "_main\\.cpp$")
 file(GLOB FF_HEADLESS_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/platform/headless/*.cpp)
 file(GLOB FF_TESTKIT_SOURCES CONFIGURE_DEPENDS ${FF_ROOT}/testkit/*.cpp)
+
+# The test-only builds (the sanitizer tree with FF_UNITY, the fuzz targets)
+# compile the sources a few to a unit. These define a file-local name that
+# another source of the same library defines too, so each is compiled alone.
+set(FF_UNITY_ALONE ads/Admobads.cpp app/SimAds.cpp menus/TeleType.cpp menus/Yourpeople.cpp packs/PackShelf.cpp)
+list(TRANSFORM FF_UNITY_ALONE PREPEND ${FF_ROOT}/)
+set(FF_UNITY_BATCH 8)
