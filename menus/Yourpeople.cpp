@@ -418,15 +418,17 @@ void Yourpeople::Share() {
   PackShelf* shelf = GetEngine().Packs().Shelf();
   const PackShelf::Entry* e = Chosen();
   if (!shelf || !e) return;
-  Shared r = SharePack(shelf->Path(e->name), e->name + ".zip", [this](const std::string& zip, const std::string& name) {
-    return GetEngine().System().OfferFile(zip, name);
-  });
+  Shared r = SharePack(shelf->Path(e->name), e->name + ".zip",
+                       [this](const std::string& zip, const std::string& name, std::string& why) {
+                         return GetEngine().System().OfferFile(zip, name, why);
+                       });
   // The player reads plain words; the log has the paths.
   switch (r.kind) {
     case Shared::Kind::kShared: return Say(Quoted(e->title) + " is shared as one file");
     case Shared::Kind::kNotOffered: return Say("Sharing a pack is not offered on this device");
     case Shared::Kind::kNoFile:
     case Shared::Kind::kNotWritten:
+    case Shared::Kind::kNotTaken:
       GetEngine().GetLog().Line("pack not shared: " + r.detail);
       return Say("Not shared: " + r.message);
   }

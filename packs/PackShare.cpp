@@ -10,8 +10,7 @@ namespace ff {
 
 namespace fs = std::filesystem;
 
-Shared SharePack(const std::string& packFolder, const std::string& fileName,
-                 const std::function<bool(const std::string& zip, const std::string& name)>& offer,
+Shared SharePack(const std::string& packFolder, const std::string& fileName, const Offer& offer,
                  const std::string& tempFolder) {
   Shared out;
   std::error_code ec;
@@ -33,10 +32,12 @@ Shared SharePack(const std::string& packFolder, const std::string& fileName,
     out.detail = r.detail.empty() ? r.message : r.detail;
     return out;
   }
-  if (!offer || !offer(zip, fileName)) {
+  std::string refused;
+  if (!offer || !offer(zip, fileName, refused)) {
     claim.Remove();
-    out.kind = Shared::Kind::kNotOffered;
-    out.message = "sharing a pack is not offered on this device";
+    out.kind = refused.empty() ? Shared::Kind::kNotOffered : Shared::Kind::kNotTaken;
+    out.message = refused.empty() ? "sharing a pack is not offered on this device" : refused;
+    out.detail = out.message;
     return out;
   }
   claim.Release();  // handed over: the taker has moved it or read it

@@ -18,6 +18,7 @@ struct Shared {
     kNoFile,      // no file could be claimed in the temporary folder
     kNotWritten,  // the pack could not be read whole, or the zip written
     kNotOffered,  // the taker declined: this device shares no file
+    kNotTaken,    // the taker tried and failed (a full disk), saying why
   };
   Kind kind = Kind::kShared;
   std::string message;  // for the player: plain words, no path of the device's
@@ -28,9 +29,10 @@ struct Shared {
 // Shares the pack in `packFolder` as the zip `fileName` (a shelf name and
 // ".zip"), written in `tempFolder` (empty: the system's temporary folder).
 // `offer` takes the zip's path and the name to give it, and says whether it
-// took the file (it may have moved it or read it).
-Shared SharePack(const std::string& packFolder, const std::string& fileName,
-                 const std::function<bool(const std::string& zip, const std::string& name)>& offer,
+// took the file (it may have moved it or read it); when it could not, it
+// leaves `why` empty if this device shares no file, else says why.
+using Offer = std::function<bool(const std::string& zip, const std::string& name, std::string& why)>;
+Shared SharePack(const std::string& packFolder, const std::string& fileName, const Offer& offer,
                  const std::string& tempFolder = "");
 
 }  // namespace ff

@@ -77,16 +77,19 @@ TEST_F(Handover, AShareThatFailsLeavesOnlyWhatWasThere) {
   struct Case {
     const char* what;
     const test::TestPack& pack;
-    bool offered;  // what the taker answers
+    bool offered;         // what the taker answers
+    const char* refusal;  // and why, when it tried and could not
     fs::path folder;
     Shared::Kind kind;
     const char* says;
     bool asked;  // whether the taker was asked at all
   };
   const Case cases[] = {
-      {"a pack with a picture gone", damaged, true, temp_, Shared::Kind::kNotWritten, "3.png", false},
-      {"a taker that declines", whole, false, temp_, Shared::Kind::kNotOffered, "not offered", true},
-      {"a temporary folder that is not there", whole, true, root_ / "gone", Shared::Kind::kNoFile,
+      {"a pack with a picture gone", damaged, true, "", temp_, Shared::Kind::kNotWritten, "3.png", false},
+      {"a taker that declines", whole, false, "", temp_, Shared::Kind::kNotOffered, "not offered", true},
+      {"a taker whose disk is full", whole, false, "the disk may be full", temp_, Shared::Kind::kNotTaken,
+       "the disk may be full", true},
+      {"a temporary folder that is not there", whole, true, "", root_ / "gone", Shared::Kind::kNoFile,
        "cannot be made", false},
   };
   for (const Case& c : cases) {
@@ -95,10 +98,11 @@ TEST_F(Handover, AShareThatFailsLeavesOnlyWhatWasThere) {
     std::string handed;
     Shared r = SharePack(
         c.pack.Dir(), "class.zip",
-        [&](const std::string& zip, const std::string&) {
+        [&](const std::string& zip, const std::string&, std::string& why) {
           asked = true;
           handed = zip;
           EXPECT_EQ(Bytes(zip).substr(0, 2), "PK") << c.what << ": the taker is given the zip";
+          why = c.refusal;
           return c.offered;
         },
         c.folder.string());
@@ -119,7 +123,7 @@ TEST_F(Handover, ASharedZipIsTheTakersBesideAFileOfItsName) {
   std::string handed, as;
   Shared r = SharePack(
       pack.Dir(), "class.zip",
-      [&](const std::string& zip, const std::string& name) {
+      [&](const std::string& zip, const std::string& name, std::string&) {
         handed = zip;
         as = name;
         return true;

@@ -51,10 +51,13 @@ class SystemCalls {
   virtual bool PickPhotos() { return false; }
   // Hands the player the file at `path` under the name `name` (a shared
   // pack): the page downloads it or offers it to the share sheet, and the
-  // file is the backend's from then on. False where a backend cannot.
-  virtual bool OfferFile(const std::string& path, const std::string& name) {
+  // file is the backend's from then on. False where a backend cannot, with
+  // `why` left empty; false with `why` in plain words for the player ("the
+  // disk may be full") where it could and failed.
+  virtual bool OfferFile(const std::string& path, const std::string& name, std::string& why) {
     (void)path;
     (void)name;
+    (void)why;
     return false;
   }
 };

@@ -66,7 +66,7 @@ std::string SdlSystem::SavedNotice(const std::string& path) {
   return "Saved as " + cut(p.filename().string(), kLongest) + " in " + cut(folder, kLongest);
 }
 
-bool SdlSystem::OfferFile(const std::string& path, const std::string& name) {
+bool SdlSystem::OfferFile(const std::string& path, const std::string& name, std::string& why) {
   namespace fs = std::filesystem;
   std::error_code ec;
   std::string folder = DownloadFolder();
@@ -74,12 +74,17 @@ bool SdlSystem::OfferFile(const std::string& path, const std::string& name) {
   fs::path leaf = fs::path(name).filename();
   if (folder.empty() || leaf.empty() || leaf == "." || leaf == "..") {
     engine_.GetLog().Line("no folder to save a shared pack in");
+    why = "there is no folder to save it in";
     return false;
   }
   fs::path to = fs::path(folder) / leaf;
   for (int n = 2; fs::exists(to, ec) && n < 1000; ++n)
     to = fs::path(folder) / (leaf.stem().string() + " (" + std::to_string(n) + ")" + leaf.extension().string());
-  if (fs::exists(to, ec)) return false;
+  if (fs::exists(to, ec)) {
+    engine_.GetLog().Line("no free name for " + leaf.string() + " in " + folder);
+    why = "the download folder has too many files of its name";
+    return false;
+  }
   fs::rename(path, to, ec);
   if (ec) {  // another file system: copy, then let the copy stand alone
     ec.clear();
@@ -87,6 +92,7 @@ bool SdlSystem::OfferFile(const std::string& path, const std::string& name) {
     if (ec) {
       engine_.GetLog().Line("cannot save " + to.string() + ": " + ec.message());
       fs::remove(to, ec);
+      why = "it could not be saved in the download folder (the disk may be full)";
       return false;
     }
     fs::remove(path, ec);

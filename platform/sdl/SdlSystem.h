@@ -45,8 +45,9 @@ class SdlSystem : public SystemCalls {
   // The chooser program: zenity on the PATH; "" when there is none.
   static std::string ChooserProgram();
   // A shared pack goes into the player's download folder under a name no
-  // other file there has; the notice says where.
-  bool OfferFile(const std::string& path, const std::string& name) override;
+  // other file there has; the notice says where. When it cannot be saved
+  // there, `why` says so and the log says where it was tried.
+  bool OfferFile(const std::string& path, const std::string& name, std::string& why) override;
   // $XDG_DOWNLOAD_DIR, else ~/Downloads when it exists, else the home folder.
   static std::string DownloadFolder();
   // The notice for a file saved at `path`: its name and folder, each short

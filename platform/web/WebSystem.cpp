@@ -54,7 +54,7 @@ void WebSystem::Typed(int token, bool ok, const std::string& text) {
 
 bool WebSystem::PickPhotos() { return ffjs_pick_photos() != 0; }
 
-bool WebSystem::OfferFile(const std::string& path, const std::string& name) {
+bool WebSystem::OfferFile(const std::string& path, const std::string& name, std::string&) {
   return ffjs_offer_file(path.c_str(), name.c_str()) != 0;
 }
 

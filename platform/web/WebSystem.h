@@ -27,7 +27,7 @@ class WebSystem : public SystemCalls {
   void AskText(const std::string& prompt, const std::string& initial, int letters,
                std::function<void(bool ok, const std::string& text)> done) override;
   bool PickPhotos() override;
-  bool OfferFile(const std::string& path, const std::string& name) override;
+  bool OfferFile(const std::string& path, const std::string& name, std::string& why) override;
   bool QuitAsked() const { return quit_; }
 
   // The page's answers to KeepFiles and AskText, by the token each was given.

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
+
+#include <unistd.h>
 
 #include "testkit/BoardProbe.h"
 #include "platform/engine/Behaviour.h"
@@ -719,6 +722,51 @@ TEST(SdlLabels, TheSavedNoticeFitsItsBox) {
   ASSERT_NE(shown, nullptr);
   EXPECT_LE(shown->w, boxW) << notice;
   EXPECT_LE(shown->h, boxH) << notice << " takes more lines than the notice has";
+}
+
+
+// A shared pack is saved in the download folder under a name no file there
+// has, and a folder that takes no file is told in plain words, not as a
+// device that shares nothing.
+TEST(SdlShare, APackIsSavedBesideFilesOfItsNameOrTheFailureIsSaid) {
+  namespace fs = std::filesystem;
+  BackendRig rig(json::array(), 360, 640);
+  ASSERT_TRUE(rig.ok);
+  const fs::path root = fs::temp_directory_path() / ("ff-share-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "downloads");
+  std::ofstream(root / "downloads" / "class-4b.zip") << "mine";
+  const char* was = std::getenv("XDG_DOWNLOAD_DIR");
+  const std::string before = was ? was : "";
+  auto zip = [&](const char* leaf) {
+    fs::path p = root / leaf;
+    std::ofstream(p) << "PK zip";
+    return p.string();
+  };
+  SdlSystem system(rig.engine);
+
+  setenv("XDG_DOWNLOAD_DIR", (root / "downloads").c_str(), 1);
+  std::string why;
+  EXPECT_TRUE(system.OfferFile(zip("a.zip"), "class-4b.zip", why)) << why;
+  EXPECT_TRUE(why.empty()) << why;
+  std::ifstream saved(root / "downloads" / "class-4b (2).zip");
+  std::string text((std::istreambuf_iterator<char>(saved)), {});
+  EXPECT_EQ(text, "PK zip");
+  std::ifstream mine(root / "downloads" / "class-4b.zip");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(mine)), {}), "mine");
+  EXPECT_NE(system.Notice().find("class-4b (2).zip"), std::string::npos) << system.Notice();
+
+  // A folder no file can be written in, even for the superuser.
+  setenv("XDG_DOWNLOAD_DIR", "/proc", 1);
+  why.clear();
+  const std::string kept = zip("b.zip");
+  EXPECT_FALSE(system.OfferFile(kept, "class-4b.zip", why));
+  EXPECT_NE(why.find("could not be saved"), std::string::npos) << why;
+  EXPECT_EQ(why.find("/proc"), std::string::npos) << "a path for the player: " << why;
+
+  if (was) setenv("XDG_DOWNLOAD_DIR", before.c_str(), 1);
+  else unsetenv("XDG_DOWNLOAD_DIR");
+  fs::remove_all(root);
 }
 
 }  // namespace
