@@ -35,6 +35,8 @@ void Firstmenu::Fields(FieldVisitor& v) {
   v.Int("e", e);
   v.Int("f", f);
   v.Int("rb", rb);
+  v.Ref("playtext", playtext);
+  v.Ref("playpack", playpack);
 }
 
 void Firstmenu::Ops(OpTable& t) {
@@ -63,6 +65,21 @@ void Firstmenu::Start() {
   if (Object* t = GetScene().Find("coin note text"); t && t->text) coinNoteText_ = &*t->text;
   Locking();
   HideUnlinkedControls();
+  NamePlayedPack();
+}
+
+// Play says which pack it plays when it is not the sample cast: the pack's
+// title, quoted (a pack may well be called "Your people"), under the word,
+// which moves up to make room.
+void Firstmenu::NamePlayedPack() {
+  if (!playtext || !playpack || !playpack->text) return;
+  const Content& c = GetEngine().GetContent();
+  const std::string& title = c.PackTitle().empty() ? c.PackName() : c.PackTitle();
+  playpack->text->text = title.empty() ? "" : "\u201c" + title + "\u201d";
+  playpack->SetShown(!title.empty());
+  if (title.empty() || !playtext->text) return;
+  playtext->localPosition.y = 18;
+  playtext->size.y = 64;
 }
 
 // A control that would open an outside page no address is configured for

@@ -38,6 +38,7 @@ class Firstmenu : public Behaviour {
 
  private:
   void HideUnlinkedControls();
+  void NamePlayedPack();
   // Lock and Lock2: `code` is c1 or c2, `other` the other cover's code, the
   // keys those of its cover.
   void TryLock(int& code, int& other, const char* femaleKey, const char* bothKey);
@@ -59,6 +60,8 @@ class Firstmenu : public Behaviour {
   int e = 0;
   int f = 0;
   int rb = 0;
+  Object* playtext = nullptr;
+  Object* playpack = nullptr;
 
   // The short notice of a lock tried with too few coins, and its wording
   // with and without videos on offer.

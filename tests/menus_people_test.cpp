@@ -104,10 +104,17 @@ TEST_F(People, ADroppedFolderBecomesAPackThatPlaysAndTheBackKeyLeaves) {
   sim_->Run("key back\nframes 1");
   EXPECT_FALSE(Shown("people"));
   EXPECT_TRUE(Shown("m1"));
-  // And the sample cast comes back the same way.
+  // The main menu's Play says which pack it plays.
+  EXPECT_TRUE(Shown("play btn pack"));
+  EXPECT_EQ(TextOf("play btn pack"), "\u201c" "Class 4B\u201d");
+  EXPECT_EQ(TextOf("play btn text"), "Play");
+  // And the sample cast comes back the same way; Play then names no pack.
   sim_->Run("tap people btn\nframes 1\npress Yourpeople.Samplecast\nframes 2");
   EXPECT_EQ(sim_->GetEngine().GetContent().PackName(), "");
   EXPECT_TRUE(Shown("category men"));
+  sim_->Run("key back\nframes 1");
+  ASSERT_TRUE(Shown("m1"));
+  EXPECT_FALSE(Shown("play btn pack"));
 }
 
 TEST_F(People, ProblemsShowAllAtOnceAndNothingIsKept) {
