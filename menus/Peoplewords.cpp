@@ -103,6 +103,12 @@ std::string PlainProblem(const std::string& line) {
   return file.empty() ? Capital(said) : file + ": " + said;
 }
 
+std::string TooFewPhotos(int have, int need) {
+  const int more = need - have;
+  return std::to_string(have) + (have == 1 ? " photo" : " photos") + " chosen; a pack needs at least " +
+         std::to_string(need) + " people. Add photos to choose " + std::to_string(more) + " more";
+}
+
 bool CameraName(const std::string& name) {
   std::string low = Lower(name);
   // A camera's prefix, then perhaps one separator, then a digit.

@@ -14,6 +14,10 @@ namespace ff {
 // becomes "3 photos chosen; a pack needs at least 6 people".
 std::vector<std::string> PlainProblems(const std::vector<std::string>& report);
 
+// Said before any photo is read when a choice holds too few for a pack:
+// "4 photos chosen; a pack needs at least 6 people", and how to go on.
+std::string TooFewPhotos(int have, int need);
+
 // One report line said plainly; empty when it is not for the player.
 std::string PlainProblem(const std::string& line);
 

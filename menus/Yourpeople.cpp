@@ -13,6 +13,7 @@
 #include "platform/formats/PackNames.h"
 #include "packs/PackMaker.h"
 #include "packs/PackShare.h"
+#include "packs/Scan.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PackHost.h"
@@ -196,6 +197,7 @@ void Yourpeople::Say(const std::string& text) {
 }
 
 void Yourpeople::Open() {
+  fewPhotos_.clear();
   Refresh();
   if (!building_.empty()) return;  // the progress line stays
   PackShelf* shelf = GetEngine().Packs().Shelf();
@@ -535,6 +537,7 @@ void Yourpeople::StartBuild(const std::vector<std::string>& paths) {
   if (screen && !screen->SelfShown() && mainmenu && mainmenu->Shown()) {
     mainmenu->SetShown(false);
     screen->SetShown(true);
+    fewPhotos_.clear();  // a drop on the menu starts afresh
     Refresh();
   }
   if (!shelf || !maker) {
@@ -552,6 +555,8 @@ void Yourpeople::StartBuild(const std::vector<std::string>& paths) {
   waiting_.clear();
   for (const std::string& p : paths) (IsPackFile(p) ? waiting_ : photos).push_back(p);
   if (photos.empty()) return NextWaiting();
+  // Photos chosen after too few are added to those: one pack of both.
+  if (!fewPhotos_.empty()) photos = PhotosTogether(std::exchange(fewPhotos_, {}), photos);
   StartPhotos(photos);
 }
 
@@ -573,6 +578,14 @@ void Yourpeople::StartPhotos(const std::vector<std::string>& paths) {
   }
   if (!g.temp.empty()) staging_ = g.temp;
   const std::string& source = g.source;
+  // Too few photos for a pack are counted before any is read: the player is
+  // told at once, and the photos chosen next are added to these.
+  if (int have = static_cast<int>(pack::ScanSource(source).Count()); have < pack::kFacesNeeded) {
+    if (!staging_.empty()) shelf->DropTemp(std::exchange(staging_, {}));
+    fewPhotos_ = paths;
+    Tell(TooFewPhotos(have, pack::kFacesNeeded));
+    return NextWaiting();
+  }
   std::string out = shelf->TempFolder(), why;
   if (out.empty() || !maker->Start(source, out, why)) {
     if (!staging_.empty()) shelf->DropTemp(std::exchange(staging_, {}));

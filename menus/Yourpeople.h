@@ -232,6 +232,9 @@ class Yourpeople : public Behaviour {
   std::string replacing_;  // the pack of its title
   std::string archive_;    // the shared pack being read, while building_ is its folder
   std::vector<std::string> waiting_;  // shared packs dropped with it, read one after another
+  // A choice of too few photos for a pack, which the next choice adds to
+  // until the screen is opened afresh.
+  std::vector<std::string> fewPhotos_;
   std::string told_;       // what was done so far with what the player dropped
   // Answers to a question asked of the player may come after this screen
   // has gone with its scene.

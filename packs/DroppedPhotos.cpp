@@ -86,7 +86,11 @@ std::string GatherDropped(const std::vector<std::string>& paths, const std::stri
   if (ec) return "cannot make a folder for the photos (" + ec.message() + ")";
   Gathering g;
   for (const std::string& p : paths) {
-    const fs::path from(p), to = fs::path(into) / from.filename();
+    const fs::path from(p);
+    // Files of the same name from different folders: "IMG_0001 (2).jpg".
+    fs::path to = fs::path(into) / from.filename();
+    for (int k = 2; fs::exists(fs::symlink_status(to, ec)) && k < 1000; ++k)
+      to = fs::path(into) / (from.stem().string() + " (" + std::to_string(k) + ")" + from.extension().string());
     if (!g.Count(from)) return g.problem;
     bool ok = fs::is_directory(fs::status(from, ec)) ? g.Folder(from, to, from, 0) : g.Link(from, to, from);
     if (!ok) return g.problem;
@@ -162,6 +166,17 @@ std::vector<DroppedPhoto> PhotosDropped(const std::vector<std::string>& paths) {
     return a.path != b.path ? a.path < b.path : a.named < b.named;
   });
   return photos;
+}
+
+std::vector<std::string> PhotosTogether(const std::vector<std::string>& earlier, const std::vector<std::string>& now) {
+  std::vector<std::string> out;
+  for (const auto* list : {&earlier, &now})
+    for (const DroppedPhoto& p : PhotosDropped(*list)) out.push_back(p.path);
+  std::error_code ec;
+  if (earlier.size() == 1 && fs::is_directory(earlier[0], ec))
+    for (const char* text : {"names.csv", "title.txt"})
+      if (fs::is_regular_file(fs::path(earlier[0]) / text, ec)) out.push_back((fs::path(earlier[0]) / text).string());
+  return out;
 }
 
 std::string PhotoPathIn(const std::string& source, const std::string& named) {

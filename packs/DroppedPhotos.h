@@ -61,6 +61,12 @@ struct DroppedPhoto {
 };
 std::vector<DroppedPhoto> PhotosDropped(const std::vector<std::string>& paths);
 
+// The photos of an earlier choice and of this one, each as a file, with the
+// earlier choice's names list and title when it was one folder: gathered,
+// they make one folder named after the earlier one's (photos of the same
+// file name each keep theirs, numbered).
+std::vector<std::string> PhotosTogether(const std::vector<std::string>& earlier, const std::vector<std::string>& now);
+
 // The photo `named` of the folder a pack was made from: PhotoPathIn its
 // path, PhotoInSource the same when the file is still there. Empty when
 // either is empty (or, for PhotoInSource, the file is gone).

@@ -117,6 +117,42 @@ TEST_F(People, ADroppedFolderBecomesAPackThatPlaysAndTheBackKeyLeaves) {
   EXPECT_FALSE(Shown("play btn pack"));
 }
 
+// Too few photos for a pack are counted before any is read; the photos
+// chosen next are added to them (two phones' photos may share a file name),
+// and together they make one pack named after the first folder.
+TEST_F(People, TooFewPhotosAreSaidAtOnceAndTheNextChoiceAddsToThem) {
+  auto camera = [&](const std::string& folder, std::vector<std::string> names) {
+    for (size_t i = 0; i < names.size(); ++i)
+      test::SavePng(dir_ / folder / (names[i] + ".png"), test::Solid(400, 320, static_cast<uint8_t>(i * 9), 90, 150));
+    return (dir_ / folder).string();
+  };
+  std::string first = camera("Class 4B", {"IMG_0001", "IMG_0002", "IMG_0003", "IMG_0004"});
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + first + "\"\nframes 1");
+  const std::string told = "4 photos chosen; a pack needs at least 6 people. Add photos to choose 2 more";
+  EXPECT_EQ(TextOf("people status"), told) << "said before any photo is read";
+  sim_->Run("wait build\nframes 1");
+  EXPECT_EQ(TextOf("people status"), told);
+  EXPECT_FALSE(Shown("people problems"));
+  EXPECT_TRUE(ShelfFolders().empty());
+
+  std::string more = camera("Other phone", {"IMG_0001", "IMG_0007"});
+  sim_->Run("drop \"" + more + "\"\nwait build\nframes 1");
+  std::vector<std::string> packs = ShelfFolders();
+  std::erase_if(packs, [](const std::string& n) { return n[0] == '.'; });  // the photos gathered, while they are named
+  ASSERT_EQ(packs, std::vector<std::string>{"class-4b"});
+  std::vector<std::string> faces;
+  for (const PackShelf::Face& f : sim_->GetEngine().Packs().Shelf()->Faces("class-4b")) faces.push_back(f.name);
+  std::sort(faces.begin(), faces.end());
+  EXPECT_EQ(faces, (std::vector<std::string>{"IMG_0001", "IMG_0001 (2)", "IMG_0002", "IMG_0003", "IMG_0004", "IMG_0007"}));
+  EXPECT_TRUE(Shown("people naming")) << "camera names are named next";
+
+  // A choice after the screen is opened afresh starts a new pack.
+  sim_->Run("key back\nframes 1\nkey back\nframes 1");
+  std::string again = camera("Year 2", {"IMG_0100", "IMG_0101"});
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + again + "\"\nframes 1");
+  EXPECT_EQ(TextOf("people status"), "2 photos chosen; a pack needs at least 6 people. Add photos to choose 4 more");
+}
+
 TEST_F(People, ProblemsShowAllAtOnceAndNothingIsKept) {
   fs::path photos = Photos("Too few", 3);
   std::ofstream(photos / "Not A Picture.jpg") << "text";

@@ -4,16 +4,22 @@
 # becomes a pack on the shelf, which is renamed (SDL text input), played for
 # a whole board, shared as one file into the download folder and deleted;
 # the shared file dropped on a fresh shelf (another machine) brings the pack
-# back. A folder with problems shows them and keeps nothing.
+# back. A folder of too few photos is told so before any is read; a folder
+# with problems shows them and keeps nothing.
 set -euo pipefail
 . "$(dirname "$0")/lib/desktop.sh"
 desktop_start
 "$photos" 25 "$tmp/Class 4B" one 800 600 >/dev/null
-mkdir "$tmp/bad"
-cp "$tmp/Class 4B/Pupil 00000.jpg" "$tmp/Class 4B/Pupil 00001.jpg" "$tmp/bad/"
+mkdir "$tmp/few" "$tmp/bad"
+cp "$tmp/Class 4B/Pupil 0000"[0-2].jpg "$tmp/few/"
+cp "$tmp/Class 4B/Pupil 0000"[0-5].jpg "$tmp/bad/"
 echo "not a photo" > "$tmp/bad/Notes.jpg"
 
 cat > "$tmp/people.txt" <<SCRIPT
+$(people_drop "$tmp/few")
+dump
+key back
+frames 5
 $(people_drop "$tmp/bad")
 dump
 key back
@@ -72,15 +78,18 @@ python3 - "$tmp" <<'PY'
 import json, os, sys
 tmp = sys.argv[1]
 dumps = [json.loads(l) for l in open(os.path.join(tmp, "out.txt")) if l.startswith("{")]
-if len(dumps) != 4:
-    print("FAIL: %d dumps, expected 4" % len(dumps))
+if len(dumps) != 5:
+    print("FAIL: %d dumps, expected 5" % len(dumps))
     sys.exit(1)
 fail = []
 def text(d, name):
     return d["objects"][name].get("text", "")
 def shown(d, name):
     return d["objects"][name]["shown"]
-bad, renamed, board, gone = dumps
+few, bad, renamed, board, gone = dumps
+told = "3 photos chosen; a pack needs at least 6 people. Add photos to choose 3 more"
+if text(few, "people status") != told or shown(few, "people problems"):
+    fail.append("the folder of 3 photos was not counted first: %r" % text(few, "people status"))
 if not shown(bad, "people problems") or text(bad, "people status") != "Nothing was kept":
     fail.append("the bad folder did not show its problems: %r" % text(bad, "people status"))
 lines = [text(bad, "people problem %d" % k) for k in range(1, 6)]

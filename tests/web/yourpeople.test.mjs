@@ -154,16 +154,29 @@ test('bad photos are listed at once, and nothing is kept', { timeout: 120000 }, 
   }
 });
 
-test('too few faces is said before any photo is read', { timeout: 120000 }, async () => {
-  const shots = photos(3);
+test('too few photos are said before any is read, and the photos chosen next are added to them', { timeout: 120000 }, async () => {
+  const shots = photos(6);
   const b = await peopleScreen(7);
   try {
     const { page, cdp } = b;
-    await pickPhotos(page, cdp, shots.files);
+    await page.evaluate(() => {
+      const F = window.FFWeb, read = F.packRead;
+      window.__read = 0;
+      F.packRead = function (...args) { window.__read++; return read.apply(this, args); };
+    });
+    await pickPhotos(page, cdp, shots.files.slice(0, 3));
+    const told = '3 photos chosen; a pack needs at least 6 people. Add photos to choose 3 more';
+    await until(page, (t) => window.fourfaces.where('people status').text === t, told, { what: 'the count of photos' });
+    await nextFrame(page, 20);
+    assert.equal(await page.evaluate(() => window.__read), 0, 'no photo is read');
+    assert.equal((await where(page, 'people problems')).shown, false);
+    assert.equal((await where(page, 'people row 1')).shown, false, 'no pack is made');
+    // Three more: one pack of the six, every photo read.
+    await pickPhotos(page, cdp, shots.files.slice(3));
     const seen = await followBuild(page);
-    assert.match(seen[seen.length - 1], /Nothing was kept/);
-    const first = await where(page, 'people problem 1');
-    assert.equal(first.text, '3 photos chosen; a pack needs at least 6 people');
+    assert.match(seen[seen.length - 1], /\u201cYour people\u201d is ready: 6 faces/, seen.join(' | '));
+    assert.equal(await page.evaluate(() => window.__read), 6);
+    assert.equal((await where(page, 'people row 2')).shown, false, 'one pack');
   } finally {
     await b.close();
     rmSync(shots.dir, { recursive: true, force: true });

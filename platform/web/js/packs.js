@@ -448,6 +448,12 @@
   // another. Null for any other path, or a file that is not there.
   FF.localPicture = function (path) {
     if (picked[path]) return picked[path];
+    // Photos of two choices gathered into one folder are links to those
+    // picked.
+    try {
+      var real = M().FS.lookupPath(path, { follow: true }).path;
+      if (picked[real]) return picked[real];
+    } catch (e) { /* not there */ }
     if (path.indexOf(SHELF + '/') !== 0) return null;
     try {
       var bytes = M().FS.readFile(path);
