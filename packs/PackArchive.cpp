@@ -159,10 +159,9 @@ constexpr uint64_t kPictureWork = 64 * 1024;
 // Only such a folder is ever replaced by an import.
 bool HoldsAPack(const fs::path& dir) {
   std::error_code ec;
-  if (!fs::is_directory(fs::symlink_status(dir, ec)) || !fs::is_regular_file(dir / "manifest.json", ec)) return false;
+  if (!fs::is_directory(fs::symlink_status(dir, ec)) || !fs::is_regular_file(dir / manifest::kFile, ec)) return false;
   try {
-    nlohmann::json m = ReadJson((dir / "manifest.json").string());
-    return m.is_object() && m.value("format", "") == "fourfaces-pack";
+    return manifest::IsManifest(ReadJson((dir / manifest::kFile).string()));
   } catch (const ContentError&) {
     return false;
   }

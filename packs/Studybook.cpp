@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PrefStore.h"
+#include "platform/formats/PackManifest.h"
 #include "platform/io/StoreSink.h"
 
 namespace ff {
@@ -98,12 +99,8 @@ Studybook::Summary Studybook::Summarize(size_t mostMissed, int64_t now) const {
 std::vector<std::string> Studybook::PackFaces(const std::string& packFolder) {
   std::vector<std::string> names;
   try {
-    nlohmann::json m = ReadJson(packFolder + "/manifest.json");
-    for (const char* list : {"male", "female", "everyone"}) {
-      if (!m.contains(list) || !m[list].is_array()) continue;
-      for (const auto& e : m[list])
-        if (e.is_object() && e.contains("name") && e["name"].is_string()) names.push_back(e["name"]);
-    }
+    for (const manifest::Entry& e : manifest::Entries(ReadJson(packFolder + "/" + manifest::kFile)))
+      names.push_back(e.name);
   } catch (const ContentError&) {
     names.clear();
   }

@@ -88,6 +88,11 @@ TEST_F(Shelf, ListsPacksByTitleWithTheirFacesAndNothingElse) {
   std::ofstream(root_ / "stray.txt") << "x";                   // a file
   fs::create_directories(root_ / "broken");
   std::ofstream(root_ / "broken" / "manifest.json") << "{not json";
+  // JSON of the wrong shapes: a format that is no text, a list that is no list.
+  fs::create_directories(root_ / "numbered");
+  std::ofstream(root_ / "numbered" / "manifest.json") << R"({"format":5,"version":1,"everyone":[]})";
+  fs::create_directories(root_ / "listless");
+  std::ofstream(root_ / "listless" / "manifest.json") << R"([{"format":"fourfaces-pack"}])";
   auto list = shelf.List();
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].title, "Staff");

@@ -2,7 +2,11 @@
 
 namespace ff::manifest {
 
-bool IsManifest(const nlohmann::json& doc) { return doc.is_object() && doc.value("format", "") == kFormat; }
+bool IsManifest(const nlohmann::json& doc) {
+  if (!doc.is_object()) return false;
+  auto format = doc.find("format");
+  return format != doc.end() && format->is_string() && *format == kFormat;
+}
 
 std::vector<Entry> Entries(const nlohmann::json& doc) {
   std::vector<Entry> out;

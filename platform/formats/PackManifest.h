@@ -45,7 +45,8 @@ struct Entry {
   std::vector<int> made;  // empty, or width, height, x, y, w, h
 };
 
-// True when `doc` calls itself a pack manifest.
+// True when `doc` calls itself a pack manifest; false for JSON of any other
+// shape, never an exception.
 bool IsManifest(const nlohmann::json& doc);
 // Every entry of every group `doc` lists, in the order of kGroups and then
 // of the lists; an entry without "name" and "image" texts is left out.
