@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -170,8 +171,19 @@ std::vector<DroppedPhoto> PhotosDropped(const std::vector<std::string>& paths) {
 
 std::vector<std::string> PhotosTogether(const std::vector<std::string>& earlier, const std::vector<std::string>& now) {
   std::vector<std::string> out;
-  for (const auto* list : {&earlier, &now})
-    for (const DroppedPhoto& p : PhotosDropped(*list)) out.push_back(p.path);
+  std::set<std::string> had;
+  auto key = [](const std::string& path) {
+    std::string name = fs::path(path).filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+  };
+  for (const DroppedPhoto& p : PhotosDropped(earlier)) {
+    out.push_back(p.path);
+    had.insert(key(p.path));
+  }
+  // A photo chosen again (all of them picked anew, say) is taken once.
+  for (const DroppedPhoto& p : PhotosDropped(now))
+    if (!had.count(key(p.path))) out.push_back(p.path);
   std::error_code ec;
   if (earlier.size() == 1 && fs::is_directory(earlier[0], ec))
     for (const char* text : {"names.csv", "title.txt"})

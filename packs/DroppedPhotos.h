@@ -63,8 +63,9 @@ std::vector<DroppedPhoto> PhotosDropped(const std::vector<std::string>& paths);
 
 // The photos of an earlier choice and of this one, each as a file, with the
 // earlier choice's names list and title when it was one folder: gathered,
-// they make one folder named after the earlier one's (photos of the same
-// file name each keep theirs, numbered).
+// they make one folder named after the earlier one's. A photo of this choice
+// with the file name of an earlier one (in any case) is that photo chosen
+// again, and is left out.
 std::vector<std::string> PhotosTogether(const std::vector<std::string>& earlier, const std::vector<std::string>& now);
 
 // The photo `named` of the folder a pack was made from: PhotoPathIn its

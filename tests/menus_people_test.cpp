@@ -118,8 +118,8 @@ TEST_F(People, ADroppedFolderBecomesAPackThatPlaysAndTheBackKeyLeaves) {
 }
 
 // Too few photos for a pack are counted before any is read; the photos
-// chosen next are added to them (two phones' photos may share a file name),
-// and together they make one pack named after the first folder.
+// chosen next are added to them (one chosen again is taken once), and
+// together they make one pack named after the first folder.
 TEST_F(People, TooFewPhotosAreSaidAtOnceAndTheNextChoiceAddsToThem) {
   auto camera = [&](const std::string& folder, std::vector<std::string> names) {
     for (size_t i = 0; i < names.size(); ++i)
@@ -135,7 +135,7 @@ TEST_F(People, TooFewPhotosAreSaidAtOnceAndTheNextChoiceAddsToThem) {
   EXPECT_FALSE(Shown("people problems"));
   EXPECT_TRUE(ShelfFolders().empty());
 
-  std::string more = camera("Other phone", {"IMG_0001", "IMG_0007"});
+  std::string more = camera("All of them", {"IMG_0001", "img_0002", "IMG_0007", "IMG_0008"});
   sim_->Run("drop \"" + more + "\"\nwait build\nframes 1");
   std::vector<std::string> packs = ShelfFolders();
   std::erase_if(packs, [](const std::string& n) { return n[0] == '.'; });  // the photos gathered, while they are named
@@ -143,7 +143,7 @@ TEST_F(People, TooFewPhotosAreSaidAtOnceAndTheNextChoiceAddsToThem) {
   std::vector<std::string> faces;
   for (const PackShelf::Face& f : sim_->GetEngine().Packs().Shelf()->Faces("class-4b")) faces.push_back(f.name);
   std::sort(faces.begin(), faces.end());
-  EXPECT_EQ(faces, (std::vector<std::string>{"IMG_0001", "IMG_0001 (2)", "IMG_0002", "IMG_0003", "IMG_0004", "IMG_0007"}));
+  EXPECT_EQ(faces, (std::vector<std::string>{"IMG_0001", "IMG_0002", "IMG_0003", "IMG_0004", "IMG_0007", "IMG_0008"}));
   EXPECT_TRUE(Shown("people naming")) << "camera names are named next";
 
   // A choice after the screen is opened afresh starts a new pack.
