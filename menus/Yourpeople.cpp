@@ -71,6 +71,9 @@ void Yourpeople::Fields(FieldVisitor& v) {
   v.Refs("namingdims", namingdims);
   v.Refs("namingedges", namingedges);
   v.Refs("namingzoom", namingzoom);
+  v.Ref("namingtitle", namingtitle);
+  v.Refs("namingonly", namingonly);
+  v.Refs("reframeonly", reframeonly);
   v.Ref("packpage", packpage);
   v.Ref("packtitle", packtitle);
   v.Ref("packcount", packcount);
@@ -87,6 +90,7 @@ void Yourpeople::Fields(FieldVisitor& v) {
   v.Ref("facename", facename);
   v.Ref("facestate", facestate);
   v.Ref("facestatus", facestatus);
+  v.Ref("facereframe", facereframe);
 }
 
 void Yourpeople::Ops(OpTable& t) {
@@ -118,6 +122,9 @@ void Yourpeople::Ops(OpTable& t) {
   t.Add("Facerename", &Yourpeople::Facerename);
   t.Add("Facereplace", &Yourpeople::Facereplace);
   t.Add("Faceremove", &Yourpeople::Faceremove);
+  t.Add("Facereframe", &Yourpeople::Facereframe);
+  t.Add("Reframedone", &Yourpeople::Reframedone);
+  t.Add("Reframecancel", &Yourpeople::Reframecancel);
   t.Add("Addpeople", &Yourpeople::Addpeople);
 }
 
@@ -654,26 +661,37 @@ bool Yourpeople::StartNaming(const std::string& name) {
   if (naming_.faces.empty()) return false;
   naming_.named.assign(naming_.faces.size(), false);
   naming_.source = buildSource_;
-  naming_.frames.resize(naming_.faces.size());
-  for (size_t k = 0; k < naming_.faces.size(); ++k) {
-    const PackShelf::Face& f = naming_.faces[k];
-    Naming::Frame& fr = naming_.frames[k];
-    if (f.photoW <= 0 || f.frame[2] <= 0) continue;
-    fr.cx = f.frame[0] + f.frame[2] / 2.0;
-    fr.cy = f.frame[1] + f.frame[3] / 2.0;
-    fr.zoom = static_cast<double>(std::min(f.photoW, f.photoH * 336 / 264)) / f.frame[2];
-  }
+  for (const PackShelf::Face& f : naming_.faces) naming_.frames.push_back(FrameOf(f));
+  NamingMode(false);
   naming->SetShown(true);
   ShowFace();
   AskName();
   return true;
 }
 
+Yourpeople::Naming::Frame Yourpeople::FrameOf(const PackShelf::Face& f) {
+  Naming::Frame fr;
+  if (f.photoW <= 0 || f.frame[2] <= 0) return fr;
+  fr.cx = f.frame[0] + f.frame[2] / 2.0;
+  fr.cy = f.frame[1] + f.frame[3] / 2.0;
+  fr.zoom = static_cast<double>(std::min(f.photoW, f.photoH * 336 / 264)) / f.frame[2];
+  return fr;
+}
+
+void Yourpeople::NamingMode(bool reframe) {
+  for (Object* o : namingonly)
+    if (o) o->SetShown(!reframe);
+  for (Object* o : reframeonly)
+    if (o) o->SetShown(reframe);
+  if (namingtitle) namingtitle->text = reframe ? "Frame the face" : "Who is this?";
+}
+
 void Yourpeople::ShowFace() {
   if (naming_.faces.empty()) return;
   const PackShelf::Face& f = naming_.faces[naming_.at];
   size_t n = naming_.faces.size();
-  if (namingcount) namingcount->text = "Face " + std::to_string(naming_.at + 1) + " of " + std::to_string(n);
+  if (namingcount)
+    namingcount->text = naming_.reframe ? f.name : "Face " + std::to_string(naming_.at + 1) + " of " + std::to_string(n);
   if (!ShowFrame() && namingphoto && namingphoto->image) {
     // No photo to frame: the pack's picture, as the board shows it.
     namingphoto->localPosition = {0, kPhotoY, 0};
@@ -767,7 +785,7 @@ bool Yourpeople::ShowFrame() {
       if (o) o->SetShown(on);
   };
   const PackShelf::Face& f = naming_.faces[naming_.at];
-  std::string photo = PhotoInSource(naming_.source, f.photo);
+  std::string photo = naming_.reframe ? f.source : PhotoInSource(naming_.source, f.photo);
   if (!namingphoto || !namingphoto->image || photo.empty() || f.photoW <= 0 || f.photoH <= 0) {
     showAll(false);
     return false;
@@ -883,7 +901,13 @@ void Yourpeople::QueueReframe(size_t k) {
   Reframe job;
   job.pack = naming_.pack;
   job.face = f.name;
-  job.photo = PhotoPathIn(naming_.source, f.photo);
+  job.photo = naming_.reframe ? f.source : PhotoPathIn(naming_.source, f.photo);
+  if (naming_.reframe) {
+    // The kept source is the photo shrunk: the frame stays in the photo's pixels.
+    job.fromSource = true;
+    job.full[0] = f.photoW;
+    job.full[1] = f.photoH;
+  }
   job.frame[0] = static_cast<int>(std::lround(fr.cx - fw / 2));
   job.frame[1] = static_cast<int>(std::lround(fr.cy - fh / 2));
   job.frame[2] = static_cast<int>(std::lround(fw));
@@ -918,7 +942,17 @@ void Yourpeople::FollowReframes() {
         reframes_.erase(reframes_.begin());
         continue;
       }
-      if (!maker->Reframe(job.photo, job.frame[0], job.frame[1], job.frame[2], job.frame[3], job.out, why)) {
+      PackMaker::Framing framing;
+      framing.photo = job.photo;
+      std::copy(std::begin(job.frame), std::end(job.frame), framing.frame);
+      framing.fullW = job.full[0];
+      framing.fullH = job.full[1];
+      framing.out = job.out;
+      // A new photo is kept in the pack, to frame its face again later; a
+      // new frame of a photo the pack has keeps the one it has.
+      const bool newPhoto = !job.fromSource && (!job.added.empty() || job.frame[2] <= 0);
+      if (newPhoto) job.source = framing.source = job.temp + "/source.jpg";
+      if (!maker->Reframe(framing, why)) {
         shelf->DropTemp(std::exchange(job.temp, {}));
         if (!building_.empty()) return;  // after the build
         GetEngine().GetLog().Line("face not framed again: " + why);
@@ -927,15 +961,22 @@ void Yourpeople::FollowReframes() {
       }
       job.started = true;
     }
-    std::string problem;
-    if (!maker->TakeReframed(problem)) return;
+    PackMaker::Framed done;
+    if (!maker->TakeReframed(done)) return;
     std::string why;
-    if (!problem.empty()) {
-      why = problem;  // what was made goes with its temporary, below
+    PackShelf::Made made;
+    made.picture = job.out;
+    made.source = job.source;
+    std::copy(std::begin(done.size), std::end(done.size), made.size);
+    std::copy(std::begin(done.frame), std::end(done.frame), made.frame);
+    if (!done.problem.empty()) {
+      why = done.problem;  // what was made goes with its temporary, below
     } else if (!job.added.empty()) {
-      why = shelf->AddFace(job.pack, job.face, job.out, job.added);
+      made.photo = job.added;
+      why = shelf->AddFace(job.pack, job.face, made);
     } else {
-      why = shelf->ReplacePicture(job.pack, job.face, job.out, job.frame);
+      if (!made.source.empty()) made.photo = job.photo.substr(job.photo.find_last_of('/') + 1);
+      why = shelf->ReplacePicture(job.pack, job.face, made);
     }
     if (!job.added.empty()) {
       (why.empty() ? added_ : notAdded_)++;
@@ -961,7 +1002,9 @@ void Yourpeople::FollowReframes() {
       packFaces_ = shelf->Faces(chosen_);
       ShowFaces();
       if (facepage && facepage->SelfShown()) {
-        if (facestatus) facestatus->text = why.empty() ? "The photo is replaced" : "Not replaced: " + why;
+        if (facestatus)
+          facestatus->text = job.fromSource ? (why.empty() ? "The new frame is kept" : "Not framed again: " + why)
+                                            : (why.empty() ? "The photo is replaced" : "Not replaced: " + why);
         ShowFacePage();
       }
     }
@@ -1070,6 +1113,12 @@ void Yourpeople::ShowFacePage() {
   if (facephoto && facephoto->image) facephoto->image->sprite = GetEngine().GetContent().Picture(f.picture);
   if (facename) facename->text = f.name;
   if (facestate) facestate->text = StateOf(f.name);
+  // A face the pack keeps no photo of (made by the pack tool, or by an
+  // older game) is not offered a new frame; one whose kept photo is lost
+  // or damaged is not either, and the log says why.
+  std::string why = PackShelf::SourceProblem(f);
+  if (!why.empty() && !f.source.empty()) GetEngine().GetLog().Line("face cannot be framed again: " + f.source + ": " + why);
+  if (facereframe) facereframe->SetShown(why.empty());
 }
 
 void Yourpeople::Facerename() {
@@ -1108,6 +1157,44 @@ void Yourpeople::Faceremove() {
   if (openFace_ >= packFaces_.size() || !confirm) return;
   Ask(kRemoveFace, "Remove " + Quoted(packFaces_[openFace_].name) + " from this pack? The others keep what they have learned.",
       "Remove", "Keep");
+}
+
+void Yourpeople::Facereframe() {
+  if (openFace_ >= packFaces_.size() || !naming || !naming_.faces.empty()) return;
+  const PackShelf::Face& f = packFaces_[openFace_];
+  if (std::string why = PackShelf::SourceProblem(f); !why.empty()) {
+    GetEngine().GetLog().Line("face not framed again: " + f.source + ": " + why);
+    if (facestatus) facestatus->text = "This face's photo is not kept: replace the photo to frame it";
+    return;
+  }
+  naming_ = {};
+  naming_.pack = chosen_;
+  naming_.reframe = true;
+  naming_.faces = {f};
+  naming_.named = {true};
+  naming_.frames = {FrameOf(f)};
+  NamingMode(true);
+  naming->SetShown(true);
+  ShowFace();
+}
+
+void Yourpeople::Reframedone() {
+  if (!naming_.reframe) return;
+  const bool moved = !naming_.frames.empty() && naming_.frames[0].moved;
+  if (facestatus) facestatus->text = moved ? "Making the picture with the new frame..." : "The frame is as it was";
+  // Made in the background; the face keeps its picture until the new one is in.
+  QueueReframe(0);
+  naming_ = {};
+  NamingMode(false);
+  if (naming) naming->SetShown(false);
+}
+
+void Yourpeople::Reframecancel() {
+  if (!naming_.reframe) return;
+  naming_ = {};
+  NamingMode(false);
+  if (naming) naming->SetShown(false);
+  if (facestatus) facestatus->text = "";
 }
 
 void Yourpeople::Addpeople() {

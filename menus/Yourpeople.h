@@ -75,6 +75,12 @@ class Yourpeople : public Behaviour {
   void Facerename();
   void Facereplace();
   void Faceremove();
+  // The face shown framed again from the photo its pack keeps: the framing
+  // step opens on that photo at the face's frame; Done makes the picture
+  // again with the new frame, Cancel leaves it as it was.
+  void Facereframe();
+  void Reframedone();
+  void Reframecancel();
   void Addpeople();
   // A finger drag on a list (menus/Dragscroll): list 0 is the problems of a
   // build; `steps` lines on (down the list) or back.
@@ -157,6 +163,9 @@ class Yourpeople : public Behaviour {
   std::array<Object*, 4> namingdims{};   // over the photo outside the frame
   std::array<Object*, 4> namingedges{};  // the frame's border
   std::array<Object*, 2> namingzoom{};
+  Text* namingtitle = nullptr;
+  std::array<Object*, 5> namingonly{};   // the naming's own controls: name, back, skip, next, later
+  std::array<Object*, 2> reframeonly{};  // a reframe's own: cancel, done
 
   struct Naming {
     std::string pack;  // the shelf name of the pack being named
@@ -173,7 +182,14 @@ class Yourpeople : public Behaviour {
     std::string staging;  // a folder of links to them, removed at the end
     size_t at = 0;
     int asked = 0;  // the question now open (0: none), so a late answer is passed over
+    // A face of the pack framed again from its kept source, alone: no
+    // name is asked.
+    bool reframe = false;
   };
+  // The frame a face's manifest lists, as the framing step holds it.
+  static Naming::Frame FrameOf(const PackShelf::Face& f);
+  // Shows the naming step's own controls, or a reframe's.
+  void NamingMode(bool reframe);
   Naming naming_;
   // Faces to make again with the frame the player chose, one at a time.
   struct Reframe {
@@ -181,6 +197,11 @@ class Yourpeople : public Behaviour {
     std::string temp;  // the shelf's temporary folder `out` is written in
     std::string added;  // a new face's photo, as its folder names it (the face is its name)
     int frame[4] = {0, 0, 0, 0};
+    // When `photo` is the face's kept source: the size of the photo it was
+    // made from (what `frame` is in), and the pack keeps that source.
+    int full[2] = {0, 0};
+    bool fromSource = false;
+    std::string source;  // where the maker keeps a new photo, in `temp`
     bool started = false;
   };
   std::vector<Reframe> reframes_;
@@ -204,6 +225,7 @@ class Yourpeople : public Behaviour {
   Text* facename = nullptr;
   Text* facestate = nullptr;
   Text* facestatus = nullptr;
+  Object* facereframe = nullptr;  // shown when the face's photo is kept
 
   void ShowFaces();
   void ShowFacePage();

@@ -47,7 +47,7 @@ void JpegMessage(j_common_ptr c, int level) {
 // setjmp, so a jump back from libjpeg finds it intact.
 struct JpegJob {
   const std::vector<uint8_t>* bytes;
-  int minW, minH;
+  int minW, minH, keepSide;
   Decoded out;
   Pixels px;
   std::vector<uint8_t> row;
@@ -67,7 +67,7 @@ bool ReadJpeg(JpegJob& job, jpeg_decompress_struct& cinfo) {
   uint64_t fh = turned ? cinfo.image_width : cinfo.image_height;
   job.out.fullW = static_cast<int>(fw);
   job.out.fullH = static_cast<int>(fh);
-  auto denom = static_cast<unsigned>(Reduction(job.out.fullW, job.out.fullH, job.minW, job.minH));
+  auto denom = static_cast<unsigned>(Reduction(job.out.fullW, job.out.fullH, job.minW, job.minH, job.keepSide));
   if (fw * fh / (denom * denom) > kMaxPixels) {
     job.out.error = PixelLimitError(fw, fh);
     return false;
@@ -109,8 +109,8 @@ bool GuardedReadJpeg(JpegJob& job, jpeg_decompress_struct& cinfo, JpegError& err
   return ReadJpeg(job, cinfo);
 }
 
-Decoded DecodeJpeg(const std::vector<uint8_t>& bytes, int minW, int minH) {
-  JpegJob job{&bytes, minW, minH, {}, {}, {}};
+Decoded DecodeJpeg(const std::vector<uint8_t>& bytes, int minW, int minH, int keepSide) {
+  JpegJob job{&bytes, minW, minH, keepSide, {}, {}, {}};
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
@@ -172,22 +172,22 @@ Decoded DecodePng(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-Decoded DecodePhotoBytes(const std::vector<uint8_t>& bytes, int minW, int minH) {
+Decoded DecodePhotoBytes(const std::vector<uint8_t>& bytes, int minW, int minH, int keepSide) {
   Decoded out;
   PhotoKind kind = SniffPhoto(bytes.data(), bytes.size(), &out.error);
   if (kind == PhotoKind::kPng) return DecodePng(bytes);
-  if (kind == PhotoKind::kJpeg) return DecodeJpeg(bytes, minW, minH);
+  if (kind == PhotoKind::kJpeg) return DecodeJpeg(bytes, minW, minH, keepSide);
   return out;
 }
 
-Decoded DecodePhoto(const std::string& path, int minW, int minH) {
+Decoded DecodePhoto(const std::string& path, int minW, int minH, int keepSide) {
   std::string text;
   if (std::string why = ReadSmallFile(path, kLargestPhotoFile, text); !why.empty()) {
     Decoded out;
     out.error = why;
     return out;
   }
-  return DecodePhotoBytes(std::vector<uint8_t>(text.begin(), text.end()), minW, minH);
+  return DecodePhotoBytes(std::vector<uint8_t>(text.begin(), text.end()), minW, minH, keepSide);
 }
 
 }  // namespace ff::pack

@@ -26,7 +26,8 @@ void MakeAll(PackBuild& build, const Options& o, std::ostream& report) {
   for (unsigned t = 0; t < n; ++t)
     workers.emplace_back([&] {
       for (size_t i; (i = next++) < count; ++done)
-        build.Make(i, DecodePhoto(build.PhotoPath(i).string(), kQuarterW, kQuarterH));
+        build.Make(i, DecodePhoto(build.PhotoPath(i).string(), kQuarterW, kQuarterH,
+                                  o.keepSources ? manifest::kSourceSide : 0));
     });
   auto show = [&](size_t k) {
     if (o.progress) report << "\rprocessing " << k << "/" << count << std::flush;
@@ -49,7 +50,7 @@ void MakeAll(PackBuild& build, const Options& o, std::ostream& report) {
 }  // namespace
 
 int BuildPack(const Options& o, std::ostream& report) {
-  PackBuild build(o.src, o.out, o.png ? ".png" : ".jpg", o.png ? Png : Jpeg);
+  PackBuild build(o.src, o.out, o.png ? ".png" : ".jpg", o.png ? Png : Jpeg, o.keepSources && !o.png);
   if (!build.OpenFailed()) MakeAll(build, o, report);
   return build.Finish(report);
 }

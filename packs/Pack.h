@@ -18,6 +18,7 @@ struct Options {
   bool progress = false;  // "\rchecking 12/240" lines on the report stream
   int threads = 0;        // 0: one per core
   bool png = false;       // lossless 8-bit PNG instead of JPEG: for flat drawn art, where it is smaller
+  bool keepSources = false;  // each photo kept in the pack too, to frame its face again (the game's builds)
   // Photos made so far of all that are made, from the building thread while
   // the pictures are made (about 20 times a second), and once at the end.
   std::function<void(size_t done, size_t total)> onProgress;

@@ -477,6 +477,12 @@ bool PackArchive::Importer::Step(uint64_t bytes) {
         // share of its pictures at a time.
         if (check_->Step(static_cast<size_t>(std::max<uint64_t>(1, bytes / kPictureWork)))) return true;
         const std::string why = check_->Problem();
+        // A face's kept photo that cannot serve is not kept; the face plays
+        // as it is.
+        for (const auto& [rel, bad] : check_->BadSources()) {
+          std::error_code ec;
+          fs::remove(fs::path(tmp_) / rel, ec);
+        }
         check_.reset();
         if (!why.empty()) {
           // The check names files in the temporary folder; the player knows the zip.

@@ -64,6 +64,10 @@ std::string NotOnlyAPack(const fs::path& dir, PackFiles* files = nullptr) {
     if (image.empty() || image.is_absolute() || *image.begin() == "..") continue;
     f.listed.insert(image);
     for (fs::path up = image.parent_path(); !up.empty(); up = up.parent_path()) f.folders.insert(up);
+    if (!e.source.empty()) {
+      f.listed.insert(fs::path(e.source));
+      f.folders.insert(manifest::kSourceFolder);
+    }
   }
   std::error_code ec;
   for (fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec), end; !ec && it != end;
@@ -234,8 +238,9 @@ std::string FinishPack(const fs::path& out, bool replace, const fs::path& tmp, c
 
 }  // namespace
 
-PackBuild::PackBuild(const fs::path& src, const fs::path& out, const std::string& ext, Encoder encode)
-    : src_(Normal(src)), out_(Normal(out)), encode_(encode) {
+PackBuild::PackBuild(const fs::path& src, const fs::path& out, const std::string& ext, Encoder encode,
+                     bool keepSources)
+    : src_(Normal(src)), out_(Normal(out)), encode_(encode), keepSources_(keepSources) {
   CheckPlaces(src_, out_, problems_, replace_);
   source_ = ScanSource(src_);
   problems_.insert(problems_.end(), source_.problems.begin(), source_.problems.end());
@@ -248,6 +253,7 @@ PackBuild::PackBuild(const fs::path& src, const fs::path& out, const std::string
   if (!clean) return;
   std::set<std::string> groups;
   for (const Placed& p : photos_) groups.insert(p.group);
+  if (keepSources_ && !photos_.empty()) groups.insert(manifest::kSourceFolder);
   openFailure_ = OpenTemp(out_, groups, claim_, tmp_);
   if (!openFailure_.empty()) DropTemp();
 }
@@ -271,7 +277,7 @@ void PackBuild::Place(const Source& s, const std::string& ext) {
     for (const Photo* p : order) {
       std::string base = Slug(p->name), slug = base;
       for (int k = 2; !used.insert(slug).second; ++k) slug = base + "-" + std::to_string(k);
-      out.push_back({p, name, name + "/" + slug + ext});
+      out.push_back({p, name, name + "/" + slug + ext, {}});
     }
   };
   if (s.split) {
@@ -279,6 +285,12 @@ void PackBuild::Place(const Source& s, const std::string& ext) {
     group(s.female, "female");
   } else {
     group(s.everyone, "everyone");
+  }
+  if (!keepSources_) return;
+  std::set<std::string> sources;
+  for (Placed& p : out) {
+    p.source = manifest::FreeSource(p.image, [&](const std::string& at) { return sources.count(at) > 0; });
+    sources.insert(p.source);
   }
 }
 
@@ -299,6 +311,39 @@ std::vector<uint8_t> FramedPicture(const Decoded& d, const Crop& frame, Encoder 
   return encode(Resize(d.pixels, c, kQuarterW, kQuarterH), error);
 }
 
+Pixels SourcePixels(const Pixels& px) {
+  const int side = std::max(px.w, px.h);
+  if (side <= manifest::kSourceSide || px.w <= 0 || px.h <= 0) return px;
+  const double k = static_cast<double>(manifest::kSourceSide) / side;
+  const int w = std::max(1, static_cast<int>(px.w * k + 0.5)), h = std::max(1, static_cast<int>(px.h * k + 0.5));
+  return Resize(px, {0, 0, px.w, px.h}, w, h);
+}
+
+std::string MakeFramed(Decoded d, const Crop& frame, int fullW, int fullH, const std::string& out,
+                       const std::string& source, Encoder encode, int size[2], Crop& shown) {
+  if (d.error.empty() && fullW > 0 && fullH > 0) {
+    d.fullW = fullW;
+    d.fullH = fullH;
+  }
+  std::string error;
+  std::vector<uint8_t> bytes = FramedPicture(d, frame, encode, &error);
+  if (!error.empty()) return error;
+  if (!WriteFile(out, bytes.data(), bytes.size())) return "the picture cannot be written";
+  if (!source.empty()) {
+    std::vector<uint8_t> kept = encode(SourcePixels(d.pixels), &error);
+    if (!error.empty()) return error;
+    if (!WriteFile(source, kept.data(), kept.size())) return "the photo cannot be kept";
+  }
+  size[0] = d.fullW;
+  size[1] = d.fullH;
+  shown = frame.w > 0 && frame.h > 0 ? frame : FaceCrop(d.fullW, d.fullH, kQuarterW, kQuarterH);
+  shown.w = std::clamp(shown.w, 1, d.fullW);
+  shown.h = std::clamp(shown.h, 1, d.fullH);
+  shown.x = std::clamp(shown.x, 0, d.fullW - shown.w);
+  shown.y = std::clamp(shown.y, 0, d.fullH - shown.h);
+  return "";
+}
+
 void PackBuild::Fail(size_t i, const std::string& why) { made_[i].error = why; }
 
 void PackBuild::Make(size_t i, Decoded d) {
@@ -317,11 +362,17 @@ void PackBuild::Make(size_t i, Decoded d) {
   m.fullW = d.fullW;
   m.fullH = d.fullH;
   Pixels fitted = FitQuarter(d.pixels, kQuarterW, kQuarterH);
+  std::vector<uint8_t> kept;
+  if (keepSources_ && !tmp_.empty()) kept = encode_(SourcePixels(d.pixels), &m.error);
   d.pixels = {};
-  std::vector<uint8_t> bytes = encode_(fitted, &m.error);
+  std::vector<uint8_t> bytes = m.error.empty() ? encode_(fitted, &m.error) : std::vector<uint8_t>{};
   m.bytes = bytes.size();
   if (m.error.empty() && !tmp_.empty() && !WriteFile(tmp_ / at.image, bytes.data(), bytes.size()))
     m.error = "cannot write " + (tmp_ / at.image).string();
+  if (m.error.empty() && !kept.empty()) {
+    if (!WriteFile(tmp_ / at.source, kept.data(), kept.size())) m.error = "cannot write " + (tmp_ / at.source).string();
+    m.sourceKept = m.error.empty();
+  }
 }
 
 int PackBuild::Finish(std::ostream& report) {
@@ -360,9 +411,10 @@ int PackBuild::Finish(std::ostream& report) {
   for (size_t i = 0; i < photos_.size(); ++i) {
     const Placed& p = photos_[i];
     const Made& m = made_[i];
-    manifest::Entry e{p.group, p.photo->name, p.image, {}, {}};
+    manifest::Entry e{p.group, p.photo->name, p.image, {}, {}, {}};
     e.photo = p.photo->rel;
     if (m.fullW > 0) e.made = {m.fullW, m.fullH, m.frame.x, m.frame.y, m.frame.w, m.frame.h};
+    if (m.sourceKept) e.source = p.source;
     entries.push_back(e);
   }
   std::string warning;

@@ -43,11 +43,31 @@ using Encoder = std::vector<uint8_t> (*)(const Pixels& px, std::string* error);
 // `error` set.
 std::vector<uint8_t> FramedPicture(const Decoded& d, const Crop& frame, Encoder encode, std::string* error);
 
+// The photo as a pack keeps it beside its face's picture: upright, shrunk to
+// at most manifest::kSourceSide pixels on its long side (never enlarged).
+Pixels SourcePixels(const Pixels& px);
+// How a build or a maker decodes a photo whose source it keeps: reduced as
+// far as the picture allows while the source keeps its kSourceSide pixels.
+inline int KeptReduction(int w, int h) { return Reduction(w, h, kQuarterW, kQuarterH, manifest::kSourceSide); }
+
+// One face made again, as the game's makers do it (packs/PackMaker): the
+// photo decoded upright, `frame` of it (in the full pixels of the photo,
+// which is `fullW` x `fullH` when `d` is a source kept smaller than the
+// photo it was made from; 0 to take the decoded size), the picture written
+// to `out`, and when `source` is not empty the photo kept there as a pack
+// keeps it. Empty when both are written, else why; `size` and `shown` are
+// then the photo's full size and the frame the picture shows.
+std::string MakeFramed(Decoded d, const Crop& frame, int fullW, int fullH, const std::string& out,
+                       const std::string& source, Encoder encode, int size[2], Crop& shown);
+
 class PackBuild {
  public:
   // `ext` is the pictures' extension (".jpg").
+  // With `keepSources`, each photo is also kept in the pack as its face's
+  // source (manifest::Entry::source), which the game's own builds do; each
+  // photo must then be decoded with KeptReduction.
   PackBuild(const std::filesystem::path& src, const std::filesystem::path& out, const std::string& ext,
-            Encoder encode);
+            Encoder encode, bool keepSources = false);
   ~PackBuild();
   PackBuild(const PackBuild&) = delete;
   PackBuild& operator=(const PackBuild&) = delete;
@@ -81,6 +101,7 @@ class PackBuild {
     const Photo* photo;
     std::string group;  // "male", "female" or "everyone"
     std::string image;  // "male/jane-doe.jpg"
+    std::string source;  // "sources/jane-doe.jpg", when sources are kept
   };
   // What is kept of a photo once it is made: its picture is already on
   // disk, so memory does not grow with the number of photos.
@@ -89,6 +110,7 @@ class PackBuild {
     size_t bytes = 0;
     Crop frame;  // the window of the upright photo the picture shows
     int fullW = 0, fullH = 0;
+    bool sourceKept = false;
   };
   void Place(const Source& s, const std::string& ext);
   void DropTemp();
@@ -101,7 +123,7 @@ class PackBuild {
   std::vector<Placed> photos_;
   std::vector<Made> made_;
   std::string title_, openFailure_;
-  bool replace_ = false, finished_ = false;
+  bool replace_ = false, finished_ = false, keepSources_ = false;
 };
 
 }  // namespace ff::pack

@@ -95,21 +95,36 @@ class PackMaker {
     return true;
   }
 
-  // One face's picture made again from its photo (the file at `photo`),
-  // showing the window x, y, w, h of the upright photo's full pixels, and
-  // written to `out`. False with `why` when it cannot start (a build or
-  // another reframe runs); the outcome comes once from TakeReframed.
-  virtual bool Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
-                       std::string& why) {
+  // One face's picture made again from its photo, or from the source a
+  // pack keeps of it.
+  struct Framing {
+    std::string photo;  // the photo's file, or the face's kept source
+    // The window of the upright photo the picture shows (x, y, w, h), in
+    // the full photo's pixels; w 0 for the frame a build gives.
+    int frame[4] = {0, 0, 0, 0};
+    // When `photo` is a source kept smaller than the photo it was made from:
+    // that photo's upright size, which `frame` is in. 0 otherwise.
+    int fullW = 0, fullH = 0;
+    std::string out;     // the picture is written here
+    std::string source;  // when not empty, the photo is kept here too, as a pack keeps it
+  };
+  // How a reframe ended: `problem` empty when the files were written; the
+  // photo's full upright size and the frame shown then.
+  struct Framed {
+    std::string problem;
+    int size[2] = {0, 0};
+    int frame[4] = {0, 0, 0, 0};
+  };
+  // Starts one: false with `why` when it cannot (a build or another
+  // reframe runs); the outcome comes once from TakeReframed.
+  virtual bool Reframe(const Framing& job, std::string& why) {
     why = "photos cannot be framed again here";
     return false;
   }
-  // Once, when a reframe has ended: true, with `problem` empty when the
-  // picture was written.
-  bool TakeReframed(std::string& problem) {
+  bool TakeReframed(Framed& done) {
     if (!reframed_) return false;
     reframed_ = false;
-    problem = std::exchange(reframeProblem_, {});
+    done = std::exchange(framed_, {});
     return true;
   }
 
@@ -135,8 +150,8 @@ class PackMaker {
   }
   bool Running() const { return running_; }
   // The end of a reframe, on the game's thread.
-  void Reframed(std::string problem) {
-    reframeProblem_ = std::move(problem);
+  void Reframed(Framed done) {
+    framed_ = std::move(done);
     reframed_ = true;
   }
 
@@ -146,7 +161,7 @@ class PackMaker {
   bool finished_ = false;
   Result result_;
   bool reframed_ = false;
-  std::string reframeProblem_;
+  Framed framed_;
 };
 
 }  // namespace ff

@@ -107,13 +107,14 @@ PackMakerSteps::PackMakerSteps(std::unique_ptr<PictureSource> source) : source_(
 
 PackMakerSteps::~PackMakerSteps() = default;
 
-int PackMakerSteps::Reduction(int w, int h) { return pack::Reduction(w, h, pack::kQuarterW, pack::kQuarterH); }
+int PackMakerSteps::Reduction(int w, int h) { return pack::KeptReduction(w, h); }
 
 bool PackMakerSteps::Start(const std::string& source, const std::string& out, std::string& why) {
   if (!Begin(why)) return false;
   out_ = out;
   next_ = 0;
-  build_ = std::make_unique<pack::PackBuild>(source, out, ".jpg", Jpeg);
+  // A face made here can be framed again: its photo is kept in the pack.
+  build_ = std::make_unique<pack::PackBuild>(source, out, ".jpg", Jpeg, true);
   if (build_->OpenFailed() || build_->Count() == 0) End();
   else Ask();
   return true;
@@ -166,37 +167,34 @@ void PackMakerSteps::Head(int token, const uint8_t* head, int n, double size) {
   source_->Decode(token_, build_->PhotoPath(next_));
 }
 
-bool PackMakerSteps::Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
-                             std::string& why) {
+bool PackMakerSteps::Reframe(const Framing& job, std::string& why) {
   if (Running() || reframing_) {
     why = Running() ? "a pack is being built" : "a photo is being framed";
     return false;
   }
   reframing_ = true;
-  frame_[0] = x, frame_[1] = y, frame_[2] = w, frame_[3] = h;
-  reframeOut_ = out;
+  framing_ = job;
   ++token_;
-  source_->Decode(token_, photo);
+  source_->Decode(token_, job.photo);
   return true;
 }
 
-void PackMakerSteps::EndReframe(const std::string& problem) {
+void PackMakerSteps::EndReframe(Framed done) {
   reframing_ = false;
-  Reframed(problem);
+  Reframed(std::move(done));
   ++token_;
 }
 
 void PackMakerSteps::Pixels(int token, const uint8_t* rgba, int w, int h, int fullW, int fullH) {
   if (reframing_ && token == token_) {
-    pack::Decoded d = FromRgba(rgba, w, h, fullW, fullH);
-    std::string error;
-    std::vector<uint8_t> bytes = pack::FramedPicture(d, {frame_[0], frame_[1], frame_[2], frame_[3]}, Jpeg, &error);
-    if (error.empty()) {
-      std::ofstream file(reframeOut_, std::ios::binary | std::ios::trunc);
-      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      if (!file.flush()) error = "the picture cannot be written";
-    }
-    return EndReframe(error);
+    const Framing& job = framing_;
+    Framed done;
+    pack::Crop shown;
+    done.problem = pack::MakeFramed(FromRgba(rgba, w, h, fullW, fullH),
+                                    {job.frame[0], job.frame[1], job.frame[2], job.frame[3]}, job.fullW, job.fullH,
+                                    job.out, job.source, Jpeg, done.size, shown);
+    done.frame[0] = shown.x, done.frame[1] = shown.y, done.frame[2] = shown.w, done.frame[3] = shown.h;
+    return EndReframe(std::move(done));
   }
   if (!Running() || token != token_) return;
   if (static_cast<uint64_t>(fullW) * static_cast<uint64_t>(fullH) > pack::kMaxPixels) {
@@ -208,7 +206,11 @@ void PackMakerSteps::Pixels(int token, const uint8_t* rgba, int w, int h, int fu
 }
 
 void PackMakerSteps::Refused(int token, const std::string& why) {
-  if (reframing_ && token == token_) return EndReframe(why);
+  if (reframing_ && token == token_) {
+    Framed done;
+    done.problem = why;
+    return EndReframe(std::move(done));
+  }
   if (!Running() || token != token_) return;
   build_->Fail(next_, why);
   Done();

@@ -32,8 +32,7 @@ class PackMakerSteps : public PackMaker {
   bool StartImport(const std::string& zip, const std::string& out, std::string& why) override;
   Progress Poll() override;
   // The photo decoded by the source, as for a build, then cut to the frame.
-  bool Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
-               std::string& why) override;
+  bool Reframe(const Framing& job, std::string& why) override;
 
   // The source's answers about what `token` asked for.
   void Head(int token, const uint8_t* head, int n, double size);
@@ -45,7 +44,8 @@ class PackMakerSteps : public PackMaker {
   void ZipFetched(int token, uint8_t* data, int n);
 
   // How much smaller than w x h a photo may be decoded: as libjpeg would,
-  // never below the quarter the picture fills.
+  // never below the quarter the picture fills nor the photo kept beside it
+  // (pack::KeptReduction).
   static int Reduction(int w, int h);
 
   // The inflation last asked for, and its answer.
@@ -67,7 +67,7 @@ class PackMakerSteps : public PackMaker {
   void Ask();
   void Done();
   void End();
-  void EndReframe(const std::string& problem);
+  void EndReframe(Framed done);
 
   std::unique_ptr<PictureSource> source_;
   std::unique_ptr<pack::PackBuild> build_;
@@ -79,8 +79,7 @@ class PackMakerSteps : public PackMaker {
   int token_ = 0;
   // A reframe waiting for the source's pixels.
   bool reframing_ = false;
-  int frame_[4] = {0, 0, 0, 0};
-  std::string reframeOut_;
+  Framing framing_;
 };
 
 }  // namespace ff

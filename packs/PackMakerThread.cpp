@@ -31,6 +31,7 @@ bool PackMakerThread::Start(const std::string& source, const std::string& out, s
         pack::Options o;
         o.src = source;
         o.out = out;
+        o.keepSources = true;  // a face made here can be framed again
         o.onProgress = [this](size_t done, size_t total) {
           total_ = static_cast<int>(total);
           done_ = static_cast<int>(done);
@@ -62,23 +63,20 @@ bool PackMakerThread::StartImport(const std::string& zip, const std::string& out
 
 PackMaker::Progress PackMakerThread::Poll() { return {Running(), done_.load(), total_.load()}; }
 
-bool PackMakerThread::Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
-                              std::string& why) {
+bool PackMakerThread::Reframe(const Framing& job, std::string& why) {
   if (Running()) {
     why = "a pack is being built";
     return false;
   }
-  pack::Decoded d = pack::DecodePhoto(photo, pack::kQuarterW, pack::kQuarterH);
-  std::string error;
-  std::vector<uint8_t> bytes = pack::FramedPicture(
-      d, {x, y, w, h}, [](const pack::Pixels& px, std::string* e) { return pack::EncodeJpeg(px, pack::kJpegQuality, e); },
-      &error);
-  if (error.empty()) {
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file.flush()) error = "the picture cannot be written";
-  }
-  Reframed(error);
+  pack::Decoded d = pack::DecodePhoto(job.photo, pack::kQuarterW, pack::kQuarterH, manifest::kSourceSide);
+  Framed done;
+  pack::Crop shown;
+  done.problem = pack::MakeFramed(
+      std::move(d), {job.frame[0], job.frame[1], job.frame[2], job.frame[3]}, job.fullW, job.fullH, job.out,
+      job.source, [](const pack::Pixels& px, std::string* e) { return pack::EncodeJpeg(px, pack::kJpegQuality, e); },
+      done.size, shown);
+  done.frame[0] = shown.x, done.frame[1] = shown.y, done.frame[2] = shown.w, done.frame[3] = shown.h;
+  Reframed(std::move(done));
   return true;
 }
 

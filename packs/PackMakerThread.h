@@ -25,8 +25,7 @@ class PackMakerThread : public PackMaker {
   Progress Poll() override;
   // Made at once, on the calling thread: one photo decodes in well under a
   // second, reduced as it is read.
-  bool Reframe(const std::string& photo, int x, int y, int w, int h, const std::string& out,
-               std::string& why) override;
+  bool Reframe(const Framing& job, std::string& why) override;
 
  private:
   bool Run(std::function<Result()> job, std::string& why);

@@ -1,6 +1,7 @@
 #include "packs/PackShelf.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -83,13 +84,36 @@ bool ReadManifest(const fs::path& folder, Manifest& m) {
 // The picture file a change to a pack's faces brings: removed with the
 // reason whenever the change stops.
 struct Brought {
-  const std::string& made;
+  const PackShelf::Made& made;
   std::string operator()(std::string why) const {
     std::error_code ec;
-    fs::remove(made, ec);
+    fs::remove(made.picture, ec);
+    if (!made.source.empty()) fs::remove(made.source, ec);
     return why;
   }
 };
+
+// A path listed in a manifest that stays inside the pack's folder.
+bool Inside(const std::string& rel) {
+  return !rel.empty() && !fs::path(rel).is_absolute() && rel.find("..") == std::string::npos;
+}
+
+// Moves the source a change brings into `folder` under a name of its own
+// beside the picture `image`: its path in the pack, or empty with `why`.
+std::string PlaceSource(const fs::path& folder, const std::string& image, const std::string& from, std::string& why) {
+  std::error_code ec;
+  const std::string rel = manifest::FreeSource(image, [&](const std::string& at) {
+    std::error_code e;
+    return fs::exists(fs::symlink_status(folder / at, e));
+  });
+  fs::create_directories(folder / manifest::kSourceFolder, ec);
+  fs::rename(from, folder / rel, ec);
+  if (ec) {
+    why = "cannot keep the photo (" + ec.message() + ")";
+    return "";
+  }
+  return rel;
+}
 
 // The folder and manifest of pack `name` on `shelf`, for a change to its
 // faces: empty, or why there are none.
@@ -320,10 +344,25 @@ std::vector<PackShelf::Face> PackShelf::Faces(const std::string& name) const {
       if (e.contains("frame") && e["frame"].is_array() && e["frame"].size() == 4)
         for (int k = 0; k < 4; ++k)
           if (e["frame"][k].is_number_integer()) f.frame[k] = e["frame"][k].get<int>();
+      if (std::string source = manifest::SourceOf(e); !source.empty())
+        f.source = (fs::path(folder) / source).lexically_normal().string();
       out.push_back(f);
     }
   }
   return out;
+}
+
+std::string PackShelf::SourceProblem(const Face& f) {
+  if (f.source.empty()) return "the pack keeps no photo of this face";
+  int w = 0, h = 0;
+  if (std::string why = Content::SourceProblem(f.source, &w, &h); !why.empty()) return why;
+  if (f.photoW <= 0 || f.photoH <= 0) return "the photo's size is not listed";
+  // The photo shrunk: the same shape, to a pixel's rounding.
+  const double shape = static_cast<double>(w) / h, listed = static_cast<double>(f.photoW) / f.photoH;
+  if (std::abs(shape - listed) > listed * 0.02 + 1.0 / h)
+    return "is " + std::to_string(w) + "x" + std::to_string(h) + ", not the shape of the " + std::to_string(f.photoW) +
+           "x" + std::to_string(f.photoH) + " photo";
+  return "";
 }
 
 std::string PackShelf::RenameFace(const std::string& name, const std::string& face, const std::string& raw) {
@@ -358,8 +397,7 @@ std::string PackShelf::RenameFace(const std::string& name, const std::string& fa
   return "";
 }
 
-std::string PackShelf::ReplacePicture(const std::string& name, const std::string& face, const std::string& made,
-                                      const int frame[4]) {
+std::string PackShelf::ReplacePicture(const std::string& name, const std::string& face, const Made& made) {
   std::error_code ec;
   const Brought drop{made};
   std::string folder;
@@ -374,8 +412,7 @@ std::string PackShelf::ReplacePicture(const std::string& name, const std::string
           entry = &e;
   if (!entry) return drop("there is no face called \u201c" + face + "\u201d in this pack");
   std::string image = (*entry)["image"].get<std::string>();
-  if (image.empty() || fs::path(image).is_absolute() || image.find("..") != std::string::npos)
-    return drop("the face's picture lies outside the pack");
+  if (!Inside(image)) return drop("the face's picture lies outside the pack");
   // "everyone/ada.jpg" becomes "everyone/ada-f2.jpg", then -f3 ...
   fs::path old(image);
   std::string stem = old.stem().string(), ext = old.extension().string();
@@ -387,21 +424,35 @@ std::string PackShelf::ReplacePicture(const std::string& name, const std::string
     fresh = old.parent_path() / (stem + "-f" + std::to_string(k) + ext);
     if (!fs::exists(fs::path(folder) / fresh, ec)) break;
   }
-  fs::rename(made, fs::path(folder) / fresh, ec);
+  fs::rename(made.picture, fs::path(folder) / fresh, ec);
   if (ec) return drop("cannot put the new picture in place (" + ec.message() + ")");
+  const std::string oldSource = manifest::SourceOf(*entry);
+  std::string source;
+  if (!made.source.empty()) {
+    std::string why;
+    source = PlaceSource(folder, fresh.generic_string(), made.source, why);
+    if (source.empty()) {
+      fs::remove(fs::path(folder) / fresh, ec);
+      return drop(why);
+    }
+    (*entry)["source"] = source;
+  }
   (*entry)["image"] = fresh.generic_string();
-  (*entry)["frame"] = {frame[0], frame[1], frame[2], frame[3]};
+  (*entry)["frame"] = {made.frame[0], made.frame[1], made.frame[2], made.frame[3]};
+  if (made.size[0] > 0 && made.size[1] > 0) (*entry)["size"] = {made.size[0], made.size[1]};
+  if (!made.photo.empty()) (*entry)["photo"] = made.photo;
   if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) {
     fs::remove(fs::path(folder) / fresh, ec);
+    if (!source.empty()) fs::remove(fs::path(folder) / source, ec);
     return why;
   }
   fs::remove(fs::path(folder) / old, ec);
+  if (!source.empty() && !oldSource.empty()) fs::remove(fs::path(folder) / oldSource, ec);
   Changed();
   return "";
 }
 
-std::string PackShelf::AddFace(const std::string& name, std::string& face, const std::string& made,
-                               const std::string& photo) {
+std::string PackShelf::AddFace(const std::string& name, std::string& face, const Made& made) {
   std::error_code ec;
   const Brought drop{made};
   std::string folder;
@@ -433,13 +484,28 @@ std::string PackShelf::AddFace(const std::string& name, std::string& face, const
   for (int k = 2; fs::exists(fs::path(folder) / image, ec); ++k)
     image = fs::path("everyone") / (stem + "-" + std::to_string(k) + ".jpg");
   fs::create_directories(fs::path(folder) / "everyone", ec);
-  fs::rename(made, fs::path(folder) / image, ec);
+  fs::rename(made.picture, fs::path(folder) / image, ec);
   if (ec) return drop("cannot put the new picture in place (" + ec.message() + ")");
   json e = {{"name", kept}, {"image", image.generic_string()}};
-  if (!photo.empty()) e["photo"] = photo;
+  if (!made.photo.empty()) e["photo"] = made.photo;
+  if (made.size[0] > 0 && made.size[1] > 0) {
+    e["size"] = {made.size[0], made.size[1]};
+    e["frame"] = {made.frame[0], made.frame[1], made.frame[2], made.frame[3]};
+  }
+  std::string source;
+  if (!made.source.empty()) {
+    std::string why;
+    source = PlaceSource(folder, image.generic_string(), made.source, why);
+    if (source.empty()) {
+      fs::remove(fs::path(folder) / image, ec);
+      return drop(why);
+    }
+    e["source"] = source;
+  }
   m.doc["everyone"].push_back(e);
   if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) {
     fs::remove(fs::path(folder) / image, ec);
+    if (!source.empty()) fs::remove(fs::path(folder) / source, ec);
     return why;
   }
   face = kept;
@@ -452,13 +518,14 @@ std::string PackShelf::RemoveFace(const std::string& name, const std::string& fa
   Manifest m;
   if (std::string why = OpenFaces(*this, name, folder, m); !why.empty()) return why;
   if (m.faces <= kFacesNeeded) return "a pack needs at least " + std::to_string(kFacesNeeded) + " people";
-  std::string image;
+  std::string image, source;
   for (const char* list : {"male", "female", "everyone"}) {
     if (!m.doc.contains(list) || !m.doc[list].is_array()) continue;
     json& faces = m.doc[list];
     for (size_t i = 0; i < faces.size() && image.empty(); ++i)
       if (faces[i].is_object() && faces[i].contains("name") && faces[i]["name"] == face) {
         image = faces[i].value("image", std::string());
+        source = manifest::SourceOf(faces[i]);
         faces.erase(faces.begin() + static_cast<std::ptrdiff_t>(i));
       }
     if (!image.empty()) break;
@@ -466,7 +533,8 @@ std::string PackShelf::RemoveFace(const std::string& name, const std::string& fa
   if (image.empty()) return "there is no face called \u201c" + face + "\u201d in this pack";
   if (std::string why = WriteWhole(fs::path(folder) / "manifest.json", m.doc.dump(1)); !why.empty()) return why;
   std::error_code ec;
-  if (!fs::path(image).is_absolute() && image.find("..") == std::string::npos) fs::remove(fs::path(folder) / image, ec);
+  if (Inside(image)) fs::remove(fs::path(folder) / image, ec);
+  if (!source.empty()) fs::remove(fs::path(folder) / source, ec);
   Changed();
   return "";
 }

@@ -83,6 +83,25 @@ class PackShelf {
     std::string photo;
     int photoW = 0, photoH = 0;
     int frame[4] = {0, 0, 0, 0};
+    // The photo as the pack keeps it to frame the face again (its path), or
+    // empty when the pack keeps none. Listed, not yet checked: see
+    // SourceProblem.
+    std::string source;
+  };
+  // Why face `f`'s kept source cannot be framed again (missing, damaged,
+  // larger than a source is, not the photo's shape), or empty.
+  static std::string SourceProblem(const Face& f);
+  // What a change to a face brings, written inside the shelf: its new
+  // picture file, and the files it keeps beside it (each moved in under a
+  // name of its own, or removed when the change stops).
+  struct Made {
+    std::string picture;
+    // The photo kept as the face's source; empty to keep the source the face
+    // has (a new frame of the same photo).
+    std::string source;
+    std::string photo;  // the photo's file name, when it is a new photo
+    int size[2] = {0, 0};  // the photo's upright size, when known
+    int frame[4] = {0, 0, 0, 0};  // the window of it the picture shows
   };
   // The faces of pack `name` in the manifest's order; empty when it has none.
   std::vector<Face> Faces(const std::string& name) const;
@@ -93,22 +112,24 @@ class PackShelf {
   // and everything else in the folder (the other faces' study) stays.
   // Empty on success, else the reason in a player's words.
   std::string RenameFace(const std::string& name, const std::string& face, const std::string& to);
-  // Puts the picture file `made` (written beside the pack's folder, inside
-  // the shelf) in place of face `face`'s picture of pack `name`, under a file
-  // name of its own (no cache of the old one can show it), and keeps the
-  // frame it shows. The manifest is replaced whole; the old picture goes
-  // after it. Empty on success, else the reason; `made` is gone either way.
-  std::string ReplacePicture(const std::string& name, const std::string& face, const std::string& made,
-                             const int frame[4]);
+  // Puts the picture file `made.picture` (written beside the pack's folder,
+  // inside the shelf) in place of face `face`'s picture of pack `name`, under
+  // a file name of its own (no cache of the old one can show it), and keeps
+  // the frame it shows; a new source too when it brings one. The manifest is
+  // replaced whole; the old files go after it. Empty on success, else the
+  // reason; the files brought are gone either way.
+  std::string ReplacePicture(const std::string& name, const std::string& face, const Made& made);
   // Adds a face to pack `name` (one of a single group, "everyone"): the
-  // picture file `made` (inside the shelf) goes in under a file name made
-  // from the name, and the manifest is replaced whole. The name follows the
+  // picture file `made.picture` (inside the shelf) goes in under a file name
+  // made from the name, with its source when it brings one, and the
+  // manifest is replaced whole. The name follows the
   // same rule as RenameFace; one that reads the same as another face's is
   // made unique with " 2", " 3" ... (cut to make room); `face` then holds
   // the name kept. Empty on success, else the reason; `made` is
   // gone either way.
-  std::string AddFace(const std::string& pack, std::string& face, const std::string& made, const std::string& photo);
-  // Takes face `face` out of pack `name` and removes its picture; refused
+  std::string AddFace(const std::string& pack, std::string& face, const Made& made);
+  // Takes face `face` out of pack `name` and removes its picture (and its
+  // source); refused
   // when the pack would keep fewer faces than a board needs. The manifest is
   // replaced whole; the others' study stays.
   std::string RemoveFace(const std::string& name, const std::string& face);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "app/SimAds.h"
 #include "tests/PackFixture.h"
 #include "tests/SimFixture.h"
+#include "tests/pack_photos.h"
 
 namespace ff::test {
 namespace {
@@ -59,6 +61,8 @@ const Screen kScreens[] = {
     {"your people, a pack's people", "frames 5\ntap people btn\nframes 5\ntap people row 2\nframes 2", 5},
     {"your people, a face's page", "frames 5\ntap people btn\nframes 5\ntap people row 1\nframes 2\n"
                                    "tap pack face 2\nframes 2", 1},
+    {"your people, a face framed again", "frames 5\ntap people btn\nframes 5\ntap people row 1\nframes 2\n"
+                                          "tap pack face 2\nframes 2\ntap face page reframe\nframes 2", 1},
     {"your people, delete asked", "frames 5\ntap people btn\nframes 5\ntap people row 1\nframes 2\n"
                                   "tap pack back\nframes 2\ntap people delete\nframes 2", 1},
     {"your people, problems", "frames 5\ntap people btn\nframes 5\ndrop /nonexistent/photos\nwait build\nframes 2", 1},
@@ -76,7 +80,18 @@ class ShelfSim {
         TestPack pack;
         pack.Unsplit(8, "Pack " + std::to_string(k));
         std::filesystem::create_directories(shelf_);
-        std::filesystem::copy(pack.Dir(), shelf_ / ("pack-" + std::to_string(k)), std::filesystem::copy_options::recursive);
+        const std::filesystem::path at = shelf_ / ("pack-" + std::to_string(k));
+        std::filesystem::copy(pack.Dir(), at, std::filesystem::copy_options::recursive);
+        // Each face keeps its photo, as one made on the device does.
+        nlohmann::json m = nlohmann::json::parse(std::ifstream(at / "manifest.json"));
+        for (size_t i = 0; i < m["everyone"].size(); ++i) {
+          const std::string source = "sources/" + std::to_string(i) + ".jpg";
+          SaveJpeg(at / source, Solid(300, 400, 90, 120, static_cast<uint8_t>(20 * i)));
+          m["everyone"][i]["source"] = source;
+          m["everyone"][i]["size"] = {300, 400};
+          m["everyone"][i]["frame"] = {0, 30, 300, 236};
+        }
+        std::ofstream(at / "manifest.json") << m.dump();
       }
     }
     SimDriver::Options o;

@@ -18,6 +18,7 @@
 #include "packs/PackMakerThread.h"
 #include "packs/PackShelf.h"
 #include "tests/SimFixture.h"
+#include "platform/formats/Resample.h"
 #include "tests/pack_photos.h"
 
 namespace ff {
@@ -847,6 +848,140 @@ TEST_F(People, ThePackPageShowsItsPeopleAndEachChangeKeepsTheOthersStudy) {
 
 namespace ff {
 namespace {
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A face of a kept pack framed again from the photo the pack keeps: the
+// framing step opens on that photo at the face's frame; Cancel changes
+// nothing, Done makes the picture again from the frame chosen; everyone's
+// study, the reframed face's too, stays as it was.
+TEST_F(People, AFaceIsFramedAgainFromItsKeptPhotoAndEveryonesStudyStays) {
+  // Gradients, so that a picture made from any other window of the photo
+  // differs from the right one everywhere.
+  fs::path at = dir_ / "Class 4B";
+  for (int i = 0; i < 8; ++i) {
+    pack::Pixels px = test::Solid(600, 800, 0, 0, static_cast<uint8_t>(20 * i));
+    for (int y = 0; y < 800; ++y)
+      for (int x = 0; x < 600; ++x) px.At(x, y)[0] = static_cast<uint8_t>(x * 255 / 599), px.At(x, y)[1] = static_cast<uint8_t>(y * 255 / 799);
+    test::SaveJpeg(at / ("Pupil " + std::to_string(10 + i) + ".jpg"), px);
+  }
+  sim_->Run("tap people btn\nframes 1\ndrop \"" + at.string() + "\"\nwait build\nframes 1");
+  sim_->Run("tap people row 1\nframes 1\ntap pack back\nframes 1\npress Yourpeople.Study\nframes 2\npress Studyscreen.Recognise\nframes 1");
+  sim_->Run("press GameMenu.Sizedeclare(240)\nframes 1\npress Randomgenerate.Setno(1)\nframes 2");
+  sim_->Run("wrong 2\nseconds 1\nanswer 1\nanswer 2\nanswer 3\nanswer 4\nseconds 5");
+  sim_->Run("call Randomgenerate.Backoff\nframes 2\nkey back\nframes 1\ntap people btn\nframes 1");
+  const fs::path pack = dir_ / "shelf" / "class-4b", study = pack / "study.txt";
+  const std::map<std::string, std::string> before = Cards(study);
+  ASSERT_GE(before.size(), 2u);
+  auto faces = [&] { return PackShelf((dir_ / "shelf").string()).Faces("class-4b"); };
+  // A face that has been studied, so its own study must stay too.
+  size_t k = 0;
+  while (k < faces().size() && !before.count(faces()[k].name)) ++k;
+  ASSERT_LT(k, faces().size());
+  const PackShelf::Face was = faces()[k];
+  ASSERT_EQ(PackShelf::SourceProblem(was), "") << "a face made here keeps its photo";
+
+  sim_->Run("tap people row 1\nframes 1\ntap pack back\nframes 1\npress Yourpeople.Openpack\nframes 1");
+  sim_->Run("tap pack face " + std::to_string(k + 1) + "\nframes 1");
+  ASSERT_TRUE(Shown("people face"));
+  ASSERT_EQ(TextOf("face page name"), was.name);
+  ASSERT_TRUE(Shown("face page reframe"));
+  sim_->Run("tap face page reframe\nframes 1");
+  ASSERT_TRUE(Shown("people naming"));
+  EXPECT_EQ(TextOf("naming title"), "Frame the face");
+  EXPECT_EQ(TextOf("naming count"), was.name);
+  EXPECT_FALSE(Shown("naming name")) << "no name is asked";
+  EXPECT_FALSE(Shown("naming skip"));
+  EXPECT_TRUE(Shown("reframe done"));
+  Object* photo = sim_->Find("naming photo");
+  ASSERT_TRUE(photo && photo->image && photo->image->sprite);
+  EXPECT_EQ(photo->image->sprite->file, was.source) << "the photo the pack keeps";
+  // It opens at the face's frame.
+  auto rect = [&](const std::string& name) { return sim_->Find(name)->WorldRect(); };
+  auto frame = [&] {
+    Rect t = rect("naming edge top"), b = rect("naming edge bottom"), l = rect("naming edge left"), r = rect("naming edge right");
+    return FrameBox{l.cx + l.w / 2, t.cy - t.h / 2, r.cx - r.w / 2, b.cy + b.h / 2};
+  };
+  const Rect box = rect("naming photo");
+  const float s = box.w / 600;
+  FrameBox f = frame();
+  EXPECT_NEAR((f.l - (box.cx - box.w / 2)) / s, was.frame[0], 1.5);
+  EXPECT_NEAR(((box.cy + box.h / 2) - f.t) / s, was.frame[1], 1.5);
+  EXPECT_NEAR(f.W() / s, was.frame[2], 1.5);
+
+  // Cancel (the back key) changes nothing.
+  const std::string manifest = Slurp(pack / "manifest.json");
+  sim_->Run("pinch naming photo 2\nframes 1\nkey back\nframes 3");
+  EXPECT_FALSE(Shown("people naming"));
+  EXPECT_TRUE(Shown("people face"));
+  EXPECT_EQ(Slurp(pack / "manifest.json"), manifest);
+  EXPECT_TRUE(fs::exists(was.picture));
+
+  // Closer by a pinch and the wheel, moved by a drag and the keys, then Done.
+  sim_->Run("tap face page reframe\nframes 1\npinch naming photo 2\nframes 1\nwheel naming photo 1\nframes 1");
+  sim_->Run("drag naming edge top naming zoom in\nframes 1\nkey right\nframes 1\ntap reframe done\nframes 3");
+  EXPECT_FALSE(Shown("people naming"));
+  EXPECT_TRUE(Shown("people face"));
+  EXPECT_EQ(TextOf("face page status"), "The new frame is kept");
+  const PackShelf::Face now = faces()[k];
+  EXPECT_EQ(now.name, was.name);
+  EXPECT_NE(now.picture, was.picture) << "a picture of a file name of its own";
+  EXPECT_FALSE(fs::exists(was.picture));
+  EXPECT_EQ(now.source, was.source) << "the same photo kept";
+  EXPECT_LT(now.frame[2], was.frame[2] / 2) << "closer";
+  EXPECT_GT(now.frame[1], was.frame[1]) << "lower";
+  EXPECT_GT(now.frame[0], was.frame[0]) << "to the right";
+
+  // The picture is the window of the photo chosen: pixel for pixel, to
+  // the JPEG's rounding.
+  pack::Decoded made = pack::DecodePhoto(now.picture, 336, 264), kept = pack::DecodePhoto(now.source, 600, 800);
+  ASSERT_EQ(made.error, "");
+  ASSERT_EQ(kept.error, "");
+  ASSERT_EQ(kept.pixels.w, 600);
+  pack::Pixels want = pack::Resize(kept.pixels, {now.frame[0], now.frame[1], now.frame[2], now.frame[3]}, 336, 264);
+  double diff = 0;
+  for (int y = 0; y < 264; ++y)
+    for (int x = 0; x < 336; ++x)
+      for (int c = 0; c < 2; ++c) diff += std::abs(made.pixels.At(x, y)[c] - want.At(x, y)[c]);
+  diff /= 336.0 * 264 * 2;
+  EXPECT_LT(diff, 4) << "mean difference from the window of the photo";
+  // The pack's grid draws the new picture.
+  Object* cell = sim_->Find("pack face " + std::to_string(k + 1) + " photo");
+  ASSERT_TRUE(cell && cell->image && cell->image->sprite);
+  EXPECT_EQ(cell->image->sprite->file, now.picture);
+
+  // In the file: every face's study as it was, the reframed face's too.
+  EXPECT_EQ(Cards(study), before);
+
+  // A face whose kept photo is lost, or that never had one, is not offered
+  // a new frame; the lost one is named in the log.
+  const size_t lost = k == 0 ? 1 : 0, none = k == 2 || lost == 2 ? 3 : 2;
+  fs::remove(faces()[lost].source);
+  nlohmann::json m = nlohmann::json::parse(Slurp(pack / "manifest.json"));
+  for (json& e : m["everyone"])
+    if (e["name"] == faces()[none].name) e.erase("source");
+  std::ofstream(pack / "manifest.json") << m.dump(1);
+  sim_->GetEngine().GetLog().Take();
+  // The pack opened again reads its manifest afresh.
+  const std::string reopen = "key back\nframes 1\ntap pack back\nframes 1\ntap people row 1\nframes 1\ntap pack face ";
+  sim_->Run(reopen + std::to_string(lost + 1) + "\nframes 1");
+  ASSERT_EQ(TextOf("face page name"), faces()[lost].name);
+  EXPECT_FALSE(Shown("face page reframe"));
+  std::vector<std::string> log = sim_->GetEngine().GetLog().Take();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+    return l.find("cannot be framed again") != std::string::npos && l.find(faces()[lost].source) != std::string::npos;
+  }));
+  sim_->Run(reopen + std::to_string(none + 1) + "\nframes 1");
+  ASSERT_EQ(TextOf("face page name"), faces()[none].name);
+  EXPECT_FALSE(Shown("face page reframe"));
+  log = sim_->GetEngine().GetLog().Take();
+  EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& l) { return l.find("framed again") != std::string::npos; }));
+  sim_->Run("call Yourpeople.Facereframe\nframes 1");
+  EXPECT_FALSE(Shown("people naming"));
+}
 
 TEST_F(People, AddPeopleMakesEachNewPhotoAFaceAndNamesTheCameraOnes) {
   sim_->Run("tap people btn\nframes 1\ndrop \"" + Photos("Class 4B", 9).string() + "\"\nwait build\nframes 1");

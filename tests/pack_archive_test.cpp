@@ -20,9 +20,11 @@
 #include <zlib.h>
 
 #include "packs/PackArchive.h"
+#include "packs/PackShelf.h"
 #include "platform/engine/Content.h"
 #include "platform/formats/Crc32.h"
 #include "testkit/LateZipSource.h"
+#include "tests/pack_photos.h"
 
 namespace ff {
 namespace {
@@ -500,6 +502,74 @@ TEST_F(PackArchiveTest, ZipsAsPeopleMakeThemImportWithOnlyWhatTheManifestLists) 
     }
     EXPECT_EQ(ShelfListing().front(), "theirs") << c.what << ": no temporary folder left";
   }
+}
+
+// The photos a pack keeps of its faces go through the one gate with its
+// pictures: a zip brings those its manifest lists as sources, each checked
+// as a picture is. One that cannot serve (damaged, too large, not a JPEG,
+// missing) is not kept and its face plays on, without a new frame.
+TEST_F(PackArchiveTest, KeptPhotosTravelInTheZipAndOnlyThoseThatCanServeAreKept) {
+  auto jpeg = [](int w, int h) {
+    std::vector<uint8_t> b = test::JpegBytes(test::Solid(w, h, 200, 60, 40));
+    return std::string(b.begin(), b.end());
+  };
+  const std::string good = jpeg(300, 400), cut = good.substr(0, good.size() / 2), large = jpeg(1700, 120);
+  std::vector<uint8_t> png = pack::EncodePng(test::Solid(300, 400, 1, 2, 3));
+  std::map<std::string, std::string> files;
+  nlohmann::json m = nlohmann::json::parse(PackText(8, &files));
+  struct Row {
+    const char* what;
+    std::string source;  // as the manifest lists it
+    std::string entry;   // the zip's entry for it, empty: none
+    std::string data;
+    bool kept;
+  };
+  const Row rows[] = {
+      {"a good source", "sources/person-0.jpg", "sources/person-0.jpg", good, true},
+      {"a source cut short", "sources/person-1.jpg", "sources/person-1.jpg", cut, false},
+      {"one larger than a kept photo", "sources/person-2.jpg", "sources/person-2.jpg", large, false},
+      {"a source outside sources/", "everyone/person-3.jpg", "everyone/person-3.jpg", good, false},
+      {"a source the zip lacks", "sources/person-4.jpg", "", "", false},
+      {"a PNG named as a JPEG", "sources/person-5.jpg", "sources/person-5.jpg", std::string(png.begin(), png.end()), false},
+  };
+  std::vector<Part> parts;
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    m["everyone"][i]["source"] = rows[i].source;
+    m["everyone"][i]["size"] = {300, 400};
+    m["everyone"][i]["frame"] = {0, 0, 300, 236};
+    if (!rows[i].entry.empty()) parts.push_back({rows[i].entry, rows[i].data});
+  }
+  parts.push_back({"sources/stray.jpg", good});  // listed by nobody
+  files["manifest.json"] = m.dump();
+  for (const auto& [name, data] : files) parts.push_back({name, data});
+  Spill(root_ / "kept.zip", Handmade(parts));
+
+  PackArchive::Importer job((root_ / "kept.zip").string(), (shelf_ / "kept").string(), false, NativeInflater());
+  while (job.Step()) {
+  }
+  ASSERT_EQ(job.Outcome().kind, Kind::kDone) << job.Outcome().message;
+  EXPECT_EQ(job.Unlisted(), 2u) << "the stray source and the one outside sources/";
+  EXPECT_EQ(Slurp(shelf_ / "kept" / "sources" / "person-0.jpg"), good);
+  PackShelf shelf(shelf_.string());
+  std::vector<PackShelf::Face> faces = shelf.Faces("kept");
+  ASSERT_EQ(faces.size(), 8u);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& r = rows[i];
+    EXPECT_EQ(PackShelf::SourceProblem(faces[i]).empty(), r.kept) << r.what << ": " << PackShelf::SourceProblem(faces[i]);
+    if (!r.kept && !r.entry.empty()) EXPECT_FALSE(fs::exists(shelf_ / "kept" / r.entry)) << r.what << ": not kept";
+  }
+  EXPECT_FALSE(fs::exists(shelf_ / "kept" / "sources" / "stray.jpg"));
+  EXPECT_FALSE(fs::exists(shelf_ / "kept" / "everyone" / "person-3.jpg"));
+  EXPECT_EQ(Content::PackProblem((shelf_ / "kept").string()), "") << "the pack plays";
+
+  // Shared again, it brings the one source it has, which reads back the same.
+  ASSERT_TRUE(PackArchive::Export((shelf_ / "kept").string(), (root_ / "again.zip").string(), false).ok());
+  ASSERT_EQ(PackArchive::Import((root_ / "again.zip").string(), (shelf_ / "again").string(), false).kind, Kind::kDone);
+  EXPECT_EQ(Slurp(shelf_ / "again" / "sources" / "person-0.jpg"), good);
+  std::vector<std::string> kept;
+  for (const auto& e : fs::directory_iterator(shelf_ / "again" / "sources")) kept.push_back(e.path().filename().string());
+  EXPECT_EQ(kept, std::vector<std::string>{"person-0.jpg"});
+  EXPECT_EQ(Slurp(shelf_ / "again" / "manifest.json"), Slurp(shelf_ / "kept" / "manifest.json"));
 }
 
 // A zip that says it holds less than it does, or more than it can: refused

@@ -368,7 +368,10 @@ TEST_F(Shelf, FaceNamesFollowTheOneRuleOfNames) {
     fs::copy_file(picture, made, fs::copy_options::overwrite_existing);
     std::string face = a.text;
     std::vector<std::string> before = names();
-    std::string why = shelf.AddFace(name, face, made, "IMG_0001.jpg");
+    PackShelf::Made brought;
+    brought.picture = made;
+    brought.photo = "IMG_0001.jpg";
+    std::string why = shelf.AddFace(name, face, brought);
     EXPECT_FALSE(fs::exists(made)) << "'" << a.text << "': the picture made is taken or removed";
     if (a.problem) {
       EXPECT_NE(why.find(a.problem), std::string::npos) << "'" << a.text << "': " << why;
@@ -384,6 +387,113 @@ TEST_F(Shelf, FaceNamesFollowTheOneRuleOfNames) {
   // The pack as kept is one the game loads: no two names read the same.
   std::set<std::string> keys;
   for (const std::string& n : names()) EXPECT_TRUE(keys.insert(pack::SameKey(n)).second) << n;
+}
+
+// Only a plain file under sources/ is a face's kept photo: a manifest can
+// name no other file that way.
+TEST(Manifest, OnlyAPlainJpegUnderSourcesIsAKeptPhoto) {
+  const std::pair<nlohmann::json, std::string> cases[] = {
+      {{{"source", "sources/ada.jpg"}}, "sources/ada.jpg"},
+      {{{"source", "sources/ada-f2.jpg"}}, "sources/ada-f2.jpg"},
+      {{{"source", "sources/Zo\xC3\xAB M\xC3\xA1rquez.jpg"}}, "sources/Zo\xC3\xAB M\xC3\xA1rquez.jpg"},
+      {{{"name", "Ada"}}, ""},
+      {{{"source", 7}}, ""},
+      {{{"source", "everyone/ada.jpg"}}, ""},
+      {{{"source", "sources/../manifest.json"}}, ""},
+      {{{"source", "sources/a/b.jpg"}}, ""},
+      {{{"source", "sources/..jpg"}}, ""},
+      {{{"source", "sources/.jpg"}}, ""},
+      {{{"source", "sources/ada.png"}}, ""},
+      {{{"source", "/sources/ada.jpg"}}, ""},
+      {{{"source", "sources/a\\b.jpg"}}, ""},
+      {{{"source", "sources/a\nb.jpg"}}, ""},
+      {{{"source", "sources/c:.jpg"}}, ""},
+      {nlohmann::json::array({"sources/ada.jpg"}), ""},
+  };
+  for (const auto& [entry, want] : cases) EXPECT_EQ(manifest::SourceOf(entry), want) << entry.dump();
+  std::set<std::string> taken = {"sources/ada.jpg", "sources/ada-2.jpg"};
+  auto has = [&](const std::string& at) { return taken.count(at) > 0; };
+  EXPECT_EQ(manifest::FreeSource("everyone/ada.jpg", has), "sources/ada-3.jpg");
+  EXPECT_EQ(manifest::FreeSource("male/bo-f2.png", has), "sources/bo-f2.jpg");
+  EXPECT_EQ(manifest::FreeSource("everyone/.jpg", has), "sources/face.jpg");
+}
+
+// A face's kept photo changes with its photo and goes with the face; a new
+// frame of the same photo keeps it. Each change keeps every other file.
+TEST_F(Shelf, AFacesKeptPhotoChangesWithItsPhotoAndGoesWithTheFace) {
+  PackShelf shelf(root_.string());
+  std::string name = Adopted(shelf, "Staff");
+  const fs::path folder = shelf.Path(name);
+  auto face = [&](size_t k) { return shelf.Faces(name).at(k); };
+  auto brought = [&](const std::string& file, int w, int h) {
+    std::string at = (root_ / file).string();
+    test::SaveJpeg(at, test::Solid(w, h, 100, 100, 100));
+    return at;
+  };
+  std::ofstream(folder / "study.txt") << "fourfaces-study 1\n";
+  EXPECT_EQ(PackShelf::SourceProblem(face(0)), "the pack keeps no photo of this face");
+
+  // A new photo brings its source, which goes in under a name of its own.
+  PackShelf::Made made;
+  made.picture = brought("face.jpg", 336, 264);
+  made.source = brought("source.jpg", 300, 400);
+  made.photo = "IMG_0001.jpg";
+  made.size[0] = 1200, made.size[1] = 1600;
+  made.frame[0] = 0, made.frame[1] = 100, made.frame[2] = 1200, made.frame[3] = 943;
+  ASSERT_EQ(shelf.ReplacePicture(name, face(0).name, made), "");
+  EXPECT_FALSE(fs::exists(made.source));
+  PackShelf::Face f = face(0);
+  EXPECT_EQ(fs::path(f.source).parent_path().filename(), "sources");
+  EXPECT_EQ(PackShelf::SourceProblem(f), "");
+  EXPECT_EQ(f.photo, "IMG_0001.jpg");
+  EXPECT_EQ(f.photoW, 1200);
+  EXPECT_EQ(f.frame[1], 100);
+  const std::string first = f.source;
+
+  // A new frame of it keeps it; another photo replaces it, and the old goes.
+  PackShelf::Made reframed;
+  reframed.picture = brought("face.jpg", 336, 264);
+  reframed.size[0] = 1200, reframed.size[1] = 1600;
+  reframed.frame[0] = 300, reframed.frame[1] = 0, reframed.frame[2] = 600, reframed.frame[3] = 471;
+  ASSERT_EQ(shelf.ReplacePicture(name, f.name, reframed), "");
+  EXPECT_EQ(face(0).source, first);
+  EXPECT_EQ(face(0).frame[2], 600);
+  made.picture = brought("face.jpg", 336, 264);
+  made.source = brought("source.jpg", 400, 300);
+  made.size[0] = 4000, made.size[1] = 3000;
+  ASSERT_EQ(shelf.ReplacePicture(name, f.name, made), "");
+  EXPECT_NE(face(0).source, first);
+  EXPECT_FALSE(fs::exists(first)) << "the photo replaced is gone";
+  EXPECT_EQ(PackShelf::SourceProblem(face(0)), "");
+
+  // A kept photo not of the photo's shape, lost, or damaged cannot frame it.
+  PackShelf::Face odd = face(0);
+  odd.photoW = 3000, odd.photoH = 4000;
+  EXPECT_NE(PackShelf::SourceProblem(odd).find("not the shape"), std::string::npos) << PackShelf::SourceProblem(odd);
+  std::string bytes;
+  {
+    std::ifstream in(face(0).source, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(face(0).source, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+  EXPECT_NE(PackShelf::SourceProblem(face(0)), "");
+  fs::remove(face(0).source);
+  EXPECT_NE(PackShelf::SourceProblem(face(0)).find("missing"), std::string::npos);
+
+  // An added face brings its own; a removed one takes its own away.
+  made.picture = brought("face.jpg", 336, 264);
+  made.source = brought("source.jpg", 300, 400);
+  made.size[0] = 1200, made.size[1] = 1600;
+  std::string added = "Nia Ortiz";
+  ASSERT_EQ(shelf.AddFace(name, added, made), "");
+  PackShelf::Face nia = shelf.Faces(name).back();
+  EXPECT_EQ(nia.name, "Nia Ortiz");
+  EXPECT_EQ(PackShelf::SourceProblem(nia), "");
+  ASSERT_EQ(shelf.RemoveFace(name, "Nia Ortiz"), "");
+  EXPECT_FALSE(fs::exists(nia.source));
+  EXPECT_FALSE(fs::exists(nia.picture));
+  EXPECT_TRUE(fs::exists(folder / "study.txt"));
+  EXPECT_EQ(shelf.Faces(name).size(), 8u);
 }
 
 TEST_F(Shelf, DeleteTakesEveryFileButNotThePackInPlay) {

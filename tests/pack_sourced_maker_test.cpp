@@ -21,6 +21,7 @@
 #include "packs/Image.h"
 #include "packs/PackArchive.h"
 #include "packs/PackMakerSteps.h"
+#include "platform/engine/Content.h"
 #include "tests/pack_photos.h"
 #include "tests/pack_tool.h"
 
@@ -58,7 +59,8 @@ class PageLike : public PictureSource {
       answers.push_back([token](PackMakerSteps& m) { m.Refused(token, "the browser cannot decode this photo"); });
       return;
     }
-    pack::Decoded d = pack::DecodePhoto(path, pack::kQuarterW, pack::kQuarterH);
+    // Reduced as the page reduces it (PackMakerSteps::Reduction).
+    pack::Decoded d = pack::DecodePhoto(path, pack::kQuarterW, pack::kQuarterH, manifest::kSourceSide);
     answers.push_back([token, d](PackMakerSteps& m) {
       if (!d.error.empty()) return m.Refused(token, d.error);
       std::vector<uint8_t> rgba;
@@ -162,6 +164,12 @@ TEST_F(SourcedMaker, ABuildAsksForEachPhotoInTurnAndWritesThePack) {
   EXPECT_TRUE(fs::exists(dir_ / "out" / "manifest.json"));
   EXPECT_FALSE(fs::exists(dir_ / "other"));
   EXPECT_EQ(page_->asked, 18) << "a head and a decode for each photo";
+  // Each face keeps its photo, as the desktop's builder keeps it.
+  EXPECT_EQ(Content::PackProblem((dir_ / "out").string()), "");
+  size_t kept = 0;
+  for (const auto& e : fs::directory_iterator(dir_ / "out" / "sources"))
+    kept += Content::SourceProblem(e.path().string()).empty() ? 1 : 0;
+  EXPECT_EQ(kept, 9u);
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back().total, 9);
   for (size_t k = 1; k < seen.size(); ++k) EXPECT_GE(seen[k].done, seen[k - 1].done);
@@ -215,23 +223,34 @@ TEST_F(SourcedMaker, ASharedPackIsReadThroughTheSourcesSlicesAndInflater) {
 
 TEST_F(SourcedMaker, AFaceIsMadeAgainFromItsPhotoWithTheFrameGiven) {
   const fs::path photo = dir_ / "Ann.jpg";
-  test::SaveBytes(photo, test::JpegBytes(test::Solid(1200, 900, 200, 40, 40)));
+  test::SaveBytes(photo, test::JpegBytes(test::Solid(2400, 1800, 200, 40, 40)));
   std::string why;
-  const fs::path out = dir_ / "face.jpg";
-  ASSERT_TRUE(maker_->Reframe(photo.string(), 100, 100, 672, 528, out.string(), why)) << why;
-  EXPECT_FALSE(maker_->Reframe(photo.string(), 0, 0, 336, 264, out.string(), why));
+  PackMaker::Framing job;
+  job.photo = photo.string();
+  job.frame[0] = 100, job.frame[1] = 100, job.frame[2] = 672, job.frame[3] = 528;
+  job.out = (dir_ / "face.jpg").string();
+  job.source = (dir_ / "source.jpg").string();  // a new photo, kept as a pack keeps it
+  ASSERT_TRUE(maker_->Reframe(job, why)) << why;
+  EXPECT_FALSE(maker_->Reframe(job, why));
   EXPECT_EQ(why, "a photo is being framed");
-  std::string problem = "none yet";
-  while (!maker_->TakeReframed(problem) && !page_->answers.empty()) {
+  PackMaker::Framed done;
+  done.problem = "none yet";
+  while (!maker_->TakeReframed(done) && !page_->answers.empty()) {
     auto answer = std::move(page_->answers.front());
     page_->answers.pop_front();
     answer(*maker_);
   }
-  EXPECT_EQ(problem, "");
-  pack::Decoded d = pack::DecodePhoto(out.string(), pack::kQuarterW, pack::kQuarterH);
+  EXPECT_EQ(done.problem, "");
+  EXPECT_EQ(std::vector<int>(done.size, done.size + 2), (std::vector<int>{2400, 1800}));
+  EXPECT_EQ(std::vector<int>(done.frame, done.frame + 4), (std::vector<int>{100, 100, 672, 528}));
+  pack::Decoded d = pack::DecodePhoto(job.out, pack::kQuarterW, pack::kQuarterH);
   ASSERT_TRUE(d.error.empty()) << d.error;
   EXPECT_EQ(d.pixels.w, pack::kQuarterW);
   EXPECT_EQ(d.pixels.h, pack::kQuarterH);
+  int w = 0, h = 0;
+  EXPECT_EQ(Content::SourceProblem(job.source, &w, &h), "");
+  EXPECT_EQ(w, 1600) << "the photo kept at 1600 on its long side";
+  EXPECT_EQ(h, 1200);
 }
 
 }  // namespace

@@ -223,9 +223,17 @@ bool Content::PackCheck::Step(size_t pictures) {
       // Names cost far less than pictures: many of them to a share.
       if (content_->PoolsPart(pictures > SIZE_MAX / 16 ? SIZE_MAX : pictures * 16)) return true;
       listed_ = true;
+      ListSources();
       return true;
     }
     if (content_->CheckPictures(pictures)) return true;
+    // Then the sources, as many to a share as pictures.
+    for (size_t n = 0; fault_.empty() && n < pictures && sourcesChecked_ < sources_.size(); ++n) {
+      const std::string& rel = sources_[sourcesChecked_++];
+      if (std::string why = SourceProblem((fs::path(folder_) / rel).string()); !why.empty())
+        badSources_.push_back({rel, why});
+    }
+    if (fault_.empty() && sourcesChecked_ < sources_.size()) return true;
     problem_ = fault_;
   } catch (const ListFault& e) {
     // A fault of the list comes after any of the pictures listed before it,
@@ -242,10 +250,38 @@ bool Content::PackCheck::Step(size_t pictures) {
   return false;
 }
 
+void Content::PackCheck::ListSources() {
+  // The list has passed, so the manifest reads; what it lists beside each
+  // picture is read here, once.
+  std::set<std::string> seen;
+  try {
+    for (const manifest::Entry& e : manifest::Entries(ReadJson(manifest_)))
+      if (!e.source.empty() && seen.insert(e.source).second) sources_.push_back(e.source);
+  } catch (const ContentError&) {
+    sources_.clear();
+  }
+}
+
 std::vector<std::string> Content::PackCheck::Files() const {
   std::vector<std::string> files;
   for (const Sprite& sp : content_->sprites_) files.push_back(fs::path(sp.file).lexically_relative(folder_).generic_string());
+  for (const std::string& rel : sources_)
+    if (std::none_of(badSources_.begin(), badSources_.end(), [&](const auto& bad) { return bad.first == rel; }))
+      files.push_back(rel);
   return files;
+}
+
+std::string Content::SourceProblem(const std::string& path, int* w, int* h) {
+  if (std::string why = PictureProblem(path, true); !why.empty()) return why;
+  const PictureInfo info = ReadPictureHeader(ReadBytes(path, kPictureHeadBytes));
+  std::vector<uint8_t> head = ReadBytes(path, 2);
+  if (head.size() < 2 || head[0] != 0xFF || head[1] != 0xD8) return "is not a JPEG";
+  if (std::max(info.w, info.h) > static_cast<uint32_t>(manifest::kSourceSide))
+    return "is " + std::to_string(info.w) + "x" + std::to_string(info.h) + ", larger than a kept photo is (" +
+           std::to_string(manifest::kSourceSide) + " on its long side)";
+  if (w) *w = static_cast<int>(info.w);
+  if (h) *h = static_cast<int>(info.h);
+  return "";
 }
 
 std::string Content::PathOf(const std::string& relative) const {

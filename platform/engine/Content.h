@@ -81,14 +81,30 @@ class Content {
     // then its pictures up to a fault of its list, if it has one, which
     // Problem() says once those pictures are checked, by the Steps after.
     bool Listed() const { return listed_ && problem_.empty(); }
-    // The manifest's picture paths, relative to the folder, once it has passed.
+    // The manifest's picture paths, relative to the folder, once it has
+    // passed; with the faces' kept sources it lists, less those the check
+    // has found unusable (BadSources).
     std::vector<std::string> Files() const;
+    // A face's source (manifest::SourceOf) is no part of what makes a pack
+    // playable: one that is missing or fails SourceProblem is only listed
+    // here (its path relative to the folder, and why), and the face plays
+    // as it is.
+    const std::vector<std::pair<std::string, std::string>>& BadSources() const { return badSources_; }
 
    private:
+    void ListSources();
     std::unique_ptr<Content> content_;
     std::string folder_, manifest_, problem_, fault_;
     bool started_ = false, listed_ = false, ended_ = false;
+    std::vector<std::string> sources_;
+    size_t sourcesChecked_ = 0;
+    std::vector<std::pair<std::string, std::string>> badSources_;
   };
+  // Why the file at `path` cannot serve as a face's kept source: the checks
+  // of every picture of a pack (size, header, limits, whole), and a JPEG of
+  // at most manifest::kSourceSide pixels on its long side. Empty when it
+  // can; then `w` and `h`, when given, are its size.
+  static std::string SourceProblem(const std::string& path, int* w = nullptr, int* h = nullptr);
 
   const std::string& Root() const { return root_; }
   std::string PathOf(const std::string& relative) const;

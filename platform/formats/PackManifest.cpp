@@ -2,6 +2,22 @@
 
 namespace ff::manifest {
 
+std::string SourceOf(const nlohmann::json& entry) {
+  if (!entry.is_object()) return "";
+  auto it = entry.find("source");
+  if (it == entry.end() || !it->is_string()) return "";
+  const std::string s = it->get<std::string>();
+  const std::string folder = std::string(kSourceFolder) + "/";
+  if (s.size() <= folder.size() + 4 || s.size() > 200 || s.compare(0, folder.size(), folder) != 0) return "";
+  const std::string file = s.substr(folder.size());
+  if (file[0] == '.' || file.size() < 5 || file.compare(file.size() - 4, 4, ".jpg") != 0) return "";
+  for (char ch : file) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':') return "";
+  }
+  return s;
+}
+
 bool IsManifest(const nlohmann::json& doc) {
   if (!doc.is_object()) return false;
   auto format = doc.find("format");
@@ -18,7 +34,7 @@ std::vector<Entry> Entries(const nlohmann::json& doc) {
       if (!e.is_object()) continue;
       auto name = e.find("name"), image = e.find("image");
       if (name == e.end() || !name->is_string() || image == e.end() || !image->is_string()) continue;
-      out.push_back({group, name->get<std::string>(), image->get<std::string>(), {}, {}});
+      out.push_back({group, name->get<std::string>(), image->get<std::string>(), {}, {}, SourceOf(e)});
     }
   }
   return out;
@@ -39,6 +55,7 @@ std::string Write(const std::string& name, const std::string& title, const std::
       one["size"] = {e.made[0], e.made[1]};
       one["frame"] = {e.made[2], e.made[3], e.made[4], e.made[5]};
     }
+    if (!e.source.empty()) one["source"] = e.source;
     m[e.group].push_back(one);
   }
   return m.dump(2) + "\n";

@@ -43,7 +43,35 @@ struct Entry {
   // width, height). A picture can be framed again from them.
   std::string photo;
   std::vector<int> made;  // empty, or width, height, x, y, w, h
+  // The upright photo itself, kept in the pack so the face can be framed
+  // again after the photo is gone: "sources/<file>.jpg" (kSourceFolder), at
+  // most kSourceSide pixels on its long side. Empty when none was kept (a
+  // pack of fourfaces-pack, or of an older game).
+  std::string source;
 };
+
+// Where a pack keeps the photos its faces were made from, and how large.
+inline constexpr const char* kSourceFolder = "sources";
+inline constexpr int kSourceSide = 1600;
+
+// The source an entry of a manifest lists, as kept: "sources/NAME.jpg" with
+// NAME a plain file name (no folder, no "..", no control character, not
+// starting with a dot). Empty when it lists none, or lists one of any other
+// form, which is not taken as a source at all.
+std::string SourceOf(const nlohmann::json& entry);
+// A file name for the source of the picture at `image` ("everyone/ada.jpg"
+// gives "sources/ada.jpg"), one that `taken` (true for a path in use) does
+// not have: "-2", "-3" ... are added until it is free.
+template <class Taken>
+std::string FreeSource(const std::string& image, Taken taken) {
+  std::string stem = image.substr(image.find_last_of('/') + 1);
+  stem = stem.substr(0, stem.rfind('.'));
+  while (!stem.empty() && stem[0] == '.') stem.erase(0, 1);
+  if (stem.empty()) stem = "face";
+  std::string at = std::string(kSourceFolder) + "/" + stem + ".jpg";
+  for (int k = 2; taken(at); ++k) at = std::string(kSourceFolder) + "/" + stem + "-" + std::to_string(k) + ".jpg";
+  return at;
+}
 
 // True when `doc` calls itself a pack manifest; false for JSON of any other
 // shape, never an exception.

@@ -98,4 +98,11 @@ int Reduction(int w, int h, int minW, int minH) {
   return 1;
 }
 
+int Reduction(int w, int h, int minW, int minH, int keepSide) {
+  int d = Reduction(w, h, minW, minH);
+  const int side = std::max(w, h), keep = std::min(side, keepSide);
+  while (d > 1 && side / d < keep) d /= 2;
+  return d;
+}
+
 }  // namespace ff::pack

@@ -27,6 +27,10 @@ Pixels Resize(const Pixels& in, const Crop& from, int w, int h);
 // fitted while its centre crop stays at least minW x minH, else 1. Decoders
 // that can shrink as they decode (libjpeg, the browser's) use it.
 int Reduction(int w, int h, int minW, int minH);
+// The same, while the whole photo also keeps at least `keepSide` pixels on
+// its long side (all of them, when it has fewer): for a photo kept whole
+// beside the picture made from it. keepSide 0 is Reduction.
+int Reduction(int w, int h, int minW, int minH, int keepSide);
 
 // FaceCrop then Resize.
 Pixels FitQuarter(const Pixels& in, int w, int h);
