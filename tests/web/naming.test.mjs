@@ -108,6 +108,14 @@ test('25 camera photos are named one face at a time on a phone, then played and 
     assert.equal(shelf.length, 1, shelf.join(' '));
     const made = await page.evaluate((dir) => window.Module.FS.readdir(dir + '/everyone').filter((n) => n.endsWith('.jpg')).map((n) => dir + '/everyone/' + n), shelf[0]);
     assert.equal(made.length, 25);
+    // What keeping each photo costs the shelf: the pack's files without and with its sources.
+    const bytes = await page.evaluate((dir) => {
+      const FS = window.Module.FS, size = (p) => FS.stat(p).size;
+      const sum = (sub) => FS.readdir(`${dir}/${sub}`).filter((n) => n.endsWith('.jpg')).reduce((t, n) => t + size(`${dir}/${sub}/${n}`), 0);
+      return { pack: size(`${dir}/manifest.json`) + sum('everyone'), sources: sum('sources') };
+    }, shelf[0]);
+    assert.ok(bytes.sources > 0, 'each photo is kept beside its face');
+    console.log(`# 25 camera photos: the pack ${bytes.pack} bytes without its sources, ${bytes.pack + bytes.sources} with them`);
     for (const path of made.slice(0, 3)) {
       const rows = await headRows(page, path);
       assert.ok(rows.first > 0 && rows.last < rows.h - 1, `the whole head is in ${path}: ${JSON.stringify(rows)}`);
