@@ -952,6 +952,8 @@ TEST_F(People, AFaceIsFramedAgainFromItsKeptPhotoAndEveryonesStudyStays) {
   Object* cell = sim_->Find("pack face " + std::to_string(k + 1) + " photo");
   ASSERT_TRUE(cell && cell->image && cell->image->sprite);
   EXPECT_EQ(cell->image->sprite->file, now.picture);
+  // Drawn in its own colours, not tinted by the empty tile's.
+  for (Object* shown : {cell, sim_->Find("face page photo")}) EXPECT_TRUE(shown->image->color == Color::White()) << shown->Name();
 
   // In the file: every face's study as it was, the reframed face's too.
   EXPECT_EQ(Cards(study), before);

@@ -226,6 +226,19 @@ test('25 camera photos are named one face at a time on a phone, then played and 
     assert.equal((await where(page, 'face page name')).text, (await where(page, 'pack face 2 name')).text);
     await nextFrame(page, 20);
     await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-face.png') });
+    // Its photo is kept: framed again on the page, from the whole photo.
+    await tapObject(page, cdp, 'face page reframe');
+    await until(page, () => window.fourfaces.where('reframe done').shown, null, { what: 'the framing of the face again' });
+    const whole = await where(page, 'naming photo'), keptBy = Date.now() + 10000;
+    for (;;) {
+      const [drawn] = await colours(page, [whole]);
+      if (drawn > 40) break;
+      assert.ok(Date.now() < keptBy, `the kept photo is drawn (${drawn} colours)`);
+      await nextFrame(page, 5);
+    }
+    await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-reframe.png') });
+    await tapObject(page, cdp, 'reframe cancel');
+    await until(page, () => !window.fourfaces.where('people naming').shown, null, { what: 'the framing to close' });
     assert.deepEqual(logs.filter((l) => /cannot be drawn/.test(l)), []);
     assert.deepEqual(b.problems, []);
   } finally {

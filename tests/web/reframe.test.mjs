@@ -52,26 +52,29 @@ const entryOf = (page, name) => page.evaluate((n) => {
 
 // Whether the box (CSS px) on the game's canvas shows the window `frame` of
 // a gradient photo: at points inside it, the red and green of the photo's
-// point there (to a JPEG's and a scaler's rounding). The worst miss.
-const windowShown = (page, box, frame) => page.evaluate(([r, [fx, fy, fw, fh], w, h]) => {
+// point there (to a JPEG's and a scaler's rounding), down to `below` of its
+// height (a grid's tile has its state over its lower part). The worst miss.
+const windowShown = (page, box, frame, below) => page.evaluate(([r, [fx, fy, fw, fh], w, h, down]) => {
   const c = document.getElementById('game').getBoundingClientRect(), k = window.FFWeb.canvasSize().width / c.width;
-  let worst = 0;
+  let worst = 0, at = [];
   for (const u of [0.25, 0.4, 0.5, 0.6, 0.75])
-    for (const v of [0.25, 0.4, 0.5, 0.6, 0.75]) {
+    for (const v of [0.25, 0.4, 0.5, 0.6, 0.75].map((t) => t * down / 0.75)) {
       const px = window.FFWeb.pixel((r.x + u * r.w - c.left) * k, (r.y + v * r.h - c.top) * k);
       const red = (fx + u * fw) * 255 / (w - 1), green = (fy + v * fh) * 255 / (h - 1);
-      worst = Math.max(worst, Math.abs(px[0] - red), Math.abs(px[1] - green));
+      const miss = Math.max(Math.abs(px[0] - red), Math.abs(px[1] - green));
+      if (miss > worst) at = [u, v, px[0], px[1], Math.round(red), Math.round(green)];
+      worst = Math.max(worst, miss);
     }
-  return worst;
-}, [box, frame, W, H]);
+  return [worst, at];
+}, [box, frame, W, H, below]);
 
 // Waits until the box shows the window; fails with how far it is off.
-async function showsWindow(page, box, frame, what) {
+async function showsWindow(page, box, frame, what, { below = 0.75 } = {}) {
   const end = Date.now() + 10000;
   for (;;) {
-    const worst = await windowShown(page, box, frame);
+    const [worst, at] = await windowShown(page, box, frame, below);
     if (worst <= 14) return worst;
-    assert.ok(Date.now() < end, `${what} shows the window ${frame} of the photo (off by ${worst})`);
+    assert.ok(Date.now() < end, `${what} shows the window ${frame} of the photo (off by ${worst}: u, v, red, green, and wanted ${at})`);
     await nextFrame(page, 5);
   }
 }
@@ -114,23 +117,25 @@ test('a face framed again on a phone shows its new window on the grid and the bo
     await until(page, () => !window.fourfaces.where('people naming').shown, null, { what: 'the framing to close' });
     assert.deepEqual((await entryOf(page, face)).frame, was.frame, 'Cancel changes nothing');
 
-    // Twice as close about the photo's lower right, then drawn left by a finger.
+    // Twice as close about a point of the photo's lower right, which keeps its
+    // place in the frame, then moved right by a finger a tenth of the photo.
     await tapObject(page, cdp, 'face page reframe');
     await until(page, () => window.fourfaces.where('reframe done').shown, null, { what: 'the framing again' });
     const spot = { x: photo.x + photo.w * 0.7, y: photo.y + photo.h * 0.75 };
     await pinch(page, cdp, spot, 40, 80);
     await drag(page, cdp, spot, { x: spot.x + photo.w * 0.1, y: spot.y });
-    await nextFrame(page, 10);
-    await page.screenshot({ path: join(process.env.FF_SHOTS || tmpdir(), 'people-reframe.png') });
     await tapObject(page, cdp, 'reframe done');
     await until(page, () => window.fourfaces.where('face page status').text === 'The new frame is kept', null,
       { what: 'the new frame to be kept', timeout: 20000 });
     const now = await entryOf(page, face);
     assert.notEqual(now.image, was.image, 'a picture of a file name of its own');
     assert.equal(now.source, was.source, 'the same photo kept');
-    const [fx, fy, fw] = now.frame;
-    assert.ok(Math.abs(fw - was.frame[2] / 2) < 20, `twice as close: ${now.frame} from ${was.frame}`);
-    assert.ok(fx + fw / 2 < W * 0.7 && fy > was.frame[1], `lower, and left of the pinch: ${now.frame}`);
+    const [fx, fy, fw, fh] = now.frame, [wx, wy, ww, wh] = was.frame;
+    assert.ok(Math.abs(fw - ww / 2) < 20, `twice as close: ${now.frame} from ${was.frame}`);
+    const pinchedAt = { x: W * 0.7, y: H * 0.75 };
+    const want = { x: pinchedAt.x + (wx + ww / 2 - pinchedAt.x) / 2 + W * 0.1, y: pinchedAt.y + (wy + wh / 2 - pinchedAt.y) / 2 };
+    assert.ok(Math.abs(fx + fw / 2 - want.x) < 30 && Math.abs(fy + fh / 2 - want.y) < 30,
+      `the frame about the pinch, moved with the finger: ${now.frame}, its middle wanted at ${JSON.stringify(want)}`);
     const facePhoto = await where(page, 'face page photo');
     await showsWindow(page, facePhoto, now.frame, 'the face page');
 
@@ -147,7 +152,7 @@ test('a face framed again on a phone shows its new window on the grid and the bo
       }
       await openPack(page, cdp);
       const cell = await where(page, `pack face ${await cellOf(page, face)} photo`);
-      await showsWindow(page, cell, now.frame, `the grid after ${step}`);
+      await showsWindow(page, cell, now.frame, `the grid after ${step}`, { below: 0.55 });
       // Boards until the face is dealt on one.
       let shown = false;
       for (let round = 0; round < 8 && !shown; round++) {

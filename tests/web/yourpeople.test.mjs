@@ -72,7 +72,8 @@ test('25 picked photos become a pack on the page, renamed, shared as one zip, ke
     sharedZip = readFileSync(zipPath);
     const names = zipNames(readFileSync(zipPath));
     assert.ok(names.includes('manifest.json'), names.join(' '));
-    assert.equal(names.filter((n) => n.endsWith('.jpg')).length, 25, names.join(' '));
+    assert.equal(names.filter((n) => /^everyone\/.*\.jpg$/.test(n)).length, 25, names.join(' '));
+    assert.equal(names.filter((n) => /^sources\/.*\.jpg$/.test(n)).length, 25, `each face's kept photo: ${names.join(' ')}`);
 
     const deadline = Date.now() + 20000;
     while (!(await keptFiles(page)).some((k) => k.endsWith('/manifest.json'))) {
@@ -80,7 +81,8 @@ test('25 picked photos become a pack on the page, renamed, shared as one zip, ke
       await nextFrame(page, 10);
     }
     const kept = await keptFiles(page);
-    assert.equal(kept.filter((k) => k.endsWith('.jpg')).length, 25, kept.join(' '));
+    assert.equal(kept.filter((k) => /\/everyone\/[^/]+\.jpg$/.test(k)).length, 25, kept.join(' '));
+    assert.equal(kept.filter((k) => /\/sources\/[^/]+\.jpg$/.test(k)).length, 25, `each face's photo is kept too: ${kept.join(' ')}`);
 
     await context.setOffline(true);
     await page.reload();
