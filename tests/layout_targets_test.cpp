@@ -267,7 +267,7 @@ TEST_P(ScreensTest, AFacesStateAndNameLieUnderItsPhoto) {
     SCOPED_TRACE(cell);
     ++cells;
     Rect photo = sim.Find(cell + " photo")->WorldRect(), box = sim.Find(cell)->WorldRect();
-    for (const std::string label : {cell + " state text", cell + " name"}) {
+    for (const std::string& label : {cell + " state text", cell + " name"}) {
       Object* o = sim.Find(label);
       ASSERT_TRUE(o && o->text && o->Shown()) << label;
       EXPECT_FALSE(o->text->text.empty()) << label;
