@@ -326,6 +326,21 @@ void Dropone::Tapoption(int slot) {
   opt = slot;
   if (auto* z = GetScene().Find<Droptwo>()) z->Ovalues(slot);
   if (auto* z = GetScene().Find<Dropthree>()) z->Ovalues(slot);
+  // Chosen from the keyboard, the name hands the focus to the first photo
+  // still without its name: the next key goes to the photos, not round the
+  // top bar (whose back button would leave the board).
+  if (GetEngine().Focused() == options[At(slot - 1)]) FocusUnnamedPhoto();
+}
+
+void Dropone::FocusUnnamedPhoto() {
+  SpeakStates();  // finds the photos' objects and says what each holds
+  for (int q = 1; q <= 4; ++q) {
+    const bool named = cvar[At(q - 1)] && cvar[At(q - 1)]->Shown();
+    if (Object* photo = photoObjects_[At(q - 1)]; photo && !named) {
+      GetEngine().FocusOn(photo);
+      return;
+    }
+  }
 }
 
 // The picked option goes where the finger tapped; the quarter zones report it

@@ -52,6 +52,7 @@ class Dropone : public Behaviour {
   void Place(int quarter, int index);
   void PutInQuarter(Object& option, int quarter);
   void SpeakStates();
+  void FocusUnnamedPhoto();
   // The zone of quarter q, where its photo rests, or none.
   const Object* PhotoObject(int quarter);
   void StartWrongcolor(int slot);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/engine/DrawList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FocusRing.h"
 #include "platform/engine/Object.h"
@@ -46,6 +47,70 @@ TEST(KeyboardPlay, ALevelIsPlayedWithKeysOnly) {
   sim.Run("seconds 7");  // the board's bonus comes 3 s later and counts up a coin a frame
   EXPECT_EQ(sim.Prefs().ReadInt("m1", 0), 2) << "the level record advanced";
   EXPECT_EQ(sim.Prefs().ReadInt("koins", 0), coins + 4 * 25 + 100) << "nothing was charged";
+}
+
+// A board of four dealt from the menu.
+void ToBoard(Sim& sim) {
+  sim.Run("pref ads 3\nframes 5\ntap play btn\nframes 5\ntap category men\nframes 5\ntap tier 1\nframes 30");
+  ASSERT_TRUE(sim.Find("game")->Shown()) << "the board is on screen";
+}
+
+// Enter on a name, then Enter again: the focus went to the photo still
+// without its name, so a board is named from the keyboard with no walk
+// round the top bar (where Enter on the back button leaves the board).
+TEST(KeyboardPlay, AChosenNameHandsTheFocusToTheFirstPhotoWithoutItsName) {
+  Sim sim;
+  ToBoard(sim);
+  for (int q = 1; q <= 4; ++q) {
+    SCOPED_TRACE("photo " + std::to_string(q));
+    int slot = sim.RightSlot(q, 4);
+    ASSERT_NE(slot, 0);
+    FocusOn(sim, "btn " + std::to_string(slot));
+    sim.Run("key enter\nframes 2");
+    EXPECT_EQ(sim.GetEngine().Focused(), sim.Find("photo " + std::to_string(q))) << "the focus is on the photo to name";
+    sim.Run("key enter\nframes 10");
+    EXPECT_EQ(sim.Find("btn " + std::to_string(slot))->BackgroundImage()->color, Color::Green()) << "placed";
+  }
+}
+
+// A finger's choice leaves the focus where it was: nobody is steering it.
+TEST(KeyboardPlay, ANameChosenByATapLeavesTheFocusAlone) {
+  Sim sim;
+  ToBoard(sim);
+  FocusOn(sim, "bulb");
+  sim.Run("tap btn " + std::to_string(sim.RightSlot(2, 4)) + "\nframes 2");
+  EXPECT_EQ(sim.GetEngine().Focused(), sim.Find("bulb"));
+}
+
+// How often the focus's gold frame is drawn around object `name`, as a
+// backend paints the frame: its top edge 10 px out from the object's box.
+int FocusFramesAround(Sim& sim, const std::string& name) {
+  Engine& engine = sim.GetEngine();
+  DrawList l(&engine.GetContent());
+  l.AddScene(*engine.Current());
+  const Box b = DrawList::ToCanvas(sim.Find(name)->WorldRect(), engine.camera.CanvasH());
+  const Box top{b.x - 10, b.y - 10, b.w + 20, 7};
+  int n = 0;
+  for (const DrawCmd& c : l.Commands()) n += c.kind == DrawCmd::kRect && c.color == ink::kGold && c.box == top;
+  return n;
+}
+
+// The pause panel comes over a focused photo: no focus is drawn on top of
+// the panel where the photo lies under it, and the next key moves the focus
+// into the panel.
+TEST(KeyboardPlay, AControlAPanelCoversShowsNoFocusOverThePanel) {
+  Sim sim;
+  ToBoard(sim);
+  FocusOn(sim, "photo 1", "shift-tab");
+  ASSERT_GT(FocusFramesAround(sim, "photo 1"), 0) << "the focused photo shows its focus";
+  sim.Run("key back\nseconds 1");
+  ASSERT_TRUE(sim.Find("pause panel") && sim.Find("pause panel")->Shown()) << "the board is paused";
+  EXPECT_EQ(FocusFramesAround(sim, "photo 1"), 0) << "a focus is drawn over the pause panel";
+  sim.Run("key tab");
+  Object* f = sim.GetEngine().Focused();
+  ASSERT_NE(f, nullptr);
+  EXPECT_NE(f, sim.Find("photo 1"));
+  EXPECT_GT(FocusFramesAround(sim, f->Name()), 0) << f->Name() << " shows its focus";
 }
 
 TEST(KeyboardPlay, ArrowsMoveToTheNeighbourThatWay) {

@@ -142,7 +142,10 @@ void DrawList::AddScene(Scene& scene) {
   size_t first = cmds_.size();
   for (Object* o : lifted_) AddObject(*o);
   for (size_t i = first; i < cmds_.size(); ++i) cmds_[i].lifted = true;
-  if (Object* f = scene.GetEngine().Focused(); f && f->Shown()) AddFocusRing(ToCanvas(f->WorldRect(), canvasH_));
+  // The focus is drawn where a key would press it: not on a control a panel
+  // now covers (a photo under the pause panel).
+  if (Object* f = scene.GetEngine().Focused(); f && f->Shown() && FocusRing::IsStop(scene.GetEngine(), f))
+    AddFocusRing(ToCanvas(f->WorldRect(), canvasH_));
 }
 
 // The keyboard's focus: a gold frame with a dark edge inside, so it reads on

@@ -170,6 +170,11 @@ void Engine::ZoomKey(float factor) {
   if (std::isfinite(factor) && factor > 0) queue_.push_back({PointerEvent::kZoomKey, {}, false, factor});
 }
 void Engine::FocusMove(FocusKey key) { keys_.push_back(key); }
+void Engine::FocusOn(Object* o) {
+  if (!o || o == focus_) return;
+  focus_ = o;
+  if (std::string said = SpokenName(*o); !said.empty()) System().Announce(said);
+}
 void Engine::FocusActivate() { activateQueued_ = true; }
 
 void Engine::Frame(double dt) {

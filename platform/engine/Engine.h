@@ -104,6 +104,9 @@ class Engine {
   void FocusMove(FocusKey key);
   void FocusActivate();
   Object* Focused() const { return focus_; }
+  // A controller hands the focus on (a name chosen from the keyboard hands
+  // it to its photo); it is said as a key's move is.
+  void FocusOn(Object* o);
   // What a focused control says to a screen reader (Object::spoken, else
   // its first label).
   static std::string SpokenName(const Object& o);

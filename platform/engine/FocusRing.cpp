@@ -25,7 +25,7 @@ const Object* RootOf(const Object* o) {
   return o;
 }
 
-bool IsStop(Engine& engine, Object* o) {
+bool Stop(Engine& engine, Object* o) {
   if (o->unfocusable) return false;
   bool marked = o->focusable;
   if (!marked && (!o->button || !o->button->interactable)) return false;
@@ -45,11 +45,13 @@ bool IsStop(Engine& engine, Object* o) {
 
 }  // namespace
 
+bool FocusRing::IsStop(Engine& engine, Object* o) { return o && Stop(engine, o); }
+
 std::vector<Object*> FocusRing::Stops(Engine& engine) {
   std::vector<Object*> stops;
   if (!engine.Current()) return stops;
   for (const auto& up : engine.Current()->Objects())
-    if (IsStop(engine, up.get())) stops.push_back(up.get());
+    if (Stop(engine, up.get())) stops.push_back(up.get());
   std::stable_sort(stops.begin(), stops.end(), [](Object* a, Object* b) {
     Vec3 pa = a->WorldPosition(), pb = b->WorldPosition();
     if (std::fabs(pa.y - pb.y) > kRowTolerance) return pa.y > pb.y;

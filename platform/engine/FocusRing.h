@@ -21,6 +21,9 @@ class FocusRing {
   // The stops on screen now, in reading order: rows from the top, each row
   // from the left.
   static std::vector<Object*> Stops(Engine& engine);
+  // Whether `o` is one of them: a focused control a panel has come over is
+  // not, and shows no focus until a key moves it.
+  static bool IsStop(Engine& engine, Object* o);
   // The stop a key moves to from `from` (nullptr or no longer a stop: the
   // first stop, or the last for kPrevious); `from` when no stop lies that way.
   static Object* Move(Engine& engine, Object* from, FocusKey key);
