@@ -62,7 +62,8 @@ TEST(BoardHint, TheBulbShowsThePointerGlidingFromTheRightOption) {
   h.sim.Frames(1);
   ASSERT_TRUE(h.Pointer().Shown());
   Vec3 option = h.sim.Find("btn " + std::to_string(slot))->WorldPosition();
-  Vec3 photo = h.sim.Find("photo " + std::to_string(quarter))->WorldPosition();
+  // It comes to rest on the photo where the name lands, at its foot.
+  Vec3 photo = h.sim.Find("name spot " + std::to_string(quarter))->WorldPosition();
   EXPECT_LT(Hinted::Dist(h.Pointer().WorldPosition(), option), 15.f);
 
   // It glides toward the photo at its speed, leaving a trail, and stops there.
@@ -76,6 +77,13 @@ TEST(BoardHint, TheBulbShowsThePointerGlidingFromTheRightOption) {
   EXPECT_GT(h.sim.Dump()["objects"]["pointer"]["trail"].get<int>(), 5);
   h.sim.Frames(130);
   EXPECT_LT(Hinted::Dist(h.Pointer().WorldPosition(), photo), 0.5f);
+  // At rest it leaves the face in view: the pointer lies on the photo's
+  // lowest third, where the name goes, not over its middle.
+  Rect p = h.sim.Find("photo " + std::to_string(quarter))->WorldRect(), dot = h.Pointer().WorldRect();
+  EXPECT_GE(dot.cx - dot.w / 2, p.cx - p.w / 2);
+  EXPECT_LE(dot.cx + dot.w / 2, p.cx + p.w / 2);
+  EXPECT_GE(dot.cy - dot.h / 2, p.cy - p.h / 2) << "below the photo";
+  EXPECT_LE(dot.cy + dot.h / 2, p.cy - p.h / 6) << "over the middle of the photo, where the face is";
   // Every 3 seconds it starts again from the option.
   h.sim.Frames(30);
   EXPECT_LT(Hinted::Dist(h.Pointer().WorldPosition(), option), 15.f);
