@@ -196,7 +196,7 @@ TEST(Rest, ABusyGameTakesNoCredit) {
 // What the player sees at each checkpoint must be the same.
 struct Play {
   test::Sim sim;
-  explicit Play(bool rests) : rests_(rests) {
+  explicit Play(bool rests, SimDriver::Options o = {}) : sim(std::move(o)), rests_(rests) {
     if (rests_) sim.GetEngine().TrackStillness(true);
   }
   // Plays up to game time `t`, counting the frames it took.
@@ -205,13 +205,17 @@ struct Play {
     while (e.Time() + kDt <= t + 1e-9) {
       if (rests_) {
         double until = e.StillUntil();
-        if (until > e.Time()) e.Rest(std::min(until, t) - e.Time() - kDt);
+        if (until > e.Time())
+          e.Rest(std::min(until, t) - e.Time() - kDt);
+        else
+          ++busy;
       }
       e.Frame(kDt);
       ++frames;
     }
   }
   long frames = 0;
+  long busy = 0;  // of them, frames run without a rest before them
 
  private:
   bool rests_;
@@ -247,6 +251,31 @@ TEST(Rest, TheStillMenuSleepsYetItsTickerKeepsTime) {
   }
   // Only the ticker and the offer's glow change the menu: most frames are slept.
   EXPECT_LT(resting.frames * 2, fixed.frames);
+}
+
+// A front end that sleeps runs only the frames the menu needs: while the
+// offer's glow cycles its colours, one a fade step, each new colour
+// included, and besides them no more frames run at once, without a rest
+// before them, than on a menu without the offer (its ticker's). Counted
+// over the same stretch of game time.
+TEST(Rest, TheGlowingMenuRunsOneFrameAFadeStepAndNoMore) {
+  SimDriver::Options noOffer;
+  noOffer.adFill = "never";
+  Play glowing(true), plain(true, noOffer);
+  const double from = 2, to = 12;
+  glowing.Until(from);
+  plain.Until(from);
+  ASSERT_TRUE(glowing.sim.Find("offer")->Shown());
+  ASSERT_FALSE(plain.sim.Find("offer")->Shown());
+  const long frames0 = glowing.frames, busy0 = glowing.busy, plainFrames0 = plain.frames, plainBusy0 = plain.busy;
+  glowing.Until(to);
+  plain.Until(to);
+  const long frames = glowing.frames - frames0, busy = glowing.busy - busy0;
+  const long plainFrames = plain.frames - plainFrames0, plainBusy = plain.busy - plainBusy0;
+  const long steps = std::lround((to - from) / Engine::kFadeStep);
+  EXPECT_GE(frames, steps) << "the glow is drawn at its pace";
+  EXPECT_LE(frames, steps + plainFrames) << "more frames than the fade's steps and the ticker's";
+  EXPECT_LE(busy, plainBusy + 1) << "frames run at once beside the ticker's: " << busy << " against " << plainBusy;
 }
 
 // What every front end asks before it sleeps (App::StillFor): a scene at

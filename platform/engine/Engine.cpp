@@ -204,7 +204,15 @@ void Engine::Frame(double dt) {
   scene_->Sequences().Resume(time_, frame_);
   // Tweens take the time slept before this frame too: a fade is paced, and a
   // tween on a hidden object goes on while the game sleeps.
-  scene_->GetTweens().Update(dt + std::exchange(tweenDebt_, 0.0), rng_);
+  Tweens& tweens = scene_->GetTweens();
+  const double tweenDt = dt + std::exchange(tweenDebt_, 0.0);
+  // A fade that ends runs its `done` (a colour cycle picks its next colour):
+  // the state just before and just after the tweens tell its changes apart.
+  const bool fadeEnds = trackStill_ && tweens.Finishes(tweenDt);
+  if (fadeEnds) beforeFadeEnd_ = {SceneDigest::Of(*scene_).state, rng_.Draws()};
+  tweens.Update(tweenDt, rng_);
+  if (fadeEnds) afterFadeEnd_ = {SceneDigest::Of(*scene_).state, rng_.Draws()};
+  fadeEnded_ = fadeEnds;
   AdvanceAnimations(dt);
   audio_.Update(dt);
   UpdateTriggers();
@@ -228,7 +236,18 @@ void Engine::NoteChanges() {
   uint64_t digest = d.state;
   tweening_ = d.tweening;
   fading_ = d.fading;
-  changed_ = pending_ >= 0 || digest != digest_ || rng_.Draws() != draws_;
+  const auto changedFrom = [](uint64_t a, uint64_t aDraws, uint64_t b, uint64_t bDraws) {
+    return a != b || aDraws != bDraws;
+  };
+  // What the `done` of a fade that ended changed waits for the next fade
+  // step while another fade goes on: the frame after it is one of those
+  // steps anyway, and a controller that reacts to it reacts then. Anything
+  // else changed in the frame, or no fade left, is a change as always.
+  if (fadeEnded_ && fading_)
+    changed_ = pending_ >= 0 || changedFrom(beforeFadeEnd_.state, beforeFadeEnd_.draws, digest_, draws_) ||
+               changedFrom(digest, rng_.Draws(), afterFadeEnd_.state, afterFadeEnd_.draws);
+  else
+    changed_ = pending_ >= 0 || changedFrom(digest, rng_.Draws(), digest_, draws_);
   digest_ = digest;
   draws_ = rng_.Draws();
 }

@@ -198,6 +198,8 @@ class Engine {
   // +infinity when only input can change anything. A colour fade of
   // something shown (a glow cycling its colours) is the one gentle change: it
   // asks for a frame every kFadeStep, which looks the same as every frame.
+  // What a fade's `done` changes as it ends (a cycle's next colour, drawn
+  // at random) waits for the next of those frames while a fade goes on.
   double StillUntil() const;
   static constexpr double kFadeStep = 1.0 / 20;
   // Credits `seconds` slept at rest as game time without running a frame,
@@ -241,6 +243,12 @@ class Engine {
   bool trackStill_ = false, changed_ = true, tweening_ = false, fading_ = false;
   uint64_t digest_ = 0, draws_ = 0;
   double tweenDebt_ = 0;  // rest the tweens have not been advanced by yet
+  // The state around the tweens' step of a frame in which a fade ended.
+  struct Mark {
+    uint64_t state = 0, draws = 0;
+  };
+  Mark beforeFadeEnd_, afterFadeEnd_;
+  bool fadeEnded_ = false;
 
   std::vector<PointerEvent> queue_;
   void DispatchKeys();

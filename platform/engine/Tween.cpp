@@ -31,6 +31,12 @@ bool Tweens::Changes(const Text* label) const {
   return false;
 }
 
+bool Tweens::Finishes(double dt) const {
+  for (const Tween& t : tweens_)
+    if (!t.text && t.done && (t.duration <= 0 || std::min(1.0, (t.elapsed + dt) / t.duration) >= 1.0)) return true;
+  return false;
+}
+
 void Tweens::Update(double dt, Random& rng) {
   if (tweens_.empty()) return;
   updating_ = true;

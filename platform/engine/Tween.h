@@ -20,6 +20,8 @@ class Tweens {
   // the characters not yet revealed show random digits.
   void TextTo(Text* target, std::string to, double duration);
   void Update(double dt, Random& rng);
+  // Whether advancing by `dt` ends a colour tween that has a `done` to run.
+  bool Finishes(double dt) const;
   void Clear() { tweens_.clear(); }
   size_t Running() const { return tweens_.size(); }
   // Whether a running tween changes this image or label.
