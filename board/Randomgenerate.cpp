@@ -490,6 +490,9 @@ void Randomgenerate::Backoff() {
   eopt.clear();
   namesIntact_ = false;
   takenCount_ = 0;
+  // A study board was reached from the pack's study screen, and leaving it
+  // goes back there, to what the round changed.
+  const bool studied = study == 1;
   if (book_) {
     SettleStudy();
     SaveStudy();
@@ -503,7 +506,7 @@ void Randomgenerate::Backoff() {
   if (auto* fm = GetScene().Find<Firstmenu>()) fm->Locking();
   GetEngine().LoadScene(1);
   // The reload waits for the end of the frame, so the new scene sees these.
-  GetEngine().Prefs().WriteInt("Back", 1);
+  GetEngine().Prefs().WriteInt("Back", studied ? 2 : 1);
   if (auto* bb = GetScene().Find<Backbtns>()) bb->Bchange(1);
 }
 

@@ -62,6 +62,7 @@ void Firstmenu::Ops(OpTable& t) {
 
 void Firstmenu::Start() {
   coinNote_ = GetScene().Find("coin note");
+  lockNote_ = GetScene().Find("m3 caption");
   if (Object* t = GetScene().Find("coin note text"); t && t->text) coinNoteText_ = &*t->text;
   Locking();
   HideUnlinkedControls();
@@ -105,6 +106,14 @@ void Firstmenu::Unlock(int v) {
     if (g1) g1->SetShown(false);
     if (g2) g2->SetShown(false);
   }
+  ShowLockNote();
+}
+
+// The note on how to open a level is for a tier that is locked: a screen of
+// open tiers has nothing to pay for.
+void Firstmenu::ShowLockNote() {
+  if (!lockNote_) return;
+  lockNote_->SetShown((g1 && g1->SelfShown()) || (g2 && g2->SelfShown()));
 }
 
 void Firstmenu::Unlocking() {
@@ -133,6 +142,7 @@ void Firstmenu::Unlocking() {
     open(g1, nullptr);
     open(g2, nullptr);
   }
+  ShowLockNote();
 }
 
 const char* Firstmenu::Aim(int& code, int& other, const char* femaleKey, const char* bothKey) {
@@ -187,6 +197,7 @@ void Firstmenu::ShowCoinNote() {
 void Firstmenu::Locking() {
   if (g1) g1->SetShown(true);
   if (g2) g2->SetShown(true);
+  ShowLockNote();
 }
 
 void Firstmenu::Rewarding() {

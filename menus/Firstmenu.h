@@ -47,6 +47,7 @@ class Firstmenu : public Behaviour {
   // null when the category has no locks.
   const char* Aim(int& code, int& other, const char* femaleKey, const char* bothKey);
   void ShowCoinNote();
+  void ShowLockNote();
   void OpenPage(const char* key);
 
   Text* retxt = nullptr;
@@ -66,6 +67,7 @@ class Firstmenu : public Behaviour {
   // The short notice of a lock tried with too few coins, and its wording
   // with and without videos on offer.
   Object* coinNote_ = nullptr;
+  Object* lockNote_ = nullptr;
   Text* coinNoteText_ = nullptr;
   int coinNoteShows_ = 0;
 };

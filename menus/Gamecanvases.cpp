@@ -2,6 +2,7 @@
 
 #include "feedback/Audiomanager.h"
 #include "menus/Backbtns.h"
+#include "menus/Studyscreen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefStore.h"
 #include "platform/engine/Scene.h"
@@ -33,17 +34,21 @@ void Gamecanvases::Awake() {
 }
 
 void Gamecanvases::Start() {
-  // "Back" is 1 only across the reload that follows leaving a board.
+  // "Back" is set only across the reload that follows leaving a board: 1
+  // after a board of play, 2 after a study board.
   PrefStore& prefs = GetEngine().Prefs();
   rl = prefs.ReadInt("Back", 0);
-  if (rl == 1) {
+  if (rl == 1 || rl == 2) {
     Reload();
     prefs.WriteInt("Back", 0);
   }
   // The back key's stored state names the screen it leaves; whatever screen
   // was open when the game last stopped, this scene opens on the main panel,
-  // or on the categories after leaving a board, and the key starts from there.
-  if (auto* back = GetScene().Find<Backbtns>()) back->Bchange(rl == 1 ? 1 : 0);
+  // or on the categories after leaving a board (the study screen after a
+  // study board, reached as from the pack's page), and the key starts there.
+  if (auto* back = GetScene().Find<Backbtns>()) back->Bchange(rl == 1 || rl == 2 ? 1 : 0);
+  if (rl == 2)
+    if (auto* study = GetScene().Find<Studyscreen>()) study->Open();
   Planechange(pd);
 }
 

@@ -138,7 +138,7 @@ void Studyscreen::Refresh() {
   const int64_t now = GetEngine().calendar();
   Studybook::Summary s = book_->Summarize(kShownMissed, now);
   Say(title, TitleOf());
-  Say(dueline, Faces(s.due, "due now") + ", " + std::to_string(s.dueToday) + " today");
+  Say(dueline, DueLine(s, now));
   Say(learnedline, "Learned " + std::to_string(s.learned) + " of " + std::to_string(s.faces));
   std::vector<int> days = book_->Deal().LearnedPerDay(now, kChartDays);
   const float tallest = 130, floor = -80;
@@ -163,6 +163,23 @@ void Studyscreen::Refresh() {
   Say(targettext, "Target " + std::to_string(static_cast<int>(set.retention * 100 + 0.5)) + " %");
   Say(newtext, "New a day: " + std::to_string(set.newPerDay));
   Say(status, s.problem);
+}
+
+// What there is to do: the faces due, or, with none due, the new faces
+// still to learn and how many of them the day still opens (on a pack's
+// first day, all of them).
+std::string Studyscreen::DueLine(const Studybook::Summary& s, int64_t now) const {
+  const auto& cards = book_->Deal().Cards();
+  int unseen = 0;
+  for (const std::string& n : names_)
+    if (!cards.count(n)) ++unseen;
+  if (s.due > 0 || unseen == 0) return Faces(s.due, "due now") + ", " + std::to_string(s.dueToday) + " today";
+  std::string line = std::to_string(unseen) + (unseen == 1 ? " new face to learn" : " new faces to learn");
+  const int today = std::min(unseen, book_->Deal().NewLeft(now, static_cast<int>(names_.size())));
+  if (today == 0) line += ", more tomorrow";
+  else if (today < unseen) line += ", " + std::to_string(today) + " today";
+  if (s.dueToday > 0) line += "; " + std::to_string(s.dueToday) + " due later today";
+  return line;
 }
 
 // An empty chart says so: nothing learned yet, or nothing in the days it

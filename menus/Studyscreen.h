@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "packs/Recall.h"
+#include "packs/Studybook.h"
 #include "platform/engine/Behaviour.h"
 
 namespace ff {
 
-class Studybook;
 struct Sprite;
 
 class Studyscreen : public Behaviour {
@@ -67,6 +67,7 @@ class Studyscreen : public Behaviour {
   void Judged(int grade, int mode, const std::string& line);
   void Save();
   std::string EmptyChart(int64_t now) const;
+  std::string DueLine(const Studybook::Summary& s, int64_t now) const;
   const Sprite* SpriteOf(const std::string& name) const;
   std::string TitleOf() const;
 

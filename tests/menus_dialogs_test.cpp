@@ -3,6 +3,7 @@
 // and a control that cannot act looks so and takes no tap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,63 @@ TEST(Dialogs, FocusStaysWithinTheDialogOnTop) {
 
 // Tab on the board visits names, photos and the board's controls, never the
 // whole board under them.
+// On every menu screen Tab walks the screen's own controls before the
+// floating reward offer, whose Enter would start a video: the first Tab
+// lands on the control the screen is for, and the offer comes last.
+TEST(Dialogs, TabReachesTheMenuControlsBeforeTheOffer) {
+  struct Case {
+    const char* screen;
+    const char* go;
+    const char* first;
+  } cases[] = {
+      {"menu", "", "play btn"},
+      {"categories", "tap play btn\n", "category men"},
+      {"tiers", "tap play btn\ntap category women\n", "tier 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    test::Sim sim;
+    sim.Run("frames 2\n" + std::string(c.go) + "frames 1");
+    Object* offer = sim.Find("offer");
+    offer->SetShown(true);
+    sim.Run("frames 1");
+    auto stops = FocusRing::Stops(sim.GetEngine());
+    ASSERT_NE(std::find(stops.begin(), stops.end(), offer), stops.end()) << "the offer is no stop";
+    EXPECT_EQ(stops.back(), offer);
+    sim.Run("key tab\nframes 1");
+    ASSERT_NE(sim.GetEngine().Focused(), nullptr);
+    EXPECT_EQ(sim.GetEngine().Focused()->Name(), c.first);
+    // Tab through everything else, then the offer, then round to the start.
+    for (size_t k = 1; k + 1 < stops.size(); ++k) sim.Run("key tab\nframes 1");
+    EXPECT_NE(sim.GetEngine().Focused(), offer);
+    sim.Run("key tab\nframes 1");
+    EXPECT_EQ(sim.GetEngine().Focused(), offer);
+    sim.Run("key tab\nframes 1");
+    EXPECT_EQ(sim.GetEngine().Focused()->Name(), c.first);
+    // Shift-Tab from the first stop goes back to the offer.
+    sim.Run("key shift-tab\nframes 1");
+    EXPECT_EQ(sim.GetEngine().Focused(), offer);
+  }
+}
+
+// The offer's card, once open, keeps its place at the end too.
+TEST(Dialogs, TheOffersCardComesAfterTheMenuControls) {
+  test::Sim sim;
+  sim.Run("frames 2");
+  sim.Find("offer")->SetShown(true);
+  sim.Run("frames 1\ntap offer\nframes 2");
+  ASSERT_TRUE(sim.Find("offer card")->Shown());
+  auto stops = FocusRing::Stops(sim.GetEngine());
+  ASSERT_GE(stops.size(), 2u);
+  bool late = false;
+  for (Object* s : stops) {
+    bool inOffer = Within(s, sim.Find("offer"));
+    EXPECT_FALSE(late && !inOffer) << s->Name() << " comes after the offer";
+    late = late || inOffer;
+  }
+  EXPECT_TRUE(late);
+}
+
 TEST(Dialogs, TabOnTheBoardNeverFramesTheWholeBoard) {
   test::Sim sim;
   sim.Run(kBoard);

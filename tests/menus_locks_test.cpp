@@ -137,6 +137,44 @@ TEST(MenusLocks, MenChoiceHidesBothCoversAndStoresNothing) {
   for (const char* k : {"u1", "u2", "u5", "u6"}) EXPECT_EQ(Stored(d, k), -1) << k;
 }
 
+// The note on how to open a level stands under a tier that is locked, and
+// only there: with both tiers open (the men's, or every lock paid) it goes.
+TEST(MenusLocks, TheLockNoteShowsOnlyWhereATierIsLocked) {
+  struct Case {
+    const char* what;
+    const char* prefs;
+    const char* category;
+    bool note;
+  } cases[] = {
+      {"men, no locks", "", "category men", false},
+      {"women, both locked", "", "category women", true},
+      {"women, one open", "pref u1 1\n", "category women", true},
+      {"women, both open", "pref u1 1\npref u2 1\n", "category women", false},
+      {"everyone, both open", "pref u5 1\npref u6 1\n", "category everyone", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::Sim sim;
+    sim.Run(std::string(c.prefs) + "frames 2\ntap play btn\ntap " + c.category + "\nframes 1");
+    ASSERT_TRUE(sim.Find("m3")->Shown());
+    EXPECT_EQ(sim.Find("m3 caption")->Shown(), c.note);
+    // Back and into the women's tiers, whose first lock is shut here.
+    if (std::string(c.prefs).empty()) {
+      sim.Run("tap m3 back\ntap category women\nframes 1");
+      EXPECT_TRUE(sim.Find("m3 caption")->Shown()) << "after coming back to locked tiers";
+    }
+  }
+}
+
+TEST(MenusLocks, PayingTheLastLockTakesTheNoteAway) {
+  test::Sim sim;
+  sim.Run("pref koins 10000\npref u2 1\nframes 2\ntap play btn\ntap category women\nframes 1");
+  ASSERT_TRUE(sim.Find("m3 caption")->Shown());
+  sim.Run("call Firstmenu.Lock\nframes 1");
+  EXPECT_TRUE(Open(sim, "g1"));
+  EXPECT_FALSE(sim.Find("m3 caption")->Shown());
+}
+
 TEST(MenusLocks, NoCoinsTakenWhenThereIsNothingToOpen) {
   struct Case {
     const char* setup;

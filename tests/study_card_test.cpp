@@ -161,6 +161,93 @@ TEST(StudyCard, TheChartSaysWhatItShows) {
   }
 }
 
+// With nothing due the line above the chart says what there is to learn:
+// the new faces, and how many of them today still opens when the day's
+// share is smaller (a pack's first day opens them all).
+TEST(StudyCard, TheDueLineSaysWhatThereIsToDo) {
+  const int64_t now = test::Sim().GetEngine().calendar();
+  constexpr int64_t kDay = 86400;
+  auto easy = [](Studydeal& d, int face, int64_t at) {
+    d.Review("everyone " + std::to_string(face), Studydeal::Grade::kEasy, Studydeal::Mode::kRecall, at);
+  };
+  struct Case {
+    const char* what;
+    int perDay;
+    std::function<void(Studydeal&)> study;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"never studied", 20, [](Studydeal&) {}, "6 new faces to learn"},
+      {"never studied, 3 a day", 3, [](Studydeal&) {}, "6 new faces to learn"},
+      {"one seen today, the first day", 3, [&](Studydeal& d) { easy(d, 0, now - 60); }, "5 new faces to learn"},
+      {"one seen days ago, 3 a day", 3, [&](Studydeal& d) { easy(d, 0, now - 3 * kDay); },
+       "5 new faces to learn, 3 today"},
+      {"today's share taken", 3,
+       [&](Studydeal& d) {
+         easy(d, 0, now - 3 * kDay);
+         for (int k = 1; k <= 3; ++k) easy(d, k, now - 60);
+       },
+       "2 new faces to learn, more tomorrow"},
+      {"one face due", 20,
+       [&](Studydeal& d) {
+         d.Right("everyone 0", now - 10 * kDay);
+         d.Right("everyone 0", now - 10 * kDay + 600);
+       },
+       "1 face due now, 1 today"},
+      {"every face seen, none due", 20,
+       [&](Studydeal& d) {
+         for (int k = 0; k < 6; ++k) easy(d, k, now - 60);
+       },
+       "0 faces due now, 0 today"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestPack pack;
+    pack.Unsplit(6, "Class 4B");
+    {
+      Log log;
+      Studybook book(std::make_unique<FileSink>(Studybook::FileOf(pack.Dir())), Studybook::PackFaces(pack.Dir()), log);
+      c.study(book.Deal());
+      ASSERT_TRUE(book.Save());
+    }
+    test::Sim sim(test::Seeded(3, pack.Dir()));
+    sim.Run(std::string("pref ") + Studybook::kNewKey + " " + std::to_string(c.perDay) + "\ncall Studyscreen.Open\nframes 1");
+    EXPECT_EQ(sim.Find("study due")->text->text, c.says);
+  }
+}
+
+// Leaving a study board comes back to the pack's study screen, with what
+// the round changed; the back key then walks on to the main menu.
+TEST(StudyCard, LeavingAStudyBoardComesBackToTheStudyScreen) {
+  Card c;
+  test::Sim& sim = *c.sim;
+  const std::string before = c.Text("study due");
+  sim.Run("tap study recognise\nframes 1");
+  ASSERT_TRUE(c.Shown("m2"));
+  sim.Run("tap category everyone\nframes 1\ntap tier 1\nseconds 1");
+  ASSERT_TRUE(c.Shown("pause btn"));
+  sim.Run("wrong 1\nseconds 1\nanswer 1\nseconds 1");
+  sim.Run("tap pause btn\nseconds 1\ntap pause leave\nframes 3");
+  EXPECT_TRUE(c.Shown("study")) << "not back on the study screen";
+  EXPECT_FALSE(c.Shown("m2"));
+  EXPECT_FALSE(c.Shown("m1"));
+  EXPECT_NE(c.Text("study due"), before) << "the counts are not the round's";
+  EXPECT_EQ(c.Text("study title"), "Class 4B");
+  // A second round from here goes as the first.
+  sim.Run("tap study recognise\nframes 1");
+  EXPECT_TRUE(c.Shown("m2"));
+  EXPECT_FALSE(c.Shown("study"));
+}
+
+TEST(StudyCard, LeavingABoardOfPlayStillComesBackToTheCategories) {
+  Card c;
+  test::Sim& sim = *c.sim;
+  sim.Run("tap study back\nframes 1\ntap play btn\ntap category everyone\nframes 1\ntap tier 1\nseconds 1");
+  sim.Run("tap pause btn\nseconds 1\ntap pause leave\nframes 3");
+  EXPECT_TRUE(c.Shown("m2"));
+  EXPECT_FALSE(c.Shown("study"));
+}
+
 TEST(StudyCard, TheMainMenuSaysWhichPackHasFacesToReview) {
   namespace fs = std::filesystem;
   test::TestPack pack;

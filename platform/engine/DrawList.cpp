@@ -148,8 +148,8 @@ void DrawList::AddScene(Scene& scene) {
     AddFocusRing(ToCanvas(f->WorldRect(), canvasH_));
 }
 
-// The keyboard's focus: a gold frame with a dark edge inside, so it reads on
-// light and dark controls alike.
+// The keyboard's focus: a gold frame between two dark edges, so it reads on
+// light and dark controls alike, on gold ones and over a glow of any colour.
 void DrawList::AddFocusRing(const Box& b) {
   auto frame = [&](float out, float t, Color c) {
     Box o{b.x - out, b.y - out, b.w + 2 * out, b.h + 2 * out};
@@ -158,6 +158,7 @@ void DrawList::AddFocusRing(const Box& b) {
     Rect({o.x, o.y + t, t, o.h - 2 * t}, c);
     Rect({o.x + o.w - t, o.y + t, t, o.h - 2 * t}, c);
   };
+  frame(13, 3, kInk);
   frame(10, 7, kGold);
   frame(3, 3, kInk);
 }

@@ -25,6 +25,13 @@ const Object* RootOf(const Object* o) {
   return o;
 }
 
+// Marked to come last, itself or with what it lies in (an offer's own card).
+bool ComesLast(const Object* o) {
+  for (; o; o = o->Parent())
+    if (o->focusLast) return true;
+  return false;
+}
+
 bool Stop(Engine& engine, Object* o) {
   if (o->unfocusable) return false;
   bool marked = o->focusable;
@@ -53,6 +60,8 @@ std::vector<Object*> FocusRing::Stops(Engine& engine) {
   for (const auto& up : engine.Current()->Objects())
     if (Stop(engine, up.get())) stops.push_back(up.get());
   std::stable_sort(stops.begin(), stops.end(), [](Object* a, Object* b) {
+    bool la = ComesLast(a), lb = ComesLast(b);
+    if (la != lb) return lb;
     Vec3 pa = a->WorldPosition(), pb = b->WorldPosition();
     if (std::fabs(pa.y - pb.y) > kRowTolerance) return pa.y > pb.y;
     return pa.x < pb.x;

@@ -19,7 +19,8 @@ enum class FocusKey { kNext, kPrevious, kLeft, kRight, kUp, kDown };
 class FocusRing {
  public:
   // The stops on screen now, in reading order: rows from the top, each row
-  // from the left.
+  // from the left; stops marked to come last ("focus": "last") after all
+  // the others, in the same order among themselves.
   static std::vector<Object*> Stops(Engine& engine);
   // Whether `o` is one of them: a focused control a panel has come over is
   // not, and shows no focus until a key moves it.

@@ -144,9 +144,13 @@ class Object {
   // A keyboard focus stop even without a button of its own (a photo whose
   // tap goes to the board under it); content's "focus": true. Its "focus":
   // false makes a button no stop at all (a whole board that takes taps
-  // between the stops drawn over it).
+  // between the stops drawn over it). Its "focus": "last" keeps the stop
+  // and the stops within it but puts them after every other one on the
+  // screen, so Tab reaches the screen's own controls first (an offer
+  // floating over a menu).
   bool focusable = false;
   bool unfocusable = false;
+  bool focusLast = false;
   // What the control says to a screen reader when it takes the focus, when
   // its labels do not say it (a photo: "Photo 3 of 4, not named yet"); set
   // by its controller as its state changes.

@@ -130,9 +130,14 @@ struct Loader {
     }
     if (node.contains("anchor")) o->anchorY = ParseAnchor(name, node["anchor"]);
     if (node.contains("focus")) {
-      if (!node["focus"].is_boolean()) Fail(name, "\"focus\" must be true or false");
-      o->focusable = node["focus"].get<bool>();
-      o->unfocusable = !o->focusable;
+      const auto& focus = node["focus"];
+      if (focus.is_string() && focus.get<std::string>() == "last") {
+        o->focusLast = true;
+      } else {
+        if (!focus.is_boolean()) Fail(name, "\"focus\" must be true, false or \"last\"");
+        o->focusable = focus.get<bool>();
+        o->unfocusable = !o->focusable;
+      }
     }
     // A canvas covers the screen, so it takes the screen's height.
     o->stretchY = node.contains("canvas");
