@@ -6,7 +6,9 @@
 // the size it is drawn.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { open, until, atMenu, tapObject, settledAnswers, nextFrame } from './harness.mjs';
+import { renameSync, rmSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { open, until, atMenu, tapObject, settledAnswers, nextFrame, webRoot } from './harness.mjs';
 import { photos, pickPhotos, followBuild, openPeople } from './people.mjs';
 
 const SMALLEST = { viewport: { width: 360, height: 800 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
@@ -122,21 +124,53 @@ test('reading text on the splash is 16 CSS px or more', { timeout: 60000 }, asyn
   }
 });
 
-test("the study screen's lines and chart labels are 16 CSS px or more", { timeout: 240000 }, async () => {
+// Long names of people, as a teacher names a class: the most-missed list
+// draws them whole.
+const LONG_NAMES = ['Maximiliana Konstantinopoulou Wetherspoo', 'Jean-Baptiste Poquelin de Fontainebleau',
+  'Anastasia Papadopoulou-Wetherspoon Ives', 'Bartholomew Featherstonehaugh-Cholmondel',
+  'Guinevere Montgomery-Ffoulkes', 'Theodora Vanderbilt Ashworth-Pennington'];
+
+test("the study screen's lines, chart labels and most-missed names are 16 CSS px or more", { timeout: 240000 }, async () => {
   const pics = photos(6);
+  const files = pics.files.map((f, k) => {
+    const named = join(dirname(f), `${LONG_NAMES[k]}.jpg`);
+    renameSync(f, named);
+    return named;
+  });
   const b = await open({ device: SMALLEST });
   try {
     const { page, cdp, url } = b;
     await page.goto(`${url}?seed=3`);
     await openPeople(page, cdp);
-    await pickPhotos(page, cdp, pics.files);
+    await pickPhotos(page, cdp, files);
     assert.match((await followBuild(page)).pop(), /is ready/);
     await tapObject(page, cdp, 'people study');
     await until(page, () => window.fourfaces.where('study').shown, null, { what: 'the study screen' });
     await checkReading(page, 'study', ['study due', 'study learned', 'study chart top', 'study chart caption',
       'study missed title']);
+
+    // Three faces missed in recall ("I don't know"), then back to the screen.
+    await tapObject(page, cdp, 'study recall');
+    for (let k = 0; k < 3; ++k) {
+      if (k > 0) await tapObject(page, cdp, 'study card next');
+      await page.waitForSelector('#askanswer [data-act=dunno]');
+      await page.tap('#askanswer [data-act=dunno]');
+      await until(page, () => /^It is /.test(window.fourfaces.where('study card result').text), null, { what: 'the answer' });
+    }
+    await tapObject(page, cdp, 'study card done');
+    await until(page, () => window.fourfaces.where('study').shown, null, { what: 'the study screen again' });
+    const missed = ['study missed 1 name', 'study missed 2 name', 'study missed 3 name'];
+    await checkReading(page, 'study, most missed', missed);
+    // Each name is drawn whole: its lines hold every letter of it.
+    for (const s of await sizes(page, missed)) {
+      const letters = (t) => t.replace(/[\s\u00ad]/g, '');
+      assert.ok(LONG_NAMES.some((n) => s.text.startsWith(n)), `${s.name}: "${s.text}" is not a face's name`);
+      assert.equal(letters(s.lines.join('')), letters(s.text), `${s.name} is cut: ${JSON.stringify(s.lines)}`);
+    }
+    await page.screenshot({ path: join(webRoot, 'reading-study-missed.png') });
     assert.deepEqual(b.problems, []);
   } finally {
     await b.close();
+    rmSync(pics.dir, { recursive: true, force: true });
   }
 });

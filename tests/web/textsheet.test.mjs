@@ -6,7 +6,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
-import { tapObject, until, where } from './harness.mjs';
+import { join } from 'node:path';
+import { tapObject, until, where, webRoot } from './harness.mjs';
 import { photos, peopleScreen, pickPhotos, followBuild, openPack } from './people.mjs';
 
 const nfc = (s) => s.normalize('NFC');
@@ -29,10 +30,21 @@ test('a typed line counts letters, not code units: 40 for a name, 32 for a title
     assert.equal(name.length, 70);
     await tapObject(page, cdp, 'face page rename');
     const field = await page.waitForSelector('#asktext input');
+    const note = () => page.evaluate(() => {
+      const n = document.querySelector('#asktext [data-count]');
+      return n && !n.hidden ? n.textContent : '';
+    });
+    assert.equal(await note(), '', 'no count far from the limit');
+    await field.fill(Array(8).fill('Ke\u0302\u0301\u0323t').join(' ') + ' Ke');
+    assert.equal(await note(), '34 of 40 letters', 'the letters are counted near the limit');
     await field.fill(name);
     assert.equal(await field.evaluate((e) => e.value), name, 'the 40 letters are all in the field');
+    assert.equal(await note(), '40 of 40 letters: 40 letters at most');
     await page.keyboard.type('x');
     assert.equal(await field.evaluate((e) => e.value), name, 'a 41st letter is not taken');
+    assert.equal(await note(), '40 letters at most: that letter was not taken', 'the refusal is said');
+    assert.match(await field.evaluate((e) => e.style.outline), /solid/, 'the field shows the refusal');
+    await page.screenshot({ path: join(webRoot, 'textsheet-refused.png') });
     await page.keyboard.type('\u0300');
     assert.equal(await field.evaluate((e) => e.value), name + '\u0300', 'a mark on the last letter is');
     await page.keyboard.press('Enter');

@@ -514,6 +514,29 @@
     return out;
   };
 
+  // How many letters `text` has; -1 where letters cannot be told apart.
+  FF.letterCount = function (text) {
+    return letters ? Array.from(letters.segment(text)).length : -1;
+  };
+
+  // Near the limit the sheet counts the letters under the field; at it, it
+  // says the limit, and a letter typed past it is said to be refused, with
+  // the field's edge turning red for a moment, rather than dropped unseen.
+  var NEAR = 10;
+  function countLine(note, field, most, refused) {
+    var n = FF.letterCount(field.value);
+    if (!(most > 0) || n < 0 || (n < most - NEAR && !refused)) {
+      note.hidden = true;
+      note.textContent = '';
+      return;
+    }
+    note.hidden = false;
+    note.textContent = refused ? most + ' letters at most: that letter was not taken'
+      : n >= most ? n + ' of ' + most + ' letters: ' + most + ' letters at most'
+        : n + ' of ' + most + ' letters';
+    note.style.color = refused ? '#ffb4a8' : '#f4f1ea';
+  }
+
   // One sheet for a line of text, the one every question of the game uses:
   // the field, a quiet button that declines and OK. A new one answers the
   // one still open as declined. `o`: id and cls of the form; prompt; label
@@ -532,6 +555,7 @@
     box.setAttribute('aria-label', o.prompt);
     box.innerHTML = (o.label ? '<label></label>' : '') +
       '<input type="text" autocomplete="off" autocapitalize="words" spellcheck="false" enterkeyhint="done">' +
+      '<p data-count hidden aria-live="polite"></p>' +
       '<div class="row"><button type="button" data-act="' + o.act + '" class="quiet"></button>' +
       '<button type="submit">OK</button></div>';
     var field = box.querySelector('input');
@@ -543,15 +567,25 @@
     // Past the limit, what was typed last goes: counted in letters, not in
     // the UTF-16 units a maxlength counts, and never while a word is still
     // being composed by the keyboard.
+    var note = box.querySelector('[data-count]');
+    note.style.cssText = 'margin: 0; font-size: 18px; line-height: 1.3; text-align: center;';
+    var flash = 0;
     function limit() {
       var kept = FF.firstLetters(field.value, o.most);
-      if (kept === field.value) return;
-      var at = Math.min(field.selectionStart === null ? kept.length : field.selectionStart, kept.length);
-      field.value = kept;
-      field.setSelectionRange(at, at);
+      var refused = kept !== field.value;
+      if (refused) {
+        var at = Math.min(field.selectionStart === null ? kept.length : field.selectionStart, kept.length);
+        field.value = kept;
+        field.setSelectionRange(at, at);
+        field.style.outline = '3px solid #ff6b57';
+        clearTimeout(flash);
+        flash = setTimeout(function () { field.style.outline = ''; }, 900);
+      }
+      countLine(note, field, o.most, refused);
     }
     field.addEventListener('input', function (e) { if (!e.isComposing) limit(); });
     field.addEventListener('compositionend', limit);
+    countLine(note, field, o.most, false);
     var done = false;
     var vv = o.dock ? window.visualViewport : null;
     function dock() {
