@@ -152,10 +152,12 @@ export async function allDrawn(page, what, { timeout = 10000 } = {}) {
 }
 
 export async function backToPeople(page, cdp) {
-  // The board's back arrow to the categories, their Back to the main menu.
+  // The board's back arrow to the categories (to the study screen from a
+  // study board), their Back to the main menu.
   await tapObject(page, cdp, 'back');
-  await until(page, () => window.fourfaces.state().shown.m2, null, { what: 'the categories' });
-  await tapObject(page, cdp, 'm2 back');
+  const study = await until(page, () => (window.fourfaces.where('study').shown ? 'study' : '') ||
+    (window.fourfaces.state().shown.m2 ? 'categories' : ''), null, { what: 'the categories or the study screen' });
+  await tapObject(page, cdp, study === 'study' ? 'study back' : 'm2 back');
   await openPeople(page, cdp);
 }
 

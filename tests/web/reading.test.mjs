@@ -151,11 +151,21 @@ test("the study screen's lines, chart labels and most-missed names are 16 CSS px
 
     // Three faces missed in recall ("I don't know"), then back to the screen.
     await tapObject(page, cdp, 'study recall');
-    for (let k = 0; k < 3; ++k) {
+    const missedFaces = new Set();
+    for (let k = 0; missedFaces.size < 3; ++k) {
+      assert.ok(k < 20, `only ${missedFaces.size} faces asked in ${k} answers`);
       if (k > 0) await tapObject(page, cdp, 'study card next');
       await page.waitForSelector('#askanswer [data-act=dunno]');
-      await page.tap('#askanswer [data-act=dunno]');
-      await until(page, () => /^It is /.test(window.fourfaces.where('study card result').text), null, { what: 'the answer' });
+      // A face missed already comes back at once: it is named right then.
+      const asked = (await page.evaluate(() => window.fourfaces.where('study card face'))).sprite;
+      if (missedFaces.has(asked)) {
+        await page.fill('#askanswer input', asked);
+        await page.press('#askanswer input', 'Enter');
+      } else {
+        missedFaces.add(asked);
+        await page.tap('#askanswer [data-act=dunno]');
+      }
+      await until(page, () => /^(It is|Right:|Nearly:) /.test(window.fourfaces.where('study card result').text), null, { what: 'the answer' });
     }
     await tapObject(page, cdp, 'study card done');
     await until(page, () => window.fourfaces.where('study').shown, null, { what: 'the study screen again' });

@@ -51,7 +51,7 @@ test('recall on a phone: typed names judged, the right name after each, the stud
     await until(page, () => window.fourfaces.where('study').shown, null, { what: 'the study screen', timeout: 15000 });
     assert.equal(await text(page, 'study learned'), 'Learned 0 of 8');
     const dueBefore = await text(page, 'study due');
-    assert.equal(dueBefore, '0 faces due now, 0 today');
+    assert.equal(dueBefore, '8 new faces to learn');
     const barBefore = (await where(page, 'study bar 30')).h;
 
     await tapObject(page, cdp, 'study recall');
@@ -96,7 +96,7 @@ test('recall on a phone: typed names judged, the right name after each, the stud
     await until(page, () => window.fourfaces.where('study').shown, null, { what: 'the study screen again' });
     const dueAfter = await text(page, 'study due');
     assert.notEqual(dueAfter, dueBefore, 'faces missed are due again today');
-    assert.match(dueAfter, /[1-9]\d* today$/);
+    assert.match(dueAfter, /[1-9]\d* (due later )?today$/, "faces missed are due today");
     assert.ok((await where(page, 'study bar 30')).h > barBefore + 1, 'the face named at once is learned today');
     assert.equal(await text(page, 'study missed title'), 'Most missed');
     await shot(page, 'web-study-progress.png');
