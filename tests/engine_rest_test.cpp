@@ -174,12 +174,38 @@ TEST(Rest, ASleepEndsWhenTheNextWaitIsOverAndThatWaitRunsOnTime) {
   double until = r.engine.StillUntil();
   EXPECT_NEAR(until, started + 2, 1e-5);
   // A sleep far longer than the wait is credited only up to it.
-  r.engine.Rest(60);
+  EXPECT_NEAR(r.engine.Rest(60), until - r.engine.Time(), 1e-9);
   EXPECT_NEAR(r.engine.Time(), until, 1e-9);
   EXPECT_LT(ranAt, 0);
   r.engine.Frame(kDt);
   EXPECT_GE(ranAt, started + 2 - 1e-5);
   EXPECT_LE(ranAt, started + 2 + kDt);
+}
+
+// A front end whose timer wakes it late (a busy phone) credits what the rest
+// takes and adds what is left to the next frame: over many rests the game
+// clock keeps the wall clock's time, instead of losing the lateness and the
+// frames' own work at every rest.
+TEST(Rest, WhatARestCannotTakeGoesToTheNextFrame) {
+  RestRig r;
+  Object* panel = r.Find("panel");
+  r.engine.Current()->GetTweens().ColorTo(&*panel->image, Color::Red(), 30.0, nullptr);
+  r.Frames(2);
+  const double work = 0.004, late = 0.03;
+  const double gameFrom = r.engine.Time();
+  double wall = 0, carried = 0;
+  for (int i = 0; i < 200; ++i) {
+    r.engine.Frame(carried);
+    const double room = r.engine.StillUntil() - r.engine.Time();
+    ASSERT_GT(room, 0) << "a paced fade rests between its steps";
+    const double owed = work + room + late;  // the frame's work and the sleep
+    const double credited = r.engine.Rest(owed);
+    EXPECT_NEAR(credited, room, 1e-9) << "a rest goes no further than the time the game named";
+    carried = owed - credited;
+    wall += owed;
+  }
+  r.engine.Frame(carried);
+  EXPECT_NEAR(r.engine.Time() - gameFrom, wall, 1e-6);
 }
 
 TEST(Rest, ABusyGameTakesNoCredit) {

@@ -262,13 +262,14 @@ double Engine::StillUntil() const {
   return std::max(until, time_);
 }
 
-void Engine::Rest(double seconds) {
+double Engine::Rest(double seconds) {
   double room = StillUntil() - time_;
   double credit = std::clamp(seconds, 0.0, room);
-  if (credit <= 0) return;
+  if (credit <= 0) return 0;
   time_ += credit;
   tweenDebt_ += credit;
   audio_.Update(credit);
+  return credit;
 }
 
 // ---- input -------------------------------------------------------------

@@ -204,8 +204,10 @@ class Engine {
   static constexpr double kFadeStep = 1.0 / 20;
   // Credits `seconds` slept at rest as game time without running a frame,
   // never past StillUntil(): a sequence due then resumes in the next frame,
-  // and the tweens take the credit with that frame's duration.
-  void Rest(double seconds);
+  // and the tweens take the credit with that frame's duration. Returns what
+  // it credited; the front end adds the rest (a timer that woke it late) to
+  // the next frame's duration, so the game clock keeps the wall clock's time.
+  double Rest(double seconds);
 
  private:
   struct PointerEvent {

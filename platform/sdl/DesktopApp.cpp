@@ -262,9 +262,12 @@ int RunDesktop(const DesktopOptions& o) {
       // Nothing moves: wait for input or for the next timed change, then
       // credit the sleep as game time and carry on with an ordinary frame.
       if (!SleepUntil(handle, still)) quit = true;
+      // What the rest cannot take (woken after the time the game named)
+      // goes to the next frame's duration.
       Uint64 woke = SDL_GetPerformanceCounter();
-      engine.Rest(static_cast<double>(woke - now) / freq);
-      last = woke;
+      double owed = static_cast<double>(woke - now) / freq;
+      double left = owed - engine.Rest(owed);
+      last = woke - static_cast<Uint64>(left * freq);
       if (quit) break;
     } else if (!paced) {
       // No vsync (software renderer): hold to about 60 frames a second.

@@ -114,9 +114,14 @@ double WebApp::Frame() {
 void WebApp::Woke(double ms) {
   if (quit_ || ms <= 0) return;
   ++restsTaken_;
-  app_->GetEngine().Rest(ms / 1000);
-  // The next frame is an ordinary one: its duration counts from the waking.
-  last_ = ffjs_now();
+  // All the time since the last frame began is the game's: that frame's own
+  // work and the rest after it. What the rest cannot take (the time the game
+  // named has passed: the timer woke the page late) goes to the next frame,
+  // an ordinary one, as an awake page's frame would take it.
+  double now = ffjs_now();
+  double owed = std::max(ms, now - last_) / 1000;
+  double credited = app_->GetEngine().Rest(owed);
+  last_ = now - (owed - credited) * 1000;
 }
 
 void WebApp::Draw(DrawList& list) {
