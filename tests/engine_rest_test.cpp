@@ -174,7 +174,8 @@ TEST(Rest, ASleepEndsWhenTheNextWaitIsOverAndThatWaitRunsOnTime) {
   double until = r.engine.StillUntil();
   EXPECT_NEAR(until, started + 2, 1e-5);
   // A sleep far longer than the wait is credited only up to it.
-  EXPECT_NEAR(r.engine.Rest(60), until - r.engine.Time(), 1e-9);
+  const double room = until - r.engine.Time();
+  EXPECT_NEAR(r.engine.Rest(60), room, 1e-9);
   EXPECT_NEAR(r.engine.Time(), until, 1e-9);
   EXPECT_LT(ranAt, 0);
   r.engine.Frame(kDt);
