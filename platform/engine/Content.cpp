@@ -251,15 +251,12 @@ bool Content::PackCheck::Step(size_t pictures) {
 }
 
 void Content::PackCheck::ListSources() {
-  // The list has passed, so the manifest reads; what it lists beside each
-  // picture is read here, once.
+  // The list has passed; what it names beside each picture was gathered as
+  // it was read, so the manifest is not read again in one step.
   std::set<std::string> seen;
-  try {
-    for (const manifest::Entry& e : manifest::Entries(ReadJson(manifest_)))
-      if (!e.source.empty() && seen.insert(e.source).second) sources_.push_back(e.source);
-  } catch (const ContentError&) {
-    sources_.clear();
-  }
+  for (std::string& source : content_->listedSources_)
+    if (seen.insert(source).second) sources_.push_back(std::move(source));
+  content_->listedSources_.clear();
 }
 
 std::vector<std::string> Content::PackCheck::Files() const {
@@ -455,6 +452,7 @@ void Content::BeginPools(const std::string& file, PackPictures pictures) {
   json m = ReadJson(file);
   poolDir_ = fs::path(file).parent_path().string();
   unchecked_.clear();
+  listedSources_.clear();
   checked_ = 0;
   auto fail = [&](const std::string& what) { PoolsFail(file, what); };
   if (!manifest::IsManifest(m)) fail("not a Four Faces pack manifest (\"format\" must be \"fourfaces-pack\")");
@@ -528,6 +526,8 @@ bool Content::PoolsPart(size_t most) {
     if (r.pictures == PackPictures::kAtStart) unchecked_.push_back({file, where, name, path});
     sprites_.push_back({name, path});
     list.push_back(&sprites_.back());
+    if (listFirst_)
+      if (std::string source = manifest::SourceOf(e); !source.empty()) listedSources_.push_back(std::move(source));
   }
   if (r.list < lists.size()) return true;
   auto& both = pools_["both"];

@@ -178,6 +178,9 @@ class Content {
     using ContentError::ContentError;
   };
   bool listFirst_ = false;
+  // A pack check's faces' kept photos, as the lists name them, gathered
+  // while the lists are read a share at a time.
+  std::vector<std::string> listedSources_;
   // Checks up to `most` waiting pictures, in the manifest's order; true
   // while some wait.
   bool CheckPictures(size_t most);
