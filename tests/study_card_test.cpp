@@ -127,6 +127,14 @@ TEST(StudyCard, MixedTypesOnlyFacesRecognisedReliably) {
   EXPECT_FALSE(typed.empty()) << "faces named right twice are typed";
 }
 
+// Writes the study file of `pack` as `study` leaves its deal.
+bool SaveStudied(test::TestPack& pack, const std::function<void(Studydeal&)>& study) {
+  Log log;
+  Studybook book(std::make_unique<FileSink>(Studybook::FileOf(pack.Dir())), Studybook::PackFaces(pack.Dir()), log);
+  study(book.Deal());
+  return book.Save();
+}
+
 // The chart's top line reads what the bars show, an empty chart included.
 TEST(StudyCard, TheChartSaysWhatItShows) {
   const int64_t now = test::Sim().GetEngine().calendar();
@@ -149,12 +157,7 @@ TEST(StudyCard, TheChartSaysWhatItShows) {
     SCOPED_TRACE(c.what);
     test::TestPack pack;
     pack.Unsplit(6, "Class 4B");
-    {
-      Log log;
-      Studybook book(std::make_unique<FileSink>(Studybook::FileOf(pack.Dir())), Studybook::PackFaces(pack.Dir()), log);
-      c.study(book.Deal());
-      ASSERT_TRUE(book.Save());
-    }
+    ASSERT_TRUE(SaveStudied(pack, c.study));
     test::Sim sim(test::Seeded(3, pack.Dir()));
     sim.Run("call Studyscreen.Open\nframes 1");
     EXPECT_EQ(sim.Find("study chart top")->text->text, c.says);
@@ -204,12 +207,7 @@ TEST(StudyCard, TheDueLineSaysWhatThereIsToDo) {
     SCOPED_TRACE(c.what);
     test::TestPack pack;
     pack.Unsplit(6, "Class 4B");
-    {
-      Log log;
-      Studybook book(std::make_unique<FileSink>(Studybook::FileOf(pack.Dir())), Studybook::PackFaces(pack.Dir()), log);
-      c.study(book.Deal());
-      ASSERT_TRUE(book.Save());
-    }
+    ASSERT_TRUE(SaveStudied(pack, c.study));
     test::Sim sim(test::Seeded(3, pack.Dir()));
     sim.Run(std::string("pref ") + Studybook::kNewKey + " " + std::to_string(c.perDay) + "\ncall Studyscreen.Open\nframes 1");
     EXPECT_EQ(sim.Find("study due")->text->text, c.says);
